@@ -1,0 +1,7 @@
+#include "glyphs.h"
+
+namespace quorvel {
+
+QString glyphPath(const QString& name) { return QStringLiteral(":/glyphs/%1.svg").arg(name); }
+
+} // namespace quorvel

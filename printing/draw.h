@@ -1,0 +1,32 @@
+#pragma once
+
+#include "glyphtables.h"
+#include "pagelayout.h"
+#include "problem.h"
+#include "surface.h"
+
+namespace quorvel {
+
+// What every drawing routine of a sheet needs.
+struct DrawContext {
+    DrawingSurface& surface;
+    const PageLayout& layout;
+    const GlyphTables& glyphs;
+};
+
+struct OperandEnd {
+    std::int32_t DrawX = 0;
+    std::int32_t SignTop = 0;
+};
+
+// Draws one operand from DrawX in the cell whose top is CellTop; returns where a following sign goes.
+OperandEnd DrawOperand(const DrawContext& ctx, std::int32_t whole, std::int32_t numerator, std::int32_t denominator,
+    std::int32_t DrawX, std::int32_t CellTop);
+
+// Problem cell (k, r), both 1-based: circled number, operands and signs.
+void DrawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);
+
+// The answer of cell (k, r) in the answer strip.
+void DrawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);
+
+} // namespace quorvel

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Quorvel.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/start-cups.sh || echo "No print service started; Quorvel will save sheets as PDF instead." >&2
+scripts/build.sh default
+exec build/default/app/quorvel "$@"
