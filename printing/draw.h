@@ -29,4 +29,8 @@ void DrawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const P
 // The answer of cell (k, r) in the answer strip.
 void DrawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);
 
+// The header of one sheet: the name label ending at the middle of the page, and two tall brackets
+// enclosing the right half where the pupil writes.
+void DrawHeader(const DrawContext& ctx);
+
 } // namespace quorvel
