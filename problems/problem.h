@@ -32,7 +32,7 @@ struct Problem {
 
     friend bool operator==(const Problem&, const Problem&) = default;
 
-    Slots slots() const
+    Slots toSlots() const
     {
         return { AWhole, ANum, ADen, BWhole, BNum, BDen, Op, AnsWhole, AnsNum, AnsDen, CWhole, CNum, CDen, Op2,
             Spare14, Spare15 };
