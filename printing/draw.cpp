@@ -1,0 +1,213 @@
+#include "draw.h"
+
+#include <array>
+#include <optional>
+
+namespace quorvel {
+
+namespace {
+
+    // Glyph box size and its truncated fractions: problem size (U x V) or answer size (AU x AV).
+    struct BoxScale {
+        std::int32_t height = 0;
+        std::int32_t width = 0;
+        std::int32_t h2 = 0;
+        std::int32_t h4 = 0;
+        std::int32_t h6 = 0;
+        std::int32_t w2 = 0;
+        std::int32_t w4 = 0;
+    };
+
+    BoxScale scaleOf(std::int32_t height, std::int32_t width)
+    {
+        return { height, width, height / 2, height / 4, height / 6, width / 2, width / 4 };
+    }
+
+    // The digits of a value as drawn, highest first. Only the rightmost maxDigits digits of the
+    // magnitude are kept, so a value outside the drawn range (too long, or negative) still picks
+    // digits 0..9 and never leaves the digit table.
+    struct Digits {
+        std::array<std::int32_t, 4> digit {};
+        int count = 0;
+    };
+
+    Digits digitsOf(std::int32_t value, int maxDigits)
+    {
+        // Unsigned so that the magnitude of the most negative value does not overflow.
+        const std::uint32_t magnitude
+            = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+        Digits d;
+        d.count = 1;
+        for (std::uint32_t rest = magnitude / 10; rest > 0 && d.count < maxDigits; rest /= 10)
+            ++d.count;
+        std::uint32_t rest = magnitude;
+        for (int i = d.count - 1; i >= 0; --i) {
+            d.digit[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(rest % 10);
+            rest /= 10;
+        }
+        return d;
+    }
+
+    void drawBox(const DrawContext& ctx, const GlyphRef& glyph, std::int32_t x, std::int32_t y, const BoxScale& g)
+    {
+        ctx.surface.stretchDraw(glyph, { x, y, x + g.width, y + g.height });
+    }
+
+    // Draws the digits left to right from x; returns the x after the last one.
+    std::int32_t drawDigits(const DrawContext& ctx, const Digits& d, std::int32_t x, std::int32_t y, const BoxScale& g)
+    {
+        for (int i = 0; i < d.count; ++i) {
+            drawBox(ctx, ctx.glyphs.digit(d.digit[static_cast<std::size_t>(i)]), x, y, g);
+            x += g.width;
+        }
+        return x;
+    }
+
+    void drawCircledNumber(const DrawContext& ctx, std::int32_t k, std::int32_t r, const PixelRect& rect)
+    {
+        // Only numbers 1..30 have a picture; any other cell gets none rather than a stray table slot.
+        const std::int32_t n = 10 * (k - 1) + r;
+        if (n >= 1 && n <= 30)
+            ctx.surface.stretchDraw(ctx.glyphs.number(n), rect);
+    }
+
+    // An x offset from the left edge s of a fraction, as a sum of whole, half and quarter box widths.
+    struct Offset {
+        std::int8_t w = 0;
+        std::int8_t w2 = 0;
+        std::int8_t w4 = 0;
+        std::int32_t at(std::int32_t s, const BoxScale& g) const { return s + w * g.width + w2 * g.w2 + w4 * g.w4; }
+    };
+
+    struct FractionShape {
+        Offset numerator;
+        Offset barFrom;
+        Offset barTo;
+    };
+
+    // Indexed by [denominator digits - 1][numerator digits - 1]. The numerator is centred over the
+    // denominator in half-digit steps and the bar overhangs the wider of the two by a quarter digit;
+    // a numerator one or two digits wider than its denominator (improper forms) moves left instead.
+    // Empty entries are shapes no problem produces: the denominator is drawn alone.
+    //
+    //        [1][2]         numerator, from xN
+    //     ----------        bar x1..x2 at top + h + h/4
+    //       [3][4][5]       denominator, from s + w/2
+    //     s
+    using ShapeRow = std::array<std::optional<FractionShape>, 4>;
+    constexpr std::array<ShapeRow, 4> fractionShapes { {
+        { FractionShape { { 0, 1, 0 }, { 0, 0, 1 }, { 2, 0, -1 } },
+            FractionShape { { 0, 0, 0 }, { 0, -1, 1 }, { 3, -1, -1 } },
+            FractionShape { { -1, 1, 0 }, { -1, 1, 1 }, { 2, 1, -1 } }, std::nullopt },
+        { FractionShape { { 1, 0, 0 }, { 0, 0, 1 }, { 3, 0, -1 } },
+            FractionShape { { 0, 1, 0 }, { 0, 0, 1 }, { 3, 0, -1 } },
+            FractionShape { { 0, 0, 0 }, { -1, 1, 1 }, { 4, -1, -1 } }, std::nullopt },
+        { FractionShape { { 1, 1, 0 }, { 0, 0, 1 }, { 4, 0, -1 } },
+            FractionShape { { 1, 0, 0 }, { 0, 0, 1 }, { 4, 0, -1 } },
+            FractionShape { { 0, 1, 0 }, { 0, 0, 1 }, { 4, 0, -1 } }, std::nullopt },
+        { FractionShape { { 2, 0, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
+            FractionShape { { 1, 1, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
+            FractionShape { { 1, 0, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
+            FractionShape { { 0, 1, 0 }, { 0, 0, 1 }, { 5, 0, -1 } } },
+    } };
+
+    // Draws denominator, numerator and bar of a fraction whose left edge is s and whose numerator
+    // top is top; returns the bar's right end, or nothing when only the denominator was drawn.
+    std::optional<std::int32_t> drawFraction(const DrawContext& ctx, std::int32_t numerator, std::int32_t denominator,
+        std::int32_t s, std::int32_t top, const BoxScale& g, int maxDigits)
+    {
+        const Digits den = digitsOf(denominator, maxDigits);
+        const Digits num = digitsOf(numerator, maxDigits);
+        drawDigits(ctx, den, s + g.w2, top + g.height + g.h2, g);
+
+        const auto& shape
+            = fractionShapes[static_cast<std::size_t>(den.count - 1)][static_cast<std::size_t>(num.count - 1)];
+        if (!shape)
+            return std::nullopt;
+        drawDigits(ctx, num, shape->numerator.at(s, g), top, g);
+        const std::int32_t barY = top + g.height + g.h4;
+        const std::int32_t x2 = shape->barTo.at(s, g);
+        ctx.surface.setPenWidth(2);
+        ctx.surface.line(shape->barFrom.at(s, g), barY, x2, barY);
+        return x2;
+    }
+
+    void drawSign(const DrawContext& ctx, std::int32_t op, std::int32_t x, std::int32_t y, const BoxScale& g)
+    {
+        if (op == 1)
+            drawBox(ctx, ctx.glyphs.symbol(2), x, y, g);
+        else if (op == 2)
+            drawBox(ctx, ctx.glyphs.symbol(3), x, y, g);
+    }
+
+} // namespace
+
+OperandEnd DrawOperand(const DrawContext& ctx, std::int32_t whole, std::int32_t numerator, std::int32_t denominator,
+    std::int32_t DrawX, std::int32_t CellTop)
+{
+    const BoxScale g = scaleOf(ctx.layout.GlyphHeight, ctx.layout.GlyphWidth);
+    if (whole != 0)
+        DrawX = drawDigits(ctx, digitsOf(whole, 2), DrawX, CellTop + g.height - g.h6, g);
+    if (numerator <= 0)
+        return { DrawX + g.w4, CellTop + g.height - g.h4 };
+
+    // With at most two digits each, every shape has a bar, and the fraction ends a quarter digit after it.
+    const std::int32_t barEnd = drawFraction(ctx, numerator, denominator, DrawX, CellTop, g, 2).value_or(DrawX);
+    return { barEnd + g.w4 + g.w4, (CellTop + g.height + g.h4) - g.h2 };
+}
+
+void DrawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
+{
+    const PageLayout& l = ctx.layout;
+    const BoxScale g = scaleOf(l.GlyphHeight, l.GlyphWidth);
+    const std::int32_t CellLeft = l.Margin + (k - 1) * l.ColumnWidth;
+    const std::int32_t CellTop = l.TopBand + (r - 1) * l.RowHeight;
+
+    drawCircledNumber(
+        ctx, k, r, { CellLeft, CellTop + g.height - g.h6, CellLeft + g.width, CellTop + 2 * g.height - g.h6 });
+
+    OperandEnd end = DrawOperand(ctx, row.AWhole, row.ANum, row.ADen, CellLeft + g.width + g.w4, CellTop);
+    drawSign(ctx, row.Op, end.DrawX, end.SignTop, g);
+    end = DrawOperand(ctx, row.BWhole, row.BNum, row.BDen, end.DrawX + g.width + g.w4, CellTop);
+    if (row.Op2 > 0) {
+        drawSign(ctx, row.Op2, end.DrawX, end.SignTop, g);
+        DrawOperand(ctx, row.CWhole, row.CNum, row.CDen, end.DrawX + g.width + g.w4, CellTop);
+    }
+}
+
+void DrawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
+{
+    const PageLayout& l = ctx.layout;
+    const BoxScale a = scaleOf(l.AnswerGlyphHeight, l.AnswerGlyphWidth);
+    const std::int32_t SlotLeft = ((l.PageWidth - l.Margin) / 10) * (r - 1) + l.Margin;
+    const std::int32_t LineTop
+        = l.PageHeight - l.BottomBand + l.GlyphHeight + l.GlyphHeight / 5 + ((3 * l.RowHeight) / 7) * (k - 1);
+
+    // The circled number keeps to problem glyph proportions, at eight tenths of their size.
+    const std::int32_t numberTop = LineTop + a.height - a.h2;
+    drawCircledNumber(ctx, k, r,
+        { SlotLeft, numberTop, SlotLeft + (8 * l.GlyphWidth) / 10, numberTop + (8 * l.GlyphHeight) / 10 });
+
+    std::int32_t DrawX = SlotLeft + l.GlyphWidth + a.w4;
+    if (row.AnsWhole != 0)
+        DrawX = drawDigits(ctx, digitsOf(row.AnsWhole, 4), DrawX, LineTop + a.height - a.h6, a);
+    if (row.AnsNum <= 0)
+        return;
+    drawFraction(ctx, row.AnsNum, row.AnsDen, DrawX, LineTop, a, 4);
+}
+
+void DrawHeader(const DrawContext& ctx)
+{
+    const PageLayout& l = ctx.layout;
+    const std::int32_t U = l.GlyphHeight;
+    const std::int32_t half = l.PageWidth / 2;
+    const std::int32_t bracketTop = l.Margin - U / 2;
+
+    ctx.surface.stretchDraw(ctx.glyphs.symbol(7), { half - l.LabelWidth, l.Margin, half, l.Margin + U });
+    const std::int32_t openLeft = half + U / 2;
+    ctx.surface.stretchDraw(ctx.glyphs.symbol(5), { openLeft, bracketTop, openLeft + U / 3, bracketTop + 2 * U });
+    const std::int32_t closeLeft = l.PageWidth - l.Margin - U / 2;
+    ctx.surface.stretchDraw(ctx.glyphs.symbol(6), { closeLeft, bracketTop, closeLeft + U / 3, bracketTop + 2 * U });
+}
+
+} // namespace quorvel
