@@ -1,7 +1,18 @@
+#include "fonts.h"
+#include "form1.h"
+
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    quorvel::installFontSubstitutes();
+
+    quorvel::TForm1 form1;
+    form1.FormCreate();
+    form1.move(form1.screen()->availableGeometry().center() - form1.rect().center());
+    form1.show();
+    return app.exec();
 }

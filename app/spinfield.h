@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+
+namespace quorvel {
+
+// Integer spin field. Its value is its text read as a decimal integer; text that is not an integer
+// reads as the minimum. While the field has focus the value is the text as typed, unclamped; a value
+// set from code, and the text when focus leaves, are brought into the bounds. Minimum == maximum == 0
+// means no bounds.
+class SpinField : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    SpinField(int minimum, int maximum, int value, QWidget* parent = nullptr);
+
+    int value() const;
+    void setValue(int value);
+
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+    bool isBounded() const { return m_minimum != 0 || m_maximum != 0; }
+
+    void stepBy(int steps) override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int clamped(int value) const;
+
+    int m_minimum = 0;
+    int m_maximum = 0;
+};
+
+} // namespace quorvel
