@@ -38,8 +38,8 @@ namespace {
 
     bool sameOperands(const Problem& a, const Problem& b)
     {
-        return a.AWhole == b.AWhole && a.ANum == b.ANum && a.ADen == b.ADen && a.BWhole == b.BWhole
-            && a.BNum == b.BNum && a.BDen == b.BDen;
+        return a.AWhole == b.AWhole && a.ANum == b.ANum && a.ADen == b.ADen && a.BWhole == b.BWhole && a.BNum == b.BNum
+            && a.BDen == b.BDen;
     }
 
     void drawCandidate(Problem& p, RandomSource& random, SampleSetWindow& window)

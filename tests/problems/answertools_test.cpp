@@ -147,6 +147,7 @@ private:
 // seventh candidate, which stops the run where it stands.
 TEST(SampleSet, PinnedDrawsLimitsAndDuplicates)
 {
+    // clang-format off
     const std::vector<std::uint64_t> stream = {
         // 12 1/3 and 5 1/7 with both wholes dropped: 1/3 x 1/7 = 1/21, denominator one above 20.
         10, 9, 1, 1, 3, 9, 5, 1, 4,
@@ -161,6 +162,7 @@ TEST(SampleSet, PinnedDrawsLimitsAndDuplicates)
         // 3/4 : 0 (the operation read as divide): second operand zero, rejected without a quotient.
         0, 0, 2, 3, 0, 0, 5, 0, 9,
     };
+    // clang-format on
     ReplayRandom replay(stream);
     EventLog log;
     LoggingRandom random(replay, log);
@@ -175,8 +177,7 @@ TEST(SampleSet, PinnedDrawsLimitsAndDuplicates)
     EXPECT_THROW(buildSampleSet(random, window), ReplayRandom::Exhausted);
 
     const std::string candidate = "RRRRRRRRRodw";
-    EXPECT_EQ(log.events,
-        candidate + candidate + "#2" + candidate + "#3" + candidate + candidate + candidate);
+    EXPECT_EQ(log.events, candidate + candidate + "#2" + candidate + "#3" + candidate + candidate + candidate);
     EXPECT_EQ(ProblemIndex, 3);
     EXPECT_EQ(ValidCount, 123);
     EXPECT_EQ(row(sozai, 1).toSlots(), (Slots { 2, 3, 4, 0, 1, 5, 1, 0, 11, 20, 0, 0, 1, 0, 0, 0 }));
@@ -238,8 +239,8 @@ TEST(SampleSet, FullSetFromFixedSeed)
                     return false;
                 const Fraction a = mixed(p.AWhole, p.ANum, p.ADen);
                 const Fraction b = mixed(p.BWhole, p.BNum, p.BDen);
-                const Fraction exact
-                    = operation == 1 ? Fraction { a.num * b.num, a.den * b.den } : Fraction { a.num * b.den, a.den * b.num };
+                const Fraction exact = operation == 1 ? Fraction { a.num * b.num, a.den * b.den }
+                                                      : Fraction { a.num * b.den, a.den * b.num };
                 if (!sameValue(mixed(p.AnsWhole, p.AnsNum, p.AnsDen), exact))
                     return false;
                 // The fraction part was reduced exactly when its denominator moved off the unreduced one.
