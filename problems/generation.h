@@ -31,6 +31,26 @@ public:
     virtual std::int32_t wholeLimit() = 0;
 };
 
+// Limits fixed for a whole run: for tools, tests and benchmarks.
+class FixedAnswerLimits final : public AnswerLimits {
+public:
+    FixedAnswerLimits(std::int32_t denominatorLimit, std::int32_t wholeLimit)
+        : m_denominatorLimit(denominatorLimit)
+        , m_wholeLimit(wholeLimit)
+    {
+    }
+    std::int32_t denominatorLimit() override { return m_denominatorLimit; }
+    std::int32_t wholeLimit() override { return m_wholeLimit; }
+
+private:
+    std::int32_t m_denominatorLimit;
+    std::int32_t m_wholeLimit;
+};
+
+// The start-up values of the two limits.
+inline constexpr std::int32_t DefaultDenominatorLimit = 36;
+inline constexpr std::int32_t DefaultWholeLimit = 25;
+
 // "Image4Click" for ProblemType::Image4, and back.
 std::string_view handlerName(ProblemType type);
 std::optional<ProblemType> typeByHandler(std::string_view handler);
@@ -41,5 +61,13 @@ std::int32_t drawCount(ProblemType type);
 // One generation run from ProblemIndex = 0 to ValidCount: draws exactly the type's candidates and
 // appends the accepted ones to monai. monai must have been cleared before; printing is the caller's.
 void runGeneration(ProblemType type, RandomSource& random, AnswerLimits& limits);
+
+// How the duplicate check finds an equal stored row. Both keep exactly the same rows; the plain scan
+// is there to prove it.
+enum class DuplicateCheck { Indexed, LinearScan };
+
+// runGeneration with any number of candidates (0 to 90000), so tests can pin single candidates.
+void runCandidates(ProblemType type, RandomSource& random, AnswerLimits& limits, std::int32_t count,
+    DuplicateCheck check = DuplicateCheck::Indexed);
 
 } // namespace quorvel

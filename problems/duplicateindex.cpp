@@ -1,0 +1,14 @@
+#include "duplicateindex.h"
+
+namespace quorvel {
+
+void DuplicateIndex::clear()
+{
+    if (++m_stamp == 0) {
+        // Once in 2^32 runs the stamps come round again: entries of that old stamp must not count.
+        m_entries.fill(0);
+        m_stamp = 1;
+    }
+}
+
+} // namespace quorvel

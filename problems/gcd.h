@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace quorvel {
+
+// Greatest common divisor for a >= 0, b >= 1 (gcd(0, b) = b). Binary (Stein's) method: the same result as
+// Euclid's remainder loop without a division per step, which dominates the large generation runs.
+constexpr std::uint32_t gcd(std::uint32_t a, std::uint32_t b)
+{
+    if (a == 0)
+        return b;
+    const int shift = std::countr_zero(a | b);
+    a >>= std::countr_zero(a);
+    do {
+        b >>= std::countr_zero(b);
+        if (a > b) {
+            const std::uint32_t t = a;
+            a = b;
+            b = t;
+        }
+        b -= a;
+    } while (b != 0);
+    return a << shift;
+}
+
+// Drawn numerators and denominators never exceed 98, so reducing a drawn fraction is a table look-up.
+inline constexpr int SmallGcdLimit = 99;
+
+namespace detail {
+    constexpr auto makeSmallGcdTable()
+    {
+        std::array<std::array<std::uint8_t, SmallGcdLimit>, SmallGcdLimit> table {};
+        for (std::uint32_t a = 0; a < SmallGcdLimit; ++a) {
+            for (std::uint32_t b = 1; b < SmallGcdLimit; ++b)
+                table[a][b] = static_cast<std::uint8_t>(gcd(a, b));
+        }
+        return table;
+    }
+    inline constexpr auto SmallGcdTable = makeSmallGcdTable();
+}
+
+// gcd(n, d) for 0 <= n < 99 and 1 <= d < 99.
+constexpr std::int32_t smallGcd(std::int32_t n, std::int32_t d)
+{
+    return detail::SmallGcdTable[static_cast<std::size_t>(n)][static_cast<std::size_t>(d)];
+}
+
+} // namespace quorvel
