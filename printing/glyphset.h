@@ -2,20 +2,23 @@
 
 #include "glyphtables.h"
 
-#include <QPicture>
+#include <QBrush>
+#include <QPainterPath>
+#include <QPen>
 #include <QSize>
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class QPainter;
 class QRectF;
 
 namespace quorvel {
 
-// One hand-drawn picture with its natural size in picture pixels. The drawing is parsed once when
-// loaded and kept as recorded vector paths, so drawing it is a replay, not a fresh parse. A picture
-// that could not be loaded is empty and draws nothing.
+// One hand-drawn picture with its natural size in picture pixels. The SVG is parsed once when loaded
+// and kept as a few vector paths in picture coordinates, so drawing it is a handful of path draws
+// under a transform, not a fresh parse. A picture that could not be loaded is empty and draws nothing.
 class GlyphPicture {
 public:
     GlyphPicture() = default;
@@ -30,8 +33,16 @@ public:
     // state as it found it.
     void draw(QPainter& painter, const QRectF& target) const;
 
+    // One path with the pen and brush it is drawn with, in picture coordinates.
+    struct Stroke {
+        QPainterPath path;
+        QPen pen;
+        QBrush brush;
+    };
+    const std::vector<Stroke>& strokes() const { return m_strokes; }
+
 private:
-    QPicture m_picture;
+    std::vector<Stroke> m_strokes;
     QSize m_size;
 };
 
