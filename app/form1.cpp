@@ -1,11 +1,18 @@
 #include "form1.h"
 
+#include "answertools.h"
 #include "fonts.h"
+#include "form2.h"
+#include "glyphset.h"
+#include "printrun.h"
 #include "tables.h"
+#include "typepanel.h"
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 
 namespace quorvel {
@@ -32,6 +39,64 @@ namespace {
 
     const QColor White(255, 255, 255);
 
+    // The window's options as the print run reads them.
+    class WindowPrintOptions final : public PrintOptions {
+    public:
+        explicit WindowPrintOptions(const TForm1& form)
+            : m_form(form)
+        {
+        }
+        std::int32_t sheetCount() override { return m_form.SpinEdit1->value(); }
+        std::int32_t countPerSheet() override { return m_form.SpinEdit2->value(); }
+        bool withAnswers() override { return m_form.CheckBox1->isChecked(); }
+
+    private:
+        const TForm1& m_form;
+    };
+
+    class WindowAnswerLimits final : public AnswerLimits {
+    public:
+        explicit WindowAnswerLimits(const TForm1& form)
+            : m_form(form)
+        {
+        }
+        std::int32_t denominatorLimit() override { return m_form.SpinEdit4->value(); }
+        std::int32_t wholeLimit() override { return m_form.SpinEdit5->value(); }
+
+    private:
+        const TForm1& m_form;
+    };
+
+    class WindowSampleSet final : public SampleSetWindow {
+    public:
+        WindowSampleSet(const TForm1& form, std::function<void(std::int32_t)> show)
+            : m_form(form)
+            , m_show(std::move(show))
+        {
+        }
+        std::int32_t operation() override { return m_form.SpinEdit3->value(); }
+        std::int32_t denominatorLimit() override { return m_form.SpinEdit4->value(); }
+        std::int32_t wholeLimit() override { return m_form.SpinEdit5->value(); }
+        void showCount(std::int32_t count) override { m_show(count); }
+
+    private:
+        const TForm1& m_form;
+        std::function<void(std::int32_t)> m_show;
+    };
+
+    // Placeholder until the Qt printer target lands: a target that refuses every job.
+    class NoTarget final : public PrintTarget {
+    public:
+        PageSize pageSize() override { return { 4961, 7016 }; }
+        JobStatus beginJob(const PrintJob&) override { return JobStatus::failure("none"); }
+        DrawingSurface& surface() override { std::abort(); }
+        JobStatus endJob() override { return JobStatus::success(); }
+    };
+    std::unique_ptr<PrintTarget> makePrinterTarget(QPrinter&) { return std::make_unique<NoTarget>(); }
+
+    // The area the sample-set tool writes its running count into.
+    constexpr QRect SampleCountArea(10, 20, 80, 24);
+
     void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     {
         QPalette palette = widget->palette();
@@ -55,9 +120,19 @@ TForm1::TForm1(QWidget* parent)
     setAutoFillBackground(true);
     setFont(uiFont(12));
 
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_generator = [](ProblemType type, RandomSource& random, AnswerLimits& limits) {
+        runGeneration(type, random, limits);
+    };
+    m_printTargetFactory = makePrinterTarget;
+
     buildOptionControls();
     buildHiddenControls();
+    buildTypePanel();
+    setKeyboardOrder();
 }
+
+TForm1::~TForm1() = default;
 
 QString TForm1::versionLabel() { return QStringLiteral("Ver.") + QStringLiteral(QUORVEL_VERSION); }
 
@@ -129,10 +204,95 @@ void TForm1::buildHiddenControls()
         button->hide();
         HiddenButtons[static_cast<std::size_t>(i)] = button;
     }
-    connect(HiddenButtons[4], &QPushButton::clicked, this, &TForm1::Button4Click);
+    void (TForm1::*handlers[])() = { nullptr, &TForm1::Button1Click, &TForm1::Button2Click, &TForm1::Button3Click,
+        &TForm1::Button4Click, &TForm1::Button5Click, &TForm1::Button6Click, &TForm1::Button7Click };
+    for (int i = 1; i <= 7; ++i)
+        connect(HiddenButtons[static_cast<std::size_t>(i)], &QPushButton::clicked, this, handlers[i]);
+}
+
+void TForm1::buildTypePanel()
+{
+    for (const PictureSpec& spec : panelPictures()) {
+        auto* picture = new PanelPicture(QString::fromLatin1(spec.picture), this);
+        picture->setObjectName(QString::fromLatin1(spec.name));
+        picture->setGeometry(spec.geometry);
+        picture->setActive(spec.active);
+        if (spec.active && spec.type) {
+            const ProblemType type = *spec.type;
+            connect(picture, &PanelPicture::clicked, this, [this, type] { generate(type); });
+        }
+    }
+
+    const QFont captionFont = uiFont(24, true);
+    for (const CountButtonSpec& spec : countButtons()) {
+        auto* button = new QPushButton(QString::number(spec.count), this);
+        button->setObjectName(QStringLiteral("BitBtn%1").arg(spec.number));
+        // The three-fraction type's buttons are wider: its row has only three.
+        const int width = spec.type == ProblemType::Image16 ? 46 : 33;
+        button->setGeometry(spec.left, spec.top, width, 49);
+        button->setFont(captionFont);
+        setTextColour(button, QPalette::ButtonText, countCaptionColour(spec.type));
+        const ProblemType type = spec.type;
+        const int count = spec.count;
+        connect(button, &QPushButton::clicked, this, [this, type, count] {
+            SpinEdit2->setValue(count);
+            generate(type);
+        });
+        BitBtns[static_cast<std::size_t>(spec.number)] = button;
+    }
+    BitBtns[25] = BitBtn25;
+}
+
+void TForm1::setKeyboardOrder()
+{
+    std::vector<QWidget*> order;
+    auto buttons = [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+            order.push_back(BitBtns[static_cast<std::size_t>(i)]);
+    };
+    buttons(1, 24);
+    order.push_back(CheckBox1);
+    order.push_back(BitBtn25);
+    order.push_back(SpinEdit1);
+    buttons(26, 49);
+    order.push_back(SpinEdit4);
+    order.push_back(SpinEdit5);
+    buttons(50, 80);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    BitBtns[1]->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::FormCreate() { Button4Click(); }
+
+void TForm1::generate(ProblemType type)
+{
+    Button4Click();
+    drawBusyDot(BusyYellow);
+    m_random.reseed(Rng::clockSeed());
+    WindowAnswerLimits limits(*this);
+    m_generator(type, m_random, limits);
+    Button1Click();
+}
+
+void TForm1::Button1Click()
+{
+    drawBusyDot(BusyAqua);
+    Button2Click();
+    WindowPrintOptions options(*this);
+    const std::unique_ptr<PrintTarget> target = m_printTargetFactory(*m_printer);
+    const PrintRunResult result = printSheets(*target, m_glyphTables, options, m_random);
+    coverBusyDot();
+    (void)result;
+}
+
+void TForm1::Button2Click()
+{
+    if (m_form2)
+        fillGlyphTables(m_glyphTables, m_form2->glyphs());
+}
+
+void TForm1::Button3Click() { calculateSozaiAnswer(); }
 
 void TForm1::Button4Click()
 {
@@ -140,9 +300,27 @@ void TForm1::Button4Click()
     clearMonai();
 }
 
+void TForm1::Button5Click()
+{
+    WindowSampleSet window(*this, [this](std::int32_t count) { showSampleCount(count); });
+    buildSampleSet(m_random, window);
+}
+
+void TForm1::Button6Click() { copySampleSetToMonai(); }
+
+void TForm1::Button7Click() { quorvel::Button7Click(m_random); }
+
 void TForm1::BitBtn25Click()
 {
-    // The dialog edits the kept printer settings only when confirmed; either way nothing else happens.
+    // Qt applies the dialog's choice to the printer only when it is confirmed; a cancel changes nothing.
+    QPrintDialog dialog(m_printer.get(), this);
+    dialog.exec();
+}
+
+void TForm1::showSampleCount(std::int32_t count)
+{
+    m_sampleCount = QString::number(count);
+    repaint(SampleCountArea);
 }
 
 void TForm1::drawBusyDot(const QColor& color)
@@ -160,9 +338,15 @@ void TForm1::coverBusyDot()
 
 void TForm1::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    if (m_sampleCount) {
+        painter.setFont(font());
+        painter.setPen(Qt::white);
+        painter.fillRect(SampleCountArea, Navy);
+        painter.drawText(SampleCountArea, Qt::AlignLeft | Qt::AlignTop, *m_sampleCount);
+    }
     if (!m_busyDot)
         return;
-    QPainter painter(this);
     QFont dotFont = uiFont(24);
     painter.setFont(dotFont);
     painter.setPen(*m_busyDot);

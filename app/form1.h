@@ -1,5 +1,9 @@
 #pragma once
 
+#include "generation.h"
+#include "glyphtables.h"
+#include "printtarget.h"
+#include "random.h"
 #include "spinfield.h"
 
 #include <QCheckBox>
@@ -9,9 +13,16 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
+class QPrinter;
+
 namespace quorvel {
+
+class PanelPicture;
+class TForm2;
 
 // The main window: option controls on the right, the problem-type panel on the left, hidden buttons
 // that only name operations, and the busy dot. Positions are fixed client coordinates in pixels.
@@ -19,15 +30,58 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     static QString versionLabel();
+
+    // The glyph container is created after this window; the print run needs it from the first click.
+    void setGlyphContainer(const TForm2* form2) { m_form2 = form2; }
 
     // Runs the clear once more before the window is first shown.
     void FormCreate();
 
-    // Clear of monai; starts by covering the busy dot.
-    void Button4Click();
-    void BitBtn25Click();
+    // The twenty generators: clear, busy dot, fresh seed, generation run, print run.
+    void Image9Click() { generate(ProblemType::Image9); }
+    void Image2Click() { generate(ProblemType::Image2); }
+    void Image3Click() { generate(ProblemType::Image3); }
+    void Image4Click() { generate(ProblemType::Image4); }
+    void Image17Click() { generate(ProblemType::Image17); }
+    void Image22Click() { generate(ProblemType::Image22); }
+    void Image23Click() { generate(ProblemType::Image23); }
+    void Image24Click() { generate(ProblemType::Image24); }
+    void Image11Click() { generate(ProblemType::Image11); }
+    void Image19Click() { generate(ProblemType::Image19); }
+    void Image5Click() { generate(ProblemType::Image5); }
+    void Image6Click() { generate(ProblemType::Image6); }
+    void Image7Click() { generate(ProblemType::Image7); }
+    void Image20Click() { generate(ProblemType::Image20); }
+    void Image25Click() { generate(ProblemType::Image25); }
+    void Image26Click() { generate(ProblemType::Image26); }
+    void Image27Click() { generate(ProblemType::Image27); }
+    void Image12Click() { generate(ProblemType::Image12); }
+    void Image15Click() { generate(ProblemType::Image15); }
+    void Image16Click() { generate(ProblemType::Image16); }
+    void generate(ProblemType type);
+
+    // Hidden commands.
+    void Button1Click(); // print run
+    void Button2Click(); // fill the glyph tables
+    void Button3Click(); // answer calculation on sozai
+    void Button4Click(); // clear of monai; starts by covering the busy dot
+    void Button5Click(); // sample-set tool
+    void Button6Click(); // copy sozai into monai
+    void Button7Click(); // shuffle of monai
+    void BitBtn25Click(); // printer setup
+
+    // Seams for tests: what a generator runs, and where the sheets go.
+    using Generator = std::function<void(ProblemType, RandomSource&, AnswerLimits&)>;
+    using PrintTargetFactory = std::function<std::unique_ptr<PrintTarget>(QPrinter& settings)>;
+    void setGenerator(Generator generator) { m_generator = std::move(generator); }
+    void setPrintTargetFactory(PrintTargetFactory factory) { m_printTargetFactory = std::move(factory); }
+
+    const GlyphTables& glyphTables() const { return m_glyphTables; }
+    // The printer settings the setup dialog edits and every print job uses.
+    QPrinter& printer() { return *m_printer; }
 
     // The busy dot, "●" at (20, 20): shown at once, even while a click handler is still running.
     void drawBusyDot(const QColor& color);
@@ -53,6 +107,7 @@ public:
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
     std::array<QPushButton*, 8> HiddenButtons {}; // Button1..Button7 at [1..7]
+    std::array<QPushButton*, 81> BitBtns {}; // BitBtn1..BitBtn80 at [1..80]; [25] is the printer setup
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,8 +115,18 @@ protected:
 private:
     void buildOptionControls();
     void buildHiddenControls();
+    void buildTypePanel();
+    void setKeyboardOrder();
+    void showSampleCount(std::int32_t count);
 
+    const TForm2* m_form2 = nullptr;
+    GlyphTables m_glyphTables;
+    Rng m_random;
+    std::unique_ptr<QPrinter> m_printer;
+    Generator m_generator;
+    PrintTargetFactory m_printTargetFactory;
     std::optional<QColor> m_busyDot;
+    std::optional<QString> m_sampleCount;
 };
 
 } // namespace quorvel
