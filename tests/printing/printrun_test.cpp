@@ -1,6 +1,7 @@
 #include "printrun.h"
 #include "recordingsurface.h"
 #include "tables.h"
+#include "testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -383,32 +384,34 @@ std::vector<std::int32_t> tags(std::int32_t count)
 
 TEST(Shuffle, ExchangesEachRowWithAPartnerFromTheFirstNMinusTwo)
 {
+    using test::Draw;
     struct Case {
         const char* why;
         std::int32_t validCount;
-        std::vector<std::uint64_t> draws;
+        std::vector<Draw> draws;
         std::vector<std::int32_t> expected; // tags of rows 1..validCount + 1 afterwards
-        std::size_t consumed;
     };
     const Case cases[] = {
-        { "no rows: nothing drawn, nothing moves", 0, {}, { 0 }, 0 },
-        { "1 row stays", 1, {}, { 1, 0 }, 0 },
-        { "2 rows, draw 0: they stay", 2, { 0 }, { 1, 2, 0 }, 1 },
-        { "2 rows, draw 1: they exchange", 2, { 1 }, { 2, 1, 0 }, 1 },
-        // R(1) is always 0, so p = 1: (1 1) nothing, (2 1) b a c, (3 1) c a b.
-        { "3 rows: every partner is row 1", 3, { 5, 6, 7 }, { 3, 1, 2, 0 }, 3 },
+        { "no rows: nothing drawn, nothing moves", 0, {}, { 0 } },
+        { "1 row stays", 1, {}, { 1, 0 } },
+        { "2 rows, draw 0: they stay", 2, { { 2, 0 } }, { 1, 2, 0 } },
+        { "2 rows, draw 1: they exchange", 2, { { 2, 1 } }, { 2, 1, 0 } },
+        // p = 1 every time: (1 1) nothing, (2 1) b a c, (3 1) c a b.
+        { "3 rows: every partner is row 1", 3, { { 1, 0 }, { 1, 0 }, { 1, 0 } }, { 3, 1, 2, 0 } },
         // p = 1, 1, 2, 2: a b c d -> b a c d -> b c a d -> b d a c; row 5 is not touched.
-        { "4 rows: partners only among rows 1 and 2", 4, { 2, 0, 1, 3 }, { 2, 4, 1, 3, 0 }, 4 },
+        { "4 rows: partners only among rows 1 and 2", 4, { { 2, 0 }, { 2, 0 }, { 2, 1 }, { 2, 1 } },
+            { 2, 4, 1, 3, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         fillMonai(c.validCount);
-        ReplayRandom random(c.draws);
+        test::ScriptedRandom random(c.draws);
 
         Button7Click(random);
 
         EXPECT_EQ(tags(c.validCount + 1), c.expected);
-        EXPECT_EQ(random.consumed(), c.consumed);
+        EXPECT_TRUE(random.finished());
+        EXPECT_EQ(random.errors(), "");
     }
 }
 
