@@ -5,6 +5,7 @@
 #include "form2.h"
 #include "glyphset.h"
 #include "printrun.h"
+#include "qtprinttarget.h"
 #include "tables.h"
 #include "typepanel.h"
 
@@ -84,15 +85,10 @@ namespace {
         std::function<void(std::int32_t)> m_show;
     };
 
-    // Placeholder until the Qt printer target lands: a target that refuses every job.
-    class NoTarget final : public PrintTarget {
-    public:
-        PageSize pageSize() override { return { 4961, 7016 }; }
-        JobStatus beginJob(const PrintJob&) override { return JobStatus::failure("none"); }
-        DrawingSurface& surface() override { std::abort(); }
-        JobStatus endJob() override { return JobStatus::success(); }
-    };
-    std::unique_ptr<PrintTarget> makePrinterTarget(QPrinter&) { return std::make_unique<NoTarget>(); }
+    std::unique_ptr<PrintTarget> makePrinterTarget(QPrinter& settings)
+    {
+        return std::make_unique<QtPrintTarget>(PrinterSettings::from(settings));
+    }
 
     // The area the sample-set tool writes its running count into.
     constexpr QRect SampleCountArea(10, 20, 80, 24);
@@ -283,7 +279,20 @@ void TForm1::Button1Click()
     const std::unique_ptr<PrintTarget> target = m_printTargetFactory(*m_printer);
     const PrintRunResult result = printSheets(*target, m_glyphTables, options, m_random);
     coverBusyDot();
-    (void)result;
+    reportPrintRun(*target, result);
+}
+
+void TForm1::reportPrintRun(const PrintTarget& target, const PrintRunResult& result)
+{
+    if (!result.status) {
+        QMessageBox::warning(this, QStringLiteral("Quorvel"),
+            QStringLiteral("印刷を開始できませんでした。\n") + QString::fromStdString(result.status.device));
+        return;
+    }
+    const auto* printer = dynamic_cast<const QtPrintTarget*>(&target);
+    if (printer && !printer->fallbackPdf().isEmpty())
+        QMessageBox::information(this, QStringLiteral("Quorvel"),
+            QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n") + printer->fallbackPdf());
 }
 
 void TForm1::Button2Click()

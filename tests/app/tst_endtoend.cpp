@@ -1,0 +1,133 @@
+// Drives the program's own window as a teacher would and checks what the real print service made of
+// it. Needs cupsd with the cups-pdf queue "PDF" as the default printer (scripts/start-cups.sh).
+
+#include "form1.h"
+#include "form2.h"
+#include "tables.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorvel;
+
+namespace {
+
+QDir pdfFolder() { return QDir(QDir::homePath() + QStringLiteral("/PDF")); }
+
+QStringList pdfs() { return pdfFolder().entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name); }
+
+// cups-pdf writes its files a moment after the job was handed over.
+QStringList waitForNewPdfs(const QStringList& before, int expected)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QStringList fresh;
+    while (timer.elapsed() < 60000) {
+        fresh.clear();
+        for (const QString& name : pdfs())
+            if (!before.contains(name))
+                fresh << name;
+        if (fresh.size() >= expected) {
+            QTest::qWait(500); // let the last file be written out
+            break;
+        }
+        QTest::qWait(200);
+    }
+    return fresh;
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+int pageCount(const QString& pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), { pdf });
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// The number of fraction bars on each bar line of the problem area, top to bottom. A bar is a
+// horizontal dark run much longer than any stroke of a digit or sign.
+QList<int> barsPerLine(const QImage& page)
+{
+    const int minimumRun = page.width() / 40;
+    QList<int> lines;
+    int previousRuns = 0;
+    // Below the header band and above the answer strip.
+    for (int y = page.height() / 10; y < page.height() * 6 / 10; ++y) {
+        int runs = 0, length = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 160) {
+                ++length;
+            } else {
+                runs += length >= minimumRun;
+                length = 0;
+            }
+        }
+        runs += length >= minimumRun;
+        if (runs > 0 && previousRuns == 0)
+            lines << runs;
+        previousRuns = runs;
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void countButtonPrintsOneJobPerSheetOnTheRealQueue()
+    {
+        TForm1 form;
+        form.FormCreate();
+        TForm2 glyphs;
+        form.setGlyphContainer(&glyphs);
+        form.show();
+
+        // Two sheets with answers, then the 10 button of fraction × fraction.
+        form.SpinEdit1->setValue(2);
+        QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+        QVERIFY(form.CheckBox1->isChecked());
+        const QStringList before = pdfs();
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn6")), Qt::LeftButton);
+
+        QVERIFY(ValidCount > 10);
+        for (std::int32_t i = 0; i < ValidCount; ++i) {
+            QCOMPARE(monai[static_cast<std::size_t>(i)].AWhole, 0);
+            QCOMPARE(monai[static_cast<std::size_t>(i)].BWhole, 0);
+        }
+        QVERIFY(!form.busyDotColor());
+
+        const QStringList fresh = waitForNewPdfs(before, 2);
+        QCOMPARE(fresh.size(), 2);
+        for (const QString& name : fresh)
+            QCOMPARE(pageCount(pdfFolder().filePath(name)), 1);
+
+        QTemporaryDir dir;
+        const QString prefix = dir.filePath(QStringLiteral("sheet"));
+        run(QStringLiteral("pdftoppm"),
+            { QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdfFolder().filePath(fresh.first()), prefix });
+        const QImage page(prefix + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        // Fraction × fraction: every problem shows two bars side by side on its bar line.
+        const QList<int> lines = barsPerLine(page);
+        QVERIFY2(lines.size() >= 5, qPrintable(QString::number(lines.size())));
+        for (int bars : lines)
+            QCOMPARE(bars, 2);
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
