@@ -1,0 +1,242 @@
+// Worksheets through Qt into the real print service. cups-pdf writes every job it receives as its own
+// PDF into ~/PDF, named after the job title and id, so what the service received can be read back.
+
+#include "glyphset.h"
+#include "pagelayout.h"
+#include "qtprinttarget.h"
+#include "tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace quorvel;
+
+namespace {
+
+void ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "print_e2e_test";
+    static char* argv[] = { name, nullptr };
+    static QGuiApplication app(argc, argv);
+}
+
+class Options final : public PrintOptions {
+public:
+    std::int32_t sheetCount() override { return 3; }
+    std::int32_t countPerSheet() override { return 30; }
+    bool withAnswers() override { return true; }
+};
+
+// 40 rows, so the second sheet shuffles; row 1 is one half times three quarters = 3/8.
+void fillFixtureRows()
+{
+    const Problem fixtures[] = {
+        { 0, 1, 2, 0, 3, 4, 1, 0, 3, 8, 0, 0, 0, 0, 0, 0 },
+        { 2, 1, 3, 0, 5, 7, 2, 3, 4, 15, 0, 0, 0, 0, 0, 0 },
+        { 0, 5, 6, 4, 0, 0, 1, 3, 1, 3, 0, 0, 0, 0, 0, 0 },
+        { 0, 1, 2, 0, 2, 3, 1, 0, 1, 4, 0, 3, 4, 1, 0, 0 },
+    };
+    clearMonai();
+    for (std::int32_t i = 1; i <= 40; ++i)
+        row(monai, i) = fixtures[(i - 1) % 4];
+    ValidCount = 40;
+}
+
+struct GlyphFixture {
+    GlyphSet set;
+    GlyphTables tables;
+    GlyphFixture() { fillGlyphTables(tables, set); }
+};
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+struct PdfInfo {
+    int pages = 0;
+    QSizeF pageSizePt;
+};
+
+// Empty (pages 0) while the file is missing or still being written.
+PdfInfo pdfInfo(const QString& path)
+{
+    const QString out = run("pdfinfo", { path });
+    PdfInfo info;
+    const auto pages = QRegularExpression(R"(Pages:\s+(\d+))").match(out);
+    const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(out);
+    if (pages.hasMatch() && size.hasMatch()) {
+        info.pages = pages.captured(1).toInt();
+        info.pageSizePt = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    }
+    return info;
+}
+
+void expectPaper(const PdfInfo& info, const QPageLayout& layout)
+{
+    const QSizeF paper = layout.fullRect(QPageLayout::Point).size();
+    EXPECT_NEAR(info.pageSizePt.width(), paper.width(), 1.0);
+    EXPECT_NEAR(info.pageSizePt.height(), paper.height(), 1.0);
+}
+
+QSet<QString> filesIn(const QDir& dir)
+{
+    const QStringList names = dir.entryList({ "Quorvel_worksheet*.pdf" }, QDir::Files);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+// Dark pixels of page 1 rendered at dpi inside a rectangle given in 600 dpi device pixels of the
+// printable area, whose top left lies at origin on the paper.
+class RenderedPage {
+public:
+    static constexpr int Dpi = 100;
+    RenderedPage(const QString& pdf, QPoint origin)
+        : m_origin(origin)
+    {
+        QTemporaryDir dir;
+        run("pdftoppm", { "-r", QString::number(Dpi), "-gray", "-singlefile", "-f", "1", "-l", "1", pdf, dir.filePath("page") });
+        m_image.load(dir.filePath("page.pgm"));
+    }
+    bool isNull() const { return m_image.isNull(); }
+    int ink(int left, int top, int right, int bottom) const
+    {
+        const auto scale = [](int v) { return v * Dpi / PrintResolution; };
+        int dark = 0;
+        for (int y = scale(top + m_origin.y()); y < scale(bottom + m_origin.y()); ++y)
+            for (int x = scale(left + m_origin.x()); x < scale(right + m_origin.x()); ++x)
+                dark += qGray(m_image.pixel(x, y)) < 128;
+        return dark;
+    }
+
+private:
+    QPoint m_origin;
+    QImage m_image;
+};
+
+} // namespace
+
+TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
+{
+    ensureApp();
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), "PDF") << "start the print service: scripts/start-cups.sh";
+    const QDir out(QDir::home().filePath("PDF"));
+    const QSet<QString> before = filesIn(out);
+
+    GlyphFixture glyphs;
+    fillFixtureRows();
+    QPrinter printer; // as the program starts: the system default printer
+    const PrinterSettings settings = PrinterSettings::from(printer);
+    const QRect printable = settings.pageLayout.paintRectPixels(PrintResolution);
+    ASSERT_EQ(QtPrintTarget(settings).pageSize(), (PageSize { printable.width(), printable.height() }));
+    Rng random(Rng::clockSeed());
+    Options options;
+
+    const PrintOutcome outcome = printWorksheets(printer, glyphs.tables, options, random);
+
+    ASSERT_FALSE(outcome.failed) << outcome.failedDevice.toStdString();
+    EXPECT_EQ(outcome.sheetsPrinted, 3);
+    EXPECT_EQ(outcome.savedPdf, QString());
+
+    // cups-pdf writes one file per job it received, named after the job title and id.
+    QStringList sheets;
+    const QDeadlineTimer deadline(90000);
+    while (!deadline.hasExpired()) {
+        sheets = (filesIn(out) - before).values();
+        const bool complete = sheets.size() >= 3
+            && std::all_of(sheets.begin(), sheets.end(), [&](const QString& f) { return pdfInfo(out.filePath(f)).pages > 0; });
+        if (complete)
+            break;
+        QThread::msleep(250);
+    }
+    std::sort(sheets.begin(), sheets.end());
+    ASSERT_EQ(sheets.size(), 3) << "cups-pdf wrote " << sheets.join(", ").toStdString();
+    for (int sheet = 1; sheet <= 3; ++sheet) {
+        const QString& file = sheets[sheet - 1];
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(file.startsWith(QString("Quorvel_worksheet_%1_of_3").arg(sheet)));
+        const PdfInfo info = pdfInfo(out.filePath(file));
+        EXPECT_EQ(info.pages, 1);
+        expectPaper(info, settings.pageLayout);
+    }
+
+    const RenderedPage page(out.filePath(sheets[0]), printable.topLeft());
+    ASSERT_FALSE(page.isNull());
+    const PageLayout layout = ComputePageLayout(printable.width(), printable.height(), 30, true);
+    const int U = layout.GlyphHeight, V = layout.GlyphWidth;
+    // Cell (1, 1): the circled number, then one half with its bar from CellLeft + V + V/4 on.
+    const int cellLeft = layout.Margin, cellTop = layout.TopBand;
+    EXPECT_GT(page.ink(cellLeft, cellTop + U - U / 6, cellLeft + V, cellTop + 2 * U - U / 6), 10);
+    const int s = cellLeft + V + V / 4;
+    EXPECT_GT(page.ink(s, cellTop, s + 2 * V, cellTop + 2 * U + U / 2), 10);
+    // Its answer in the first slot of the strip.
+    const int lineTop = layout.PageHeight - layout.BottomBand + U + U / 5;
+    EXPECT_GT(page.ink(layout.Margin, lineTop, layout.Margin + V + 3 * layout.AnswerGlyphWidth, lineTop + 3 * layout.AnswerGlyphHeight), 10);
+    // The space for the pupil's name between the brackets stays blank.
+    const int middle = layout.PageWidth / 2;
+    EXPECT_EQ(page.ink(middle + U, layout.Margin, layout.PageWidth - layout.Margin - U, layout.Margin + U), 0);
+
+    for (const QString& file : sheets)
+        QFile::remove(out.filePath(file));
+}
+
+TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
+{
+    ensureApp();
+    GlyphFixture glyphs;
+    QTemporaryDir dir;
+    Options options;
+
+    {
+        SCOPED_TRACE("output to a file chosen in the print dialog");
+        fillFixtureRows();
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("chosen.pdf"));
+        Rng random(1);
+
+        const PrintOutcome outcome = printWorksheets(printer, glyphs.tables, options, random);
+
+        EXPECT_FALSE(outcome.failed);
+        EXPECT_EQ(outcome.sheetsPrinted, 3);
+        EXPECT_EQ(outcome.savedPdf, QString());
+        const PdfInfo info = pdfInfo(dir.filePath("chosen.pdf"));
+        EXPECT_EQ(info.pages, 3);
+        expectPaper(info, printer.pageLayout());
+    }
+    {
+        SCOPED_TRACE("no printer on the system");
+        fillFixtureRows();
+        QPrinter printer;
+        const QDir folder(dir.filePath("documents"));
+        ASSERT_TRUE(folder.mkpath("."));
+        QtPrintTarget target(PrinterSettings::from(printer), false, folder.path());
+        Rng random(2);
+
+        const PrintOutcome outcome = printWorksheets(target, glyphs.tables, options, random);
+
+        EXPECT_FALSE(outcome.failed);
+        EXPECT_EQ(outcome.sheetsPrinted, 3);
+        const QFileInfo saved(outcome.savedPdf);
+        EXPECT_EQ(saved.absolutePath(), folder.absolutePath());
+        EXPECT_TRUE(QRegularExpression(R"(^Quorvel-\d{8}-\d{6}\.pdf$)").match(saved.fileName()).hasMatch())
+            << saved.fileName().toStdString();
+        EXPECT_EQ(pdfInfo(outcome.savedPdf).pages, 3);
+    }
+}
