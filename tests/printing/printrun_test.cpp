@@ -1,7 +1,6 @@
 #include "printrun.h"
 #include "recordingsurface.h"
 #include "tables.h"
-#include "testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -384,7 +383,33 @@ std::vector<std::int32_t> tags(std::int32_t count)
 
 TEST(Shuffle, ExchangesEachRowWithAPartnerFromTheFirstNMinusTwo)
 {
-    using test::Draw;
+    struct Draw {
+        std::int32_t n, value; // R(n) must be asked for and returns value
+    };
+    // Replays the values and notes each n asked for, so the bound of every draw is pinned too.
+    class Script final : public RandomSource {
+    public:
+        explicit Script(const std::vector<Draw>& draws)
+            : m_values(valuesOf(draws))
+        {
+        }
+        static std::vector<std::uint64_t> valuesOf(const std::vector<Draw>& draws)
+        {
+            std::vector<std::uint64_t> values;
+            for (const Draw& d : draws)
+                values.push_back(static_cast<std::uint64_t>(d.value));
+            return values;
+        }
+        std::int32_t R(std::int32_t n) override
+        {
+            asked.push_back(n);
+            return m_values.R(n);
+        }
+        std::vector<std::int32_t> asked;
+
+    private:
+        ReplayRandom m_values;
+    };
     struct Case {
         const char* why;
         std::int32_t validCount;
@@ -405,13 +430,15 @@ TEST(Shuffle, ExchangesEachRowWithAPartnerFromTheFirstNMinusTwo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         fillMonai(c.validCount);
-        test::ScriptedRandom random(c.draws);
+        Script random(c.draws);
 
         Button7Click(random);
 
         EXPECT_EQ(tags(c.validCount + 1), c.expected);
-        EXPECT_TRUE(random.finished());
-        EXPECT_EQ(random.errors(), "");
+        std::vector<std::int32_t> bounds;
+        for (const Draw& d : c.draws)
+            bounds.push_back(d.n);
+        EXPECT_EQ(random.asked, bounds);
     }
 }
 
