@@ -1,0 +1,91 @@
+// Handing one A4 sheet of 30 problems with answers to the printer through Qt. A printer job is spooled
+// as the PDF that Qt's print engine writes, so the file destination measures the same work without a
+// print service. Targets: at most 20 ms CPU per sheet, at most 60 KB per page.
+//   quorvel_bench --benchmark_filter=PrintSheet
+
+#include "glyphset.h"
+#include "qtprinttarget.h"
+#include "tables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+void ensureApp()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quorvel_bench";
+    static char* argv[] = { name, nullptr };
+    static QGuiApplication app(argc, argv);
+}
+
+class Options final : public PrintOptions {
+public:
+    explicit Options(std::int32_t sheets)
+        : m_sheets(sheets)
+    {
+    }
+    std::int32_t sheetCount() override { return m_sheets; }
+    std::int32_t countPerSheet() override { return 30; }
+    bool withAnswers() override { return true; }
+
+private:
+    std::int32_t m_sheets;
+};
+
+// Busy sheets: mixed numbers, two-digit denominators, three operands, four-digit answers.
+void fillRows()
+{
+    const Problem rows[] = {
+        { 2, 1, 3, 0, 5, 7, 2, 3, 4, 15, 0, 0, 0, 0, 0, 0 },
+        { 0, 37, 2, 5, 0, 0, 1, 92, 1, 2, 0, 0, 0, 0, 0, 0 },
+        { 3, 11, 12, 4, 13, 15, 1, 16, 131, 180, 0, 0, 0, 0, 0, 0 },
+        { 0, 5, 6, 0, 2, 3, 1, 0, 5, 9, 0, 3, 4, 2, 0, 0 },
+        { 12, 7, 9, 0, 8, 11, 2, 17, 23, 88, 0, 0, 0, 0, 0, 0 },
+    };
+    clearMonai();
+    for (std::int32_t i = 1; i <= 100; ++i)
+        row(monai, i) = rows[(i - 1) % 5];
+    ValidCount = 100;
+}
+
+void PrintSheetThroughQt(benchmark::State& state)
+{
+    ensureApp();
+    const auto sheets = static_cast<std::int32_t>(state.range(0));
+    const auto glyphSet = std::make_unique<GlyphSet>();
+    GlyphTables glyphs;
+    fillGlyphTables(glyphs, *glyphSet);
+    fillRows();
+    QTemporaryDir dir;
+    PrinterSettings settings;
+    settings.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
+    settings.outputFileName = dir.filePath("sheets.pdf");
+    Rng random(1);
+
+    for (auto _ : state) {
+        QtPrintTarget target(settings);
+        Options options(sheets);
+        const PrintRunResult result = printSheets(target, glyphs, options, random);
+        if (!result.status.ok || result.sheetsPrinted != sheets)
+            state.SkipWithError("the sheet was not printed");
+    }
+
+    state.SetItemsProcessed(state.iterations() * sheets);
+    state.counters["bytes_per_page"] = static_cast<double>(QFileInfo(settings.outputFileName).size()) / sheets;
+}
+BENCHMARK(PrintSheetThroughQt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+} // namespace
