@@ -1,0 +1,141 @@
+// The generation run as a whole: candidate count, empty runs, handler names, gcd.
+
+#include "gcd.h"
+#include "generation.h"
+#include "tables.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+using namespace quorvel;
+
+namespace {
+
+class CountingRandom final : public RandomSource {
+public:
+    explicit CountingRandom(std::uint64_t seed)
+        : m_rng(seed)
+    {
+    }
+    std::int32_t R(std::int32_t n) override
+    {
+        ++calls;
+        return m_rng.R(n);
+    }
+    std::int64_t calls = 0;
+
+private:
+    Rng m_rng;
+};
+
+// Types whose candidates always make the same number of draws: the calls of R(n) count the candidates,
+// whatever the tests and the limits decided about them.
+TEST(GenerationRun, DrawsExactlyTheDrawCount)
+{
+    const struct {
+        ProblemType type;
+        std::int32_t drawCount;
+        std::int64_t drawsPerCandidate;
+    } cases[] = {
+        { ProblemType::Image9, 4000, 4 }, // W, d, n, thinning of A
+        { ProblemType::Image17, 4000, 4 },
+        { ProblemType::Image19, 4000, 4 },
+        { ProblemType::Image20, 4000, 5 }, // and the answer-numerator thinning
+        { ProblemType::Image2, 4000, 6 }, // order, W, d, n, thinning of A and B
+        { ProblemType::Image22, 4000, 6 },
+        { ProblemType::Image5, 4000, 6 },
+        { ProblemType::Image25, 4000, 6 },
+        { ProblemType::Image3, 40000, 6 }, // two fractions, thinning of A and B
+        { ProblemType::Image6, 40000, 6 },
+        { ProblemType::Image4, 90000, 8 }, // two mixed numbers, thinning of A and B
+        { ProblemType::Image24, 40000, 8 },
+        { ProblemType::Image7, 90000, 6 }, // two mixed numbers, no thinning
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(handlerName(c.type)));
+        EXPECT_EQ(drawCount(c.type), c.drawCount);
+        // Keeping nothing (every answer denominator is at least 1) must not end the loop early.
+        for (std::int32_t denominatorLimit : { DefaultDenominatorLimit, 1 }) {
+            clearMonai();
+            CountingRandom random(11);
+            FixedAnswerLimits limits(denominatorLimit, DefaultWholeLimit);
+            runGeneration(c.type, random, limits);
+            EXPECT_EQ(random.calls, c.drawCount * c.drawsPerCandidate);
+            EXPECT_EQ(ValidCount > 0, denominatorLimit > 1);
+        }
+    }
+}
+
+TEST(GenerationRun, KeepingNothingLeavesEmptyTable)
+{
+    clearMonai();
+    ProblemIndex = 7;
+    ValidCount = 5;
+    Rng random(3);
+    FixedAnswerLimits limits(1, DefaultWholeLimit);
+    runGeneration(ProblemType::Image16, random, limits);
+    EXPECT_EQ(ValidCount, 0);
+    EXPECT_EQ(ProblemIndex, 0);
+    for (const Problem& p : monai)
+        ASSERT_EQ(p, Problem {});
+}
+
+TEST(GenerationRun, CandidateCountBeyondTableRefused)
+{
+    Rng random(1);
+    FixedAnswerLimits limits(DefaultDenominatorLimit, DefaultWholeLimit);
+    EXPECT_THROW(runCandidates(ProblemType::Image3, random, limits, TableRows + 1), std::out_of_range);
+    EXPECT_THROW(runCandidates(ProblemType::Image3, random, limits, -1), std::out_of_range);
+}
+
+TEST(HandlerNames, RoundTrip)
+{
+    std::set<std::string_view> names;
+    for (ProblemType type : AllProblemTypes) {
+        const std::string_view name = handlerName(type);
+        EXPECT_TRUE(name.starts_with("Image") && name.ends_with("Click")) << name;
+        EXPECT_EQ(typeByHandler(name), type) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), AllProblemTypes.size());
+    EXPECT_EQ(handlerName(ProblemType::Image4), "Image4Click");
+    EXPECT_EQ(typeByHandler("Image1Click"), std::nullopt);
+    EXPECT_EQ(typeByHandler("image4click"), std::nullopt);
+}
+
+std::uint32_t euclid(std::uint32_t a, std::uint32_t b)
+{
+    for (;;) {
+        const std::uint32_t r = a % b;
+        a = b;
+        b = r;
+        if (r == 0)
+            return a;
+    }
+}
+
+TEST(Gcd, AgreesWithEuclid)
+{
+    for (std::uint32_t a = 0; a < 300; ++a) {
+        for (std::uint32_t b = 1; b < 300; ++b) {
+            ASSERT_EQ(gcd(a, b), euclid(a, b)) << a << ", " << b;
+            if (a < SmallGcdLimit && b < SmallGcdLimit) {
+                ASSERT_EQ(smallGcd(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b)),
+                    static_cast<std::int32_t>(euclid(a, b)));
+            }
+        }
+    }
+    Rng random(5);
+    for (int i = 0; i < 100000; ++i) {
+        // Shared powers of two and large odd factors, the cases the binary method treats apart.
+        const auto common = static_cast<std::uint32_t>(random.R(1 << 12) + 1) << random.R(8);
+        const auto a = static_cast<std::uint32_t>(random.R(1 << 12)) * common;
+        const auto b = static_cast<std::uint32_t>(random.R(1 << 12) + 1) * common;
+        ASSERT_EQ(gcd(a, b), euclid(a, b)) << a << ", " << b;
+    }
+}
+
+} // namespace
