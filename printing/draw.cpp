@@ -185,8 +185,8 @@ void DrawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Pr
 
     // The circled number keeps to problem glyph proportions, at eight tenths of their size.
     const std::int32_t numberTop = LineTop + a.height - a.h2;
-    drawCircledNumber(ctx, k, r,
-        { SlotLeft, numberTop, SlotLeft + (8 * l.GlyphWidth) / 10, numberTop + (8 * l.GlyphHeight) / 10 });
+    drawCircledNumber(
+        ctx, k, r, { SlotLeft, numberTop, SlotLeft + (8 * l.GlyphWidth) / 10, numberTop + (8 * l.GlyphHeight) / 10 });
 
     std::int32_t DrawX = SlotLeft + l.GlyphWidth + a.w4;
     if (row.AnsWhole != 0)

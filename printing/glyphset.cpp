@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSvgRenderer>
 
+#include <climits>
 #include <cmath>
 
 namespace quorvel {
@@ -44,8 +45,8 @@ namespace {
 
             // Strokes with one pen and no fill stroke the same as one path, and one path is one
             // PDF operator instead of several: merge them.
-            if (!m_strokes.empty() && brush.style() == Qt::NoBrush
-                && m_strokes.back().brush.style() == Qt::NoBrush && m_strokes.back().pen == pen) {
+            if (!m_strokes.empty() && brush.style() == Qt::NoBrush && m_strokes.back().brush.style() == Qt::NoBrush
+                && m_strokes.back().pen == pen) {
                 m_strokes.back().path.addPath(mapped);
                 return;
             }
@@ -184,8 +185,8 @@ void fillGlyphTables(GlyphTables& tables, const GlyphSet& set)
         tables.DigitGlyphs[d] = &set.digit(static_cast<int>(d));
     tables.DigitGlyphs[10] = &set.comma();
 
-    tables.SymbolGlyphs = { &set.plus(), &set.minus(), &set.times(), &set.divide(), &set.equals(),
-        &set.parenOpen(), &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup() };
+    tables.SymbolGlyphs = { &set.plus(), &set.minus(), &set.times(), &set.divide(), &set.equals(), &set.parenOpen(),
+        &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup() };
 
     tables.NumberGlyphs[0] = nullptr;
     for (std::size_t n = 1; n <= 30; ++n)

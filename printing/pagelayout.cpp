@@ -2,8 +2,8 @@
 
 namespace quorvel {
 
-PageLayout ComputePageLayout(std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet,
-    bool withAnswers)
+PageLayout ComputePageLayout(
+    std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet, bool withAnswers)
 {
     // Every step truncates, so the order of operations is part of the result: keep it as it stands.
     PageLayout l;

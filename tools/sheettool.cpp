@@ -168,6 +168,11 @@ int recordCell(const QStringList& args)
     }
 
     const PageLayout layout = ComputePageLayout(*width, *height, *count, answersOn);
+    if (*k < 1 || *k > layout.ColumnCount || *r < 1 || *r > layout.RowCount) {
+        std::fprintf(stderr, "sheettool: a sheet of %d problems has cells 1..%d, 1..%d\n", *count, layout.ColumnCount,
+            layout.RowCount);
+        return 2;
+    }
     const GlyphTables glyphs; // the records name table and index; no picture is needed
     RecordingSurface surface;
     const DrawContext ctx { surface, layout, glyphs };

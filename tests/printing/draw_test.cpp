@@ -93,21 +93,20 @@ const ProblemCase problemCases[] = {
         { glyph("number", 1, 248, 813, 343, 947), glyph("digit", 1, 366, 813, 461, 947),
             glyph("digit", 2, 461, 813, 556, 947), glyph("symbol", 2, 579, 802, 674, 936),
             glyph("digit", 5, 697, 813, 792, 947) } },
-    { "empty first operand: nothing drawn, but the sign still moves on by V4",
-        { .BNum = 3, .BDen = 4, .Op = 1 },
+    { "empty first operand: nothing drawn, but the sign still moves on by V4", { .BNum = 3, .BDen = 4, .Op = 1 },
         { glyph("number", 1, 248, 813, 343, 947), glyph("symbol", 2, 389, 802, 484, 936),
             glyph("digit", 4, 554, 902, 649, 1036), glyph("digit", 3, 554, 701, 649, 835), "pen 2",
             bar(530, 674, 868) } },
     { "mixed number: the fraction starts right after the whole part; division sign",
         { .AWhole = 2, .ANum = 1, .ADen = 3, .BWhole = 4, .Op = 2 },
         { glyph("number", 1, 248, 813, 343, 947), glyph("digit", 2, 366, 813, 461, 947),
-            glyph("digit", 3, 508, 902, 603, 1036), glyph("digit", 1, 508, 701, 603, 835), "pen 2",
-            bar(484, 628, 868), glyph("symbol", 3, 674, 801, 769, 935), glyph("digit", 4, 792, 813, 887, 947) } },
+            glyph("digit", 3, 508, 902, 603, 1036), glyph("digit", 1, 508, 701, 603, 835), "pen 2", bar(484, 628, 868),
+            glyph("symbol", 3, 674, 801, 769, 935), glyph("digit", 4, 792, 813, 887, 947) } },
     { "two-digit denominator, one-digit numerator: numerator over the digit boundary",
         { .ANum = 5, .ADen = 12, .BWhole = 1, .Op = 1 },
         { glyph("number", 1, 248, 813, 343, 947), glyph("digit", 1, 413, 902, 508, 1036),
-            glyph("digit", 2, 508, 902, 603, 1036), glyph("digit", 5, 461, 701, 556, 835), "pen 2",
-            bar(389, 628, 868), glyph("symbol", 2, 674, 801, 769, 935), glyph("digit", 1, 792, 813, 887, 947) } },
+            glyph("digit", 2, 508, 902, 603, 1036), glyph("digit", 5, 461, 701, 556, 835), "pen 2", bar(389, 628, 868),
+            glyph("symbol", 2, 674, 801, 769, 935), glyph("digit", 1, 792, 813, 887, 947) } },
     { "drawing order: whole tens, units, denominator tens, units, numerator tens, units, bar",
         { .AWhole = 12, .ANum = 34, .ADen = 56 },
         { glyph("number", 1, 248, 813, 343, 947), glyph("digit", 1, 366, 813, 461, 947),
@@ -117,9 +116,8 @@ const ProblemCase problemCases[] = {
     { "three operands: second sign chosen by Op2, third operand after it",
         { .ANum = 1, .ADen = 2, .BNum = 3, .BDen = 4, .Op = 1, .CNum = 5, .CDen = 6, .Op2 = 2 },
         { glyph("number", 1, 248, 813, 343, 947), glyph("digit", 2, 413, 902, 508, 1036),
-            glyph("digit", 1, 413, 701, 508, 835), "pen 2", bar(389, 533, 868),
-            glyph("symbol", 2, 579, 801, 674, 935), glyph("digit", 4, 744, 902, 839, 1036),
-            glyph("digit", 3, 744, 701, 839, 835), "pen 2", bar(720, 864, 868),
+            glyph("digit", 1, 413, 701, 508, 835), "pen 2", bar(389, 533, 868), glyph("symbol", 2, 579, 801, 674, 935),
+            glyph("digit", 4, 744, 902, 839, 1036), glyph("digit", 3, 744, 701, 839, 835), "pen 2", bar(720, 864, 868),
             glyph("symbol", 3, 910, 801, 1005, 935), glyph("digit", 6, 1075, 902, 1170, 1036),
             glyph("digit", 5, 1075, 701, 1170, 835), "pen 2", bar(1051, 1195, 868) } },
 };
@@ -307,8 +305,20 @@ TEST(Drawing, OutOfRangeValuesStayInsideTheTables)
 {
     constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
-    const Problem wild { .AWhole = 123, .ANum = -5, .ADen = 7, .BWhole = -7, .BNum = 345, .BDen = -1234, .Op = 1,
-        .AnsWhole = least, .AnsNum = most, .AnsDen = -3, .CWhole = least, .CNum = 100, .CDen = 0, .Op2 = 2 };
+    const Problem wild { .AWhole = 123,
+        .ANum = -5,
+        .ADen = 7,
+        .BWhole = -7,
+        .BNum = 345,
+        .BDen = -1234,
+        .Op = 1,
+        .AnsWhole = least,
+        .AnsNum = most,
+        .AnsDen = -3,
+        .CWhole = least,
+        .CNum = 100,
+        .CDen = 0,
+        .Op2 = 2 };
 
     RecordingSurface surface;
     const GlyphTables glyphs;

@@ -67,8 +67,18 @@ protected:
 TEST_F(QtSurfaceRendering, InkStaysInsideGlyphBoxesAndBars)
 {
     const PageLayout layout = ComputePageLayout(1240, 1754, 30, true);
-    const Problem row { .AWhole = 2, .ANum = 1, .ADen = 3, .BNum = 37, .BDen = 4, .Op = 2, .AnsWhole = 12,
-        .AnsNum = 3, .AnsDen = 17, .CNum = 9, .CDen = 10, .Op2 = 1 };
+    const Problem row { .AWhole = 2,
+        .ANum = 1,
+        .ADen = 3,
+        .BNum = 37,
+        .BDen = 4,
+        .Op = 2,
+        .AnsWhole = 12,
+        .AnsNum = 3,
+        .AnsDen = 17,
+        .CNum = 9,
+        .CDen = 10,
+        .Op2 = 1 };
 
     QImage image(layout.PageWidth, layout.PageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
