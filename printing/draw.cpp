@@ -80,36 +80,48 @@ namespace {
     };
 
     struct FractionShape {
+        int denominatorDigits;
+        int numeratorDigits;
         Offset numerator;
         Offset barFrom;
         Offset barTo;
     };
 
-    // Indexed by [denominator digits - 1][numerator digits - 1]. The numerator is centred over the
-    // denominator in half-digit steps and the bar overhangs the wider of the two by a quarter digit;
-    // a numerator one or two digits wider than its denominator (improper forms) moves left instead.
-    // Empty entries are shapes no problem produces: the denominator is drawn alone.
+    // The numerator is centred over the denominator in half-digit steps and the bar overhangs the
+    // wider of the two by a quarter digit; a numerator wider than its denominator (improper forms)
+    // starts at or left of s instead. Pairs not listed are shapes no problem produces: the
+    // denominator is drawn alone.
     //
     //        [1][2]         numerator, from xN
     //     ----------        bar x1..x2 at top + h + h/4
     //       [3][4][5]       denominator, from s + w/2
     //     s
-    using ShapeRow = std::array<std::optional<FractionShape>, 4>;
-    constexpr std::array<ShapeRow, 4> fractionShapes { {
-        { FractionShape { { 0, 1, 0 }, { 0, 0, 1 }, { 2, 0, -1 } },
-            FractionShape { { 0, 0, 0 }, { 0, -1, 1 }, { 3, -1, -1 } },
-            FractionShape { { -1, 1, 0 }, { -1, 1, 1 }, { 2, 1, -1 } }, std::nullopt },
-        { FractionShape { { 1, 0, 0 }, { 0, 0, 1 }, { 3, 0, -1 } },
-            FractionShape { { 0, 1, 0 }, { 0, 0, 1 }, { 3, 0, -1 } },
-            FractionShape { { 0, 0, 0 }, { -1, 1, 1 }, { 4, -1, -1 } }, std::nullopt },
-        { FractionShape { { 1, 1, 0 }, { 0, 0, 1 }, { 4, 0, -1 } },
-            FractionShape { { 1, 0, 0 }, { 0, 0, 1 }, { 4, 0, -1 } },
-            FractionShape { { 0, 1, 0 }, { 0, 0, 1 }, { 4, 0, -1 } }, std::nullopt },
-        { FractionShape { { 2, 0, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
-            FractionShape { { 1, 1, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
-            FractionShape { { 1, 0, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
-            FractionShape { { 0, 1, 0 }, { 0, 0, 1 }, { 5, 0, -1 } } },
-    } };
+    //
+    // Offsets are { whole, half, quarter } box widths from s.
+    constexpr FractionShape fractionShapes[] = {
+        // Problems use the first four rows (at most two digits each).
+        { 1, 1, { 0, 1, 0 }, { 0, 0, 1 }, { 2, 0, -1 } },
+        { 1, 2, { 0, 0, 0 }, { 0, -1, 1 }, { 3, -1, -1 } },
+        { 2, 1, { 1, 0, 0 }, { 0, 0, 1 }, { 3, 0, -1 } },
+        { 2, 2, { 0, 1, 0 }, { 0, 0, 1 }, { 3, 0, -1 } },
+        { 3, 1, { 1, 1, 0 }, { 0, 0, 1 }, { 4, 0, -1 } },
+        { 3, 2, { 1, 0, 0 }, { 0, 0, 1 }, { 4, 0, -1 } },
+        { 3, 3, { 0, 1, 0 }, { 0, 0, 1 }, { 4, 0, -1 } },
+        { 4, 1, { 2, 0, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
+        { 4, 2, { 1, 1, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
+        { 4, 3, { 1, 0, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
+        { 4, 4, { 0, 1, 0 }, { 0, 0, 1 }, { 5, 0, -1 } },
+        { 2, 3, { 0, 0, 0 }, { -1, 1, 1 }, { 4, -1, -1 } },
+        { 1, 3, { -1, 1, 0 }, { -1, 1, 1 }, { 2, 1, -1 } },
+    };
+
+    const FractionShape* findShape(int denominatorDigits, int numeratorDigits)
+    {
+        for (const FractionShape& shape : fractionShapes)
+            if (shape.denominatorDigits == denominatorDigits && shape.numeratorDigits == numeratorDigits)
+                return &shape;
+        return nullptr;
+    }
 
     // Draws denominator, numerator and bar of a fraction whose left edge is s and whose numerator
     // top is top; returns the bar's right end, or nothing when only the denominator was drawn.
@@ -120,8 +132,7 @@ namespace {
         const Digits num = digitsOf(numerator, maxDigits);
         drawDigits(ctx, den, s + g.w2, top + g.height + g.h2, g);
 
-        const auto& shape
-            = fractionShapes[static_cast<std::size_t>(den.count - 1)][static_cast<std::size_t>(num.count - 1)];
+        const FractionShape* shape = findShape(den.count, num.count);
         if (!shape)
             return std::nullopt;
         drawDigits(ctx, num, shape->numerator.at(s, g), top, g);
