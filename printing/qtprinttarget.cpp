@@ -123,6 +123,10 @@ JobStatus QtPrintTarget::beginJob(const PrintJob& job)
     }
 
     m_printer = makePrinter();
+    // Qt quietly swaps a printer that has gone away for the default one; the sheets must not end up elsewhere.
+    if (m_destination == Destination::Printer && !m_settings.printerName.isEmpty()
+        && (m_printer->outputFormat() != QPrinter::NativeFormat || m_printer->printerName() != m_settings.printerName))
+        return failure();
     m_printer->setDocName(m_destination == Destination::Printer ? QString::fromStdString(job.documentName)
                                                                 : QStringLiteral("Quorvel worksheets"));
     m_painter = std::make_unique<QPainter>();

@@ -129,3 +129,21 @@ TEST(QtPrintTarget, AFileThatCannotBeWrittenStopsTheRunAndIsNamed)
     EXPECT_EQ(outcome.sheetsPrinted, 0);
     EXPECT_EQ(outcome.savedPdf, QString());
 }
+
+TEST(QtPrintTarget, APrinterThatHasGoneAwayIsReportedNotReplacedByTheDefault)
+{
+    ensureApp();
+    clearMonai();
+    ValidCount = 0;
+    PrinterSettings settings = a4Settings();
+    settings.printerName = "Quorvel-removed-printer";
+    QtPrintTarget target(settings, true);
+    Rng random(1);
+    Options options(2);
+
+    const PrintOutcome outcome = printWorksheets(target, {}, options, random);
+
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.failedDevice, "Quorvel-removed-printer");
+    EXPECT_EQ(outcome.sheetsPrinted, 0);
+}
