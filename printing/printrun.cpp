@@ -62,11 +62,12 @@ PrintRunResult printSheets(PrintTarget& target, const GlyphTables& glyphs, Print
     return printSheets(target, glyphs, options, random, painter);
 }
 
-PrintRunResult printSheets(PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random,
-    SheetPainter& painter)
+PrintRunResult printSheets(
+    PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random, SheetPainter& painter)
 {
     const PageSize page = target.pageSize();
-    const PageLayout layout = ComputePageLayout(page.width, page.height, options.countPerSheet(), options.withAnswers());
+    const PageLayout layout
+        = ComputePageLayout(page.width, page.height, options.countPerSheet(), options.withAnswers());
     ProblemIndex = 0;
 
     PrintRunResult result;

@@ -50,8 +50,8 @@ std::string worksheetJobName(std::int32_t sheet, std::int32_t sheetCount);
 // the row of the last problem printed. The cursor never passes the last row of monai: with ValidCount 0
 // or 1 (which never wrap by themselves) it goes back to row 1 there.
 PrintRunResult printSheets(PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random);
-PrintRunResult printSheets(PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random,
-    SheetPainter& painter);
+PrintRunResult printSheets(
+    PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random, SheetPainter& painter);
 
 // The shuffle of rows 1 to ValidCount of monai. From 3 rows up: for i = 1..n, exchange row i with row
 // p = 1 + R(n - 2), one draw per i. With 2 rows one draw R(2) decides whether they exchange (1 does), so

@@ -51,7 +51,8 @@ QString QtPrintTarget::defaultFallbackFolder()
 
 QString QtPrintTarget::reservePdfFile(const QString& folder, const QDateTime& time)
 {
-    const QString stem = QDir(folder).filePath(QStringLiteral("Quorvel-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString stem
+        = QDir(folder).filePath(QStringLiteral("Quorvel-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     // Creating the file exclusively claims the name even against another run in the same second.
     for (int n = 1; n < 1000; ++n) {
         const QString path = n == 1 ? stem + QStringLiteral(".pdf") : stem + QStringLiteral("-%1.pdf").arg(n);
@@ -165,8 +166,8 @@ void QtPrintTarget::closeDocument()
     m_printer.reset();
 }
 
-PrintOutcome printWorksheets(QtPrintTarget& target, const GlyphTables& glyphs, PrintOptions& options,
-    RandomSource& random)
+PrintOutcome printWorksheets(
+    QtPrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random)
 {
     const PrintRunResult run = printSheets(target, glyphs, options, random);
     PrintOutcome outcome;
@@ -177,8 +178,8 @@ PrintOutcome printWorksheets(QtPrintTarget& target, const GlyphTables& glyphs, P
     return outcome;
 }
 
-PrintOutcome printWorksheets(const QPrinter& printer, const GlyphTables& glyphs, PrintOptions& options,
-    RandomSource& random)
+PrintOutcome printWorksheets(
+    const QPrinter& printer, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random)
 {
     QtPrintTarget target(PrinterSettings::from(printer));
     return printWorksheets(target, glyphs, options, random);

@@ -98,9 +98,9 @@ struct PrintOutcome {
 // Button1Click between filling the glyph tables and covering the busy dot: prints options.sheetCount()
 // sheets from monai on the printer set up in printer (copied; a default QPrinter means the system default
 // printer). random is the generator of the run.
-PrintOutcome printWorksheets(const QPrinter& printer, const GlyphTables& glyphs, PrintOptions& options,
-    RandomSource& random);
-PrintOutcome printWorksheets(QtPrintTarget& target, const GlyphTables& glyphs, PrintOptions& options,
-    RandomSource& random);
+PrintOutcome printWorksheets(
+    const QPrinter& printer, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random);
+PrintOutcome printWorksheets(
+    QtPrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random);
 
 } // namespace quorvel

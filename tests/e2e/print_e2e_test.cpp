@@ -111,7 +111,8 @@ public:
         : m_origin(origin)
     {
         QTemporaryDir dir;
-        run("pdftoppm", { "-r", QString::number(Dpi), "-gray", "-singlefile", "-f", "1", "-l", "1", pdf, dir.filePath("page") });
+        run("pdftoppm",
+            { "-r", QString::number(Dpi), "-gray", "-singlefile", "-f", "1", "-l", "1", pdf, dir.filePath("page") });
         m_image.load(dir.filePath("page.pgm"));
     }
     bool isNull() const { return m_image.isNull(); }
@@ -159,8 +160,9 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     const QDeadlineTimer deadline(90000);
     while (!deadline.hasExpired()) {
         sheets = (filesIn(out) - before).values();
-        const bool complete = sheets.size() >= 3
-            && std::all_of(sheets.begin(), sheets.end(), [&](const QString& f) { return pdfInfo(out.filePath(f)).pages > 0; });
+        const bool complete = sheets.size() >= 3 && std::all_of(sheets.begin(), sheets.end(), [&](const QString& f) {
+            return pdfInfo(out.filePath(f)).pages > 0;
+        });
         if (complete)
             break;
         QThread::msleep(250);
@@ -187,7 +189,9 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     EXPECT_GT(page.ink(s, cellTop, s + 2 * V, cellTop + 2 * U + U / 2), 10);
     // Its answer in the first slot of the strip.
     const int lineTop = layout.PageHeight - layout.BottomBand + U + U / 5;
-    EXPECT_GT(page.ink(layout.Margin, lineTop, layout.Margin + V + 3 * layout.AnswerGlyphWidth, lineTop + 3 * layout.AnswerGlyphHeight), 10);
+    EXPECT_GT(page.ink(layout.Margin, lineTop, layout.Margin + V + 3 * layout.AnswerGlyphWidth,
+                  lineTop + 3 * layout.AnswerGlyphHeight),
+        10);
     // The space for the pupil's name between the brackets stays blank.
     const int middle = layout.PageWidth / 2;
     EXPECT_EQ(page.ink(middle + U, layout.Margin, layout.PageWidth - layout.Margin - U, layout.Margin + U), 0);

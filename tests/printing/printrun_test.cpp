@@ -186,8 +186,8 @@ TEST(PrintRun, CursorWalksRowsAndShufflesWhenItReachesValidCount)
     const Case cases[] = {
         { "31 rows: a full pass of 30, the second sheet starts with the shuffle", 31, 30, 2,
             { run(1, 30), "*1 " + run(2, 30) } },
-        { "30 rows: the thirtieth cell shuffles and shows the new row 1; the cursor is not reset between sheets",
-            30, 30, 2, { run(1, 29) + " *1", run(2, 29) + " *1 2" } },
+        { "30 rows: the thirtieth cell shuffles and shows the new row 1; the cursor is not reset between sheets", 30,
+            30, 2, { run(1, 29) + " *1", run(2, 29) + " *1 2" } },
         { "4 rows over two sheets of 5", 4, 5, 2, { "1 2 3 *1 2", "3 *1 2 3 *1" } },
         { "no valid rows: never wraps, runs through empty rows", 0, 5, 2, { run(1, 5), run(6, 10) } },
         { "1 row: nothing to shuffle, then runs past it like 0", 1, 5, 2, { run(1, 5), run(6, 10) } },
@@ -224,7 +224,8 @@ TEST(PrintRun, CellsGoColumnByColumnAndEverySheetIsItsOwnJob)
 
     EXPECT_EQ(result.sheetsPrinted, 3);
     EXPECT_EQ(target.jobNames,
-        (std::vector<std::string> { "Quorvel worksheet 1 of 3", "Quorvel worksheet 2 of 3", "Quorvel worksheet 3 of 3" }));
+        (std::vector<std::string> {
+            "Quorvel worksheet 1 of 3", "Quorvel worksheet 2 of 3", "Quorvel worksheet 3 of 3" }));
     EXPECT_EQ(target.ended, 3);
     EXPECT_EQ(painter.headers, 3);
     EXPECT_EQ(painter.layout(), ComputePageLayout(A4.width, A4.height, 20, true));
