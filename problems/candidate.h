@@ -140,12 +140,49 @@ inline std::int32_t valueGcd(const Value& v)
     return static_cast<std::int32_t>(gcd(static_cast<std::uint32_t>(v.n), static_cast<std::uint32_t>(v.d)));
 }
 
+// The same gcd(D0, N0) when each operand is in lowest terms (a whole number over 1), so that IA is
+// prime to ADen and IB to BDen. Then, prime by prime, the gcd of the products splits into gcds of the
+// factors, and those with a denominator (at most 98) are a division and a table look-up:
+//   A x B: gcd(ADen * BDen, IA * IB) = gcd(IA, BDen) * gcd(IB, ADen)
+//   A / B: gcd(IB * ADen, IA * BDen) = gcd(IA, IB) * gcd(BDen, ADen)
+struct LowestTermsOperands {
+    std::int32_t ia;
+    std::int32_t ib;
+    explicit LowestTermsOperands(const Problem& c)
+        : ia(c.AWhole * c.ADen + c.ANum)
+        , ib(c.BWhole * c.BDen + c.BNum)
+    {
+    }
+};
+
+inline std::int32_t lowestTermsGcd(const Problem& c)
+{
+    const LowestTermsOperands x(c);
+    if (c.Op == 1)
+        return smallGcd(x.ia % c.BDen, c.BDen) * smallGcd(x.ib % c.ADen, c.ADen);
+    return static_cast<std::int32_t>(gcd(static_cast<std::uint32_t>(x.ia), static_cast<std::uint32_t>(x.ib)))
+        * smallGcd(c.BDen, c.ADen);
+}
+
+// lowestTermsGcd(c) = 1, trying the cheap factor first.
+inline bool lowestTermsCoprime(const Problem& c)
+{
+    const LowestTermsOperands x(c);
+    if (c.Op == 1)
+        return smallGcd(x.ia % c.BDen, c.BDen) == 1 && smallGcd(x.ib % c.ADen, c.ADen) == 1;
+    return smallGcd(c.BDen, c.ADen) == 1
+        && gcd(static_cast<std::uint32_t>(x.ia), static_cast<std::uint32_t>(x.ib)) == 1;
+}
+
 // Draws the candidate into c (cleared by the caller) and evaluates every test of the type, making every
 // draw whatever the earlier tests decided. Returns the reject mark; when it is clear, the answer slots
-// are filled.
-template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
+// are filled. operandsFinal(c) is called once the compared slots are final, unless a cheap test has
+// rejected the candidate already.
+template <ProblemType type, class Random, class OnOperands>
+bool draw(Random& random, Problem& c, const OnOperands& operandsFinal)
 {
     constexpr TypeTraits t = traitsOf(type);
+    static_assert(t.rule == ReductionRule::NoRule || t.shape != Shape::AnyShapes, "the split gcd needs lowest terms");
     if constexpr (t.shape == Shape::FractionTimesWhole)
         drawFractionTimesWhole(random, c);
     else if constexpr (t.shape == Shape::FractionAndWhole)
@@ -193,6 +230,7 @@ template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
         reject |= (c.ANum == 0) + (c.BNum == 0) + (c.CNum == 0) >= 2;
     if (reject)
         return true;
+    operandsFinal(c);
 
     const Value v = valueOf(c);
     if constexpr (t.form == AnswerForm::FractionPartReduced) {
@@ -210,11 +248,16 @@ template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
         c.AnsDen = den;
         return false;
     } else {
-        const std::int32_t g = valueGcd(v);
-        if constexpr (t.rule == ReductionRule::RejectReducible) {
-            if (g != 1)
+        // The various shapes keep a drawn denominator under a whole number, which is not in lowest terms;
+        // they have no reduction rule.
+        std::int32_t g = 1;
+        if constexpr (t.rule == ReductionRule::NoRule) {
+            g = valueGcd(v);
+        } else if constexpr (t.rule == ReductionRule::RejectReducible) {
+            if (!lowestTermsCoprime(c))
                 return true;
-        } else if constexpr (t.rule == ReductionRule::RejectIrreducible) {
+        } else {
+            g = lowestTermsGcd(c);
             if (g == 1)
                 return true;
         }

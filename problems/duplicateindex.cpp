@@ -4,8 +4,14 @@ namespace quorvel {
 
 void DuplicateIndex::clear()
 {
+    newStamp();
+    setPositionBits(MinPositionBits);
+}
+
+void DuplicateIndex::newStamp()
+{
     if (++m_stamp == 0) {
-        // Once in 2^32 runs the stamps come round again: entries of that old stamp must not count.
+        // Once in 2^32 stamps they come round again: entries of that old stamp must not count.
         m_entries.fill(0);
         m_stamp = 1;
     }

@@ -1,29 +1,21 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace quorvel {
 
-// Greatest common divisor for a >= 0, b >= 1 (gcd(0, b) = b). Binary (Stein's) method: the same result as
-// Euclid's remainder loop without a division per step, which dominates the large generation runs.
+// Greatest common divisor for a >= 0, b >= 1 (gcd(0, b) = b): Euclid's remainder loop. On the
+// machines at hand it beats the binary method, whose swap branch mispredicts half the time.
 constexpr std::uint32_t gcd(std::uint32_t a, std::uint32_t b)
 {
-    if (a == 0)
-        return b;
-    const int shift = std::countr_zero(a | b);
-    a >>= std::countr_zero(a);
-    do {
-        b >>= std::countr_zero(b);
-        if (a > b) {
-            const std::uint32_t t = a;
-            a = b;
-            b = t;
-        }
-        b -= a;
-    } while (b != 0);
-    return a << shift;
+    for (;;) {
+        const std::uint32_t r = a % b;
+        a = b;
+        b = r;
+        if (r == 0)
+            return a;
+    }
 }
 
 // Drawn numerators and denominators never exceed 98, so reducing a drawn fraction is a table look-up.
@@ -42,7 +34,7 @@ namespace detail {
     inline constexpr auto SmallGcdTable = makeSmallGcdTable();
 }
 
-// gcd(n, d) for 0 <= n < 99 and 1 <= d < 99.
+// gcd(n, d) for 0 <= n < 99 and 1 <= d < 99; gcd(n, d) = smallGcd(n % d, d) for any n >= 0.
 constexpr std::int32_t smallGcd(std::int32_t n, std::int32_t d)
 {
     return detail::SmallGcdTable[static_cast<std::size_t>(n)][static_cast<std::size_t>(d)];

@@ -32,7 +32,11 @@ namespace {
         ProblemIndex = 0;
         for (std::int32_t i = 0; i < count; ++i) {
             Problem c {};
-            if (candidate::draw<type>(random, c))
+            const auto prefetch = [indexed](const Problem& operands) {
+                if (indexed)
+                    s_index.prefetch<t.compared>(operands);
+            };
+            if (candidate::draw<type>(random, c, prefetch))
                 continue;
             if (indexed ? s_index.contains<t.compared>(c) : scanForDuplicate<t.compared>(c))
                 continue;
@@ -44,7 +48,7 @@ namespace {
             ++ProblemIndex;
             row(monai, ProblemIndex) = c;
             if (indexed)
-                s_index.insertLast(ProblemIndex - 1);
+                s_index.insertLast<t.compared>(ProblemIndex - 1);
         }
         ValidCount = ProblemIndex;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -106,35 +107,15 @@ TEST(HandlerNames, RoundTrip)
     EXPECT_EQ(typeByHandler("image4click"), std::nullopt);
 }
 
-std::uint32_t euclid(std::uint32_t a, std::uint32_t b)
+// The table serves every reduction of a drawn fraction and, through n % d, every gcd of an improper
+// numerator (up to 20 * 98 + 97) with a denominator.
+TEST(Gcd, TableAgreesWithStandardGcd)
 {
-    for (;;) {
-        const std::uint32_t r = a % b;
-        a = b;
-        b = r;
-        if (r == 0)
-            return a;
-    }
-}
-
-TEST(Gcd, AgreesWithEuclid)
-{
-    for (std::uint32_t a = 0; a < 300; ++a) {
-        for (std::uint32_t b = 1; b < 300; ++b) {
-            ASSERT_EQ(gcd(a, b), euclid(a, b)) << a << ", " << b;
-            if (a < SmallGcdLimit && b < SmallGcdLimit) {
-                ASSERT_EQ(smallGcd(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b)),
-                    static_cast<std::int32_t>(euclid(a, b)));
-            }
+    for (std::int32_t d = 1; d < SmallGcdLimit; ++d) {
+        for (std::int32_t n = 0; n <= 2057; ++n) {
+            ASSERT_EQ(smallGcd(n % d, d), std::gcd(n, d)) << n << ", " << d;
+            ASSERT_EQ(gcd(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(d)), static_cast<std::uint32_t>(std::gcd(n, d)));
         }
-    }
-    Rng random(5);
-    for (int i = 0; i < 100000; ++i) {
-        // Shared powers of two and large odd factors, the cases the binary method treats apart.
-        const auto common = static_cast<std::uint32_t>(random.R(1 << 12) + 1) << random.R(8);
-        const auto a = static_cast<std::uint32_t>(random.R(1 << 12)) * common;
-        const auto b = static_cast<std::uint32_t>(random.R(1 << 12) + 1) * common;
-        ASSERT_EQ(gcd(a, b), euclid(a, b)) << a << ", " << b;
     }
 }
 
