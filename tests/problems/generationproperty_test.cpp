@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -196,13 +195,19 @@ std::string rowFault(const Expectation& e, const Problem& p, std::int32_t denomi
     return {};
 }
 
-std::vector<std::int32_t> comparedSlots(const Problem& p, const Expectation& e)
+// Slots 0..5, then Op, then 10..13 when the type compares them; zero otherwise.
+using Key = std::array<std::int32_t, 11>;
+Key comparedSlots(const Problem& p, const Expectation& e)
 {
-    std::vector<std::int32_t> key { p.AWhole, p.ANum, p.ADen, p.BWhole, p.BNum, p.BDen };
+    Key key { p.AWhole, p.ANum, p.ADen, p.BWhole, p.BNum, p.BDen };
     if (e.op == 0)
-        key.push_back(p.Op);
-    if (e.threeOperands)
-        key.insert(key.end(), { p.CWhole, p.CNum, p.CDen, p.Op2 });
+        key[6] = p.Op;
+    if (e.threeOperands) {
+        key[7] = p.CWhole;
+        key[8] = p.CNum;
+        key[9] = p.CDen;
+        key[10] = p.Op2;
+    }
     return key;
 }
 
@@ -230,13 +235,15 @@ TEST_P(EveryType, StoredRowsAreExactAndFollowTheirType)
 
             ASSERT_GT(ValidCount, 0);
             ASSERT_EQ(ProblemIndex, ValidCount);
-            std::set<std::vector<std::int32_t>> seen;
+            std::vector<Key> keys;
             for (std::int32_t k = 1; k <= ValidCount; ++k) {
                 const Problem& p = row(monai, k);
                 const std::string fault = rowFault(e, p, limits.denominator, limits.whole);
                 ASSERT_EQ(fault, "") << "row " << k << ": " << testing::PrintToString(p);
-                ASSERT_TRUE(seen.insert(comparedSlots(p, e)).second) << "duplicate row " << k << ": " << testing::PrintToString(p);
+                keys.push_back(comparedSlots(p, e));
             }
+            std::sort(keys.begin(), keys.end());
+            EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "rows equal in the compared slots";
             for (std::int32_t k = ValidCount + 1; k <= TableRows; ++k)
                 ASSERT_EQ(row(monai, k), Problem {}) << "row " << k;
         }
@@ -244,11 +251,12 @@ TEST_P(EveryType, StoredRowsAreExactAndFollowTheirType)
 }
 
 // The index must keep exactly the rows the plain scan keeps. The scan is quadratic, so the big types
-// run a part of their candidates; that still stores thousands of rows at 9999/9999.
+// run a part of their candidates; that still stores thousands of rows at 9999/9999, enough for the
+// index to grow several times.
 TEST_P(EveryType, IndexedDuplicateCheckKeepsWhatTheScanKeeps)
 {
     const Expectation& e = GetParam();
-    const std::int32_t count = std::min(drawCount(e.type), 20000);
+    const std::int32_t count = std::min(drawCount(e.type), 6000);
     for (const Limits& limits : LimitSettings) {
         for (std::uint64_t seed : { 7u, 8u }) {
             SCOPED_TRACE("limits " + std::to_string(limits.denominator) + ", seed " + std::to_string(seed));
