@@ -176,10 +176,8 @@ inline bool lowestTermsCoprime(const Problem& c)
 
 // Draws the candidate into c (cleared by the caller) and evaluates every test of the type, making every
 // draw whatever the earlier tests decided. Returns the reject mark; when it is clear, the answer slots
-// are filled. operandsFinal(c) is called once the compared slots are final, unless a cheap test has
-// rejected the candidate already.
-template <ProblemType type, class Random, class OnOperands>
-bool draw(Random& random, Problem& c, const OnOperands& operandsFinal)
+// are filled.
+template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
 {
     constexpr TypeTraits t = traitsOf(type);
     static_assert(t.rule == ReductionRule::NoRule || t.shape != Shape::AnyShapes, "the split gcd needs lowest terms");
@@ -230,7 +228,6 @@ bool draw(Random& random, Problem& c, const OnOperands& operandsFinal)
         reject |= (c.ANum == 0) + (c.BNum == 0) + (c.CNum == 0) >= 2;
     if (reject)
         return true;
-    operandsFinal(c);
 
     const Value v = valueOf(c);
     if constexpr (t.form == AnswerForm::FractionPartReduced) {

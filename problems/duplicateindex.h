@@ -26,12 +26,6 @@ public:
     // Forgets every indexed row.
     void clear();
 
-    // Starts loading the entry where c's search begins, to overlap the miss with other work.
-    template <ComparedSlots compared> void prefetch(const Problem& c) const
-    {
-        __builtin_prefetch(&m_entries[position(hashSlots<compared>(c))]);
-    }
-
     // Whether an indexed row equals c in the compared slots. Remembers c's place for insertLast.
     template <ComparedSlots compared> bool contains(const Problem& c)
     {

@@ -32,11 +32,7 @@ namespace {
         ProblemIndex = 0;
         for (std::int32_t i = 0; i < count; ++i) {
             Problem c {};
-            const auto prefetch = [indexed](const Problem& operands) {
-                if (indexed)
-                    s_index.prefetch<t.compared>(operands);
-            };
-            if (candidate::draw<type>(random, c, prefetch))
+            if (candidate::draw<type>(random, c))
                 continue;
             if (indexed ? s_index.contains<t.compared>(c) : scanForDuplicate<t.compared>(c))
                 continue;
