@@ -26,10 +26,7 @@ template <class Random> bool thinningRejects(Random& random, std::int32_t numera
 }
 
 // "survives 3 times in 10", drawn only when the condition holds.
-template <class Random> bool partTestRejects(Random& random, bool condition)
-{
-    return condition && random.R(10) < 7;
-}
+template <class Random> bool partTestRejects(Random& random, bool condition) { return condition && random.R(10) < 7; }
 
 template <class Random> void drawFractionTimesWhole(Random& random, Problem& c)
 {
@@ -236,7 +233,8 @@ template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
         auto num = static_cast<std::int32_t>(v.n % v.d);
         auto den = static_cast<std::int32_t>(v.d);
         if (num > 1) {
-            const auto g = static_cast<std::int32_t>(gcd(static_cast<std::uint32_t>(num), static_cast<std::uint32_t>(den)));
+            const auto g
+                = static_cast<std::int32_t>(gcd(static_cast<std::uint32_t>(num), static_cast<std::uint32_t>(den)));
             num /= g;
             den /= g;
         }

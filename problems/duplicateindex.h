@@ -108,7 +108,8 @@ private:
 
     static std::uint64_t pair(std::int32_t low, std::int32_t high)
     {
-        return std::uint64_t { static_cast<std::uint32_t>(low) } | (std::uint64_t { static_cast<std::uint32_t>(high) } << 32);
+        return std::uint64_t { static_cast<std::uint32_t>(low) }
+        | (std::uint64_t { static_cast<std::uint32_t>(high) } << 32);
     }
 
     // Multiplication carries every input bit upwards, so the top bits, which pick the position (the top

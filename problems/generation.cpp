@@ -87,7 +87,8 @@ void runGeneration(ProblemType type, RandomSource& random, AnswerLimits& limits)
     runCandidates(type, random, limits, drawCount(type));
 }
 
-void runCandidates(ProblemType type, RandomSource& random, AnswerLimits& limits, std::int32_t count, DuplicateCheck check)
+void runCandidates(
+    ProblemType type, RandomSource& random, AnswerLimits& limits, std::int32_t count, DuplicateCheck check)
 {
     if (count < 0 || count > TableRows)
         throw std::out_of_range("candidate count outside the table");

@@ -95,8 +95,7 @@ namespace detail {
         { T::Image23, "Image23Click", 40000, FractionFraction, 2, Mul, ThinAThenB, RejectIrreducible, CrossTest,
             Operands, Mixed },
         { T::Image24, "Image24Click", 40000, MixedMixed, 2, Mul, ThinAThenB, RejectIrreducible, 0, Operands, Mixed },
-        { T::Image11, "Image11Click", 40000, AnyShapes, 2, Mul, NoThinning, NoRule, NotBothWhole, Operands,
-            Mixed },
+        { T::Image11, "Image11Click", 40000, AnyShapes, 2, Mul, NoThinning, NoRule, NotBothWhole, Operands, Mixed },
         { T::Image19, "Image19Click", 4000, FractionTimesWhole, 2, Div, ThinA, RejectReducible,
             DenominatorNotOne | DenominatorTimesWhole99, Operands, Improper },
         { T::Image5, "Image5Click", 4000, FractionAndWhole, 2, Div, ThinAThenB, RejectReducible, 0, Operands, Mixed },
@@ -110,12 +109,11 @@ namespace detail {
             Operands, Mixed },
         { T::Image27, "Image27Click", 40000, MixedMixed, 2, Div, NoThinning, RejectIrreducible, EqualDenominators,
             Operands, Mixed },
-        { T::Image12, "Image12Click", 40000, AnyShapes, 2, Div, NoThinning, NoRule, NotBothWhole, Operands,
-            Mixed },
-        { T::Image15, "Image15Click", 40000, AnyShapes, 2, Drawn, NoThinning, NoRule, NotBothWhole,
-            OperandsOp, FractionPartReduced },
-        { T::Image16, "Image16Click", 40000, AnyShapes, 3, Drawn, NoThinning, NoRule, AtMostOneWhole,
-            ThreeOperands, FractionPartReduced },
+        { T::Image12, "Image12Click", 40000, AnyShapes, 2, Div, NoThinning, NoRule, NotBothWhole, Operands, Mixed },
+        { T::Image15, "Image15Click", 40000, AnyShapes, 2, Drawn, NoThinning, NoRule, NotBothWhole, OperandsOp,
+            FractionPartReduced },
+        { T::Image16, "Image16Click", 40000, AnyShapes, 3, Drawn, NoThinning, NoRule, AtMostOneWhole, ThreeOperands,
+            FractionPartReduced },
     } };
 
     constexpr bool traitsInTypeOrder()

@@ -55,7 +55,8 @@ public:
                 + std::to_string(draw.n) + ")\n";
         }
         if (draw.value < 0 || draw.value >= n)
-            m_errors += "draw " + std::to_string(m_next) + ": " + std::to_string(draw.value) + " outside R(" + std::to_string(n) + ")\n";
+            m_errors += "draw " + std::to_string(m_next) + ": " + std::to_string(draw.value) + " outside R("
+                + std::to_string(n) + ")\n";
         ++m_next;
         return draw.value;
     }

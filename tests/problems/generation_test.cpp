@@ -42,18 +42,13 @@ TEST(GenerationRun, DrawsExactlyTheDrawCount)
         std::int64_t drawsPerCandidate;
     } cases[] = {
         { ProblemType::Image9, 4000, 4 }, // W, d, n, thinning of A
-        { ProblemType::Image17, 4000, 4 },
-        { ProblemType::Image19, 4000, 4 },
+        { ProblemType::Image17, 4000, 4 }, { ProblemType::Image19, 4000, 4 },
         { ProblemType::Image20, 4000, 5 }, // and the answer-numerator thinning
         { ProblemType::Image2, 4000, 6 }, // order, W, d, n, thinning of A and B
-        { ProblemType::Image22, 4000, 6 },
-        { ProblemType::Image5, 4000, 6 },
-        { ProblemType::Image25, 4000, 6 },
+        { ProblemType::Image22, 4000, 6 }, { ProblemType::Image5, 4000, 6 }, { ProblemType::Image25, 4000, 6 },
         { ProblemType::Image3, 40000, 6 }, // two fractions, thinning of A and B
-        { ProblemType::Image6, 40000, 6 },
-        { ProblemType::Image4, 90000, 8 }, // two mixed numbers, thinning of A and B
-        { ProblemType::Image24, 40000, 8 },
-        { ProblemType::Image7, 90000, 6 }, // two mixed numbers, no thinning
+        { ProblemType::Image6, 40000, 6 }, { ProblemType::Image4, 90000, 8 }, // two mixed numbers, thinning of A and B
+        { ProblemType::Image24, 40000, 8 }, { ProblemType::Image7, 90000, 6 }, // two mixed numbers, no thinning
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(handlerName(c.type)));
@@ -114,7 +109,8 @@ TEST(Gcd, TableAgreesWithStandardGcd)
     for (std::int32_t d = 1; d < SmallGcdLimit; ++d) {
         for (std::int32_t n = 0; n <= 2057; ++n) {
             ASSERT_EQ(smallGcd(n % d, d), std::gcd(n, d)) << n << ", " << d;
-            ASSERT_EQ(gcd(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(d)), static_cast<std::uint32_t>(std::gcd(n, d)));
+            ASSERT_EQ(gcd(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(d)),
+                static_cast<std::uint32_t>(std::gcd(n, d)));
         }
     }
 }

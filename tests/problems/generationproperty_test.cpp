@@ -38,7 +38,8 @@ bool operator==(Fraction a, Fraction b)
 // Left to right, reducing as it goes: three large mixed numbers stay well inside 64 bits.
 Fraction apply(Fraction left, std::int32_t op, Fraction right)
 {
-    return reduced(op == 1 ? Fraction { left.n * right.n, left.d * right.d } : Fraction { left.n * right.d, left.d * right.n });
+    return reduced(
+        op == 1 ? Fraction { left.n * right.n, left.d * right.d } : Fraction { left.n * right.d, left.d * right.n });
 }
 
 Fraction operandA(const Problem& p) { return { std::int64_t { p.AWhole } * p.ADen + p.ANum, p.ADen }; }
@@ -131,7 +132,8 @@ std::string rowFault(const Expectation& e, const Problem& p, std::int32_t denomi
     if (wholeAndFraction) {
         const bool aWhole = hasShape(Kind::WholeNumber, p.AWhole, p.ANum, p.ADen);
         if (!(aWhole ? hasShape(Kind::Proper, p.BWhole, p.BNum, p.BDen)
-                     : hasShape(Kind::Proper, p.AWhole, p.ANum, p.ADen) && hasShape(Kind::WholeNumber, p.BWhole, p.BNum, p.BDen)))
+                     : hasShape(Kind::Proper, p.AWhole, p.ANum, p.ADen)
+                        && hasShape(Kind::WholeNumber, p.BWhole, p.BNum, p.BDen)))
             return "operand shapes";
     } else if (!hasShape(e.a, p.AWhole, p.ANum, p.ADen) || !hasShape(e.b, p.BWhole, p.BNum, p.BDen)) {
         return "operand shapes";
@@ -276,7 +278,7 @@ TEST_P(EveryType, IndexedDuplicateCheckKeepsWhatTheScanKeeps)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllTypes, EveryType, testing::ValuesIn(Expectations), [](const auto& info) { return std::string(handlerName(info.param.type)); });
+INSTANTIATE_TEST_SUITE_P(AllTypes, EveryType, testing::ValuesIn(Expectations),
+    [](const auto& info) { return std::string(handlerName(info.param.type)); });
 
 } // namespace

@@ -202,7 +202,8 @@ const Case Cases[] = {
     { "two whole numbers, either sign", T::Image15, anyShapes({ { 3, 0, 5 }, { 4, 0, 6 } }) + divide(), Rejected },
 
     // Three operands, left to right.
-    { "1/2 / 3/4 x 1 1/3", T::Image16, anyShapes({ { 0, 2, 4 }, { 0, 0, 4, false, 3 }, { 1, 1, 3 } }) + divide() + times(),
+    { "1/2 / 3/4 x 1 1/3", T::Image16,
+        anyShapes({ { 0, 2, 4 }, { 0, 0, 4, false, 3 }, { 1, 1, 3 } }) + divide() + times(),
         Problem { 0, 1, 2, 0, 3, 4, 2, 0, 8, 9, 1, 1, 3, 1 } },
     // N0 = 1862 * 1938 * 1938 = 6993381528, past 32 bits.
     { "19 x 19 95/97 x 19 95/97", T::Image16,
@@ -210,10 +211,10 @@ const Case Cases[] = {
         Problem { 19, 0, 98, 19, 95, 97, 1, 7584, 3180, 9409, 19, 95, 97, 1 }, 9999, 9999 },
     { "whole number last", T::Image16, anyShapes({ { 0, 1, 3 }, { 0, 1, 4 }, { 5, 0, 7 } }) + times() + times(),
         Problem { 0, 1, 3, 0, 1, 4, 1, 0, 5, 12, 5, 0, 7, 1 } },
-    { "whole numbers first and last", T::Image16, anyShapes({ { 3, 0, 5 }, { 0, 1, 4 }, { 5, 0, 7 } }) + times() + times(),
-        Rejected },
-    { "whole numbers first and second", T::Image16, anyShapes({ { 3, 0, 5 }, { 2, 0, 4 }, { 0, 1, 7 } }) + times() + times(),
-        Rejected },
+    { "whole numbers first and last", T::Image16,
+        anyShapes({ { 3, 0, 5 }, { 0, 1, 4 }, { 5, 0, 7 } }) + times() + times(), Rejected },
+    { "whole numbers first and second", T::Image16,
+        anyShapes({ { 3, 0, 5 }, { 2, 0, 4 }, { 0, 1, 7 } }) + times() + times(), Rejected },
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
