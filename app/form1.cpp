@@ -121,6 +121,7 @@ TForm1::TForm1(QWidget* parent)
         runGeneration(type, random, limits);
     };
     m_printTargetFactory = makePrinterTarget;
+    m_notify = [this](const QString& message) { QMessageBox::information(this, QStringLiteral("Quorvel"), message); };
 
     buildOptionControls();
     buildHiddenControls();
@@ -285,14 +286,12 @@ void TForm1::Button1Click()
 void TForm1::reportPrintRun(const PrintTarget& target, const PrintRunResult& result)
 {
     if (!result.status) {
-        QMessageBox::warning(this, QStringLiteral("Quorvel"),
-            QStringLiteral("印刷を開始できませんでした。\n") + QString::fromStdString(result.status.device));
+        m_notify(QStringLiteral("印刷を開始できませんでした。\n") + QString::fromStdString(result.status.device));
         return;
     }
     const auto* printer = dynamic_cast<const QtPrintTarget*>(&target);
     if (printer && !printer->fallbackPdf().isEmpty())
-        QMessageBox::information(this, QStringLiteral("Quorvel"),
-            QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n") + printer->fallbackPdf());
+        m_notify(QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n") + printer->fallbackPdf());
 }
 
 void TForm1::Button2Click()

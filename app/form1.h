@@ -78,6 +78,9 @@ public:
     using PrintTargetFactory = std::function<std::unique_ptr<PrintTarget>(QPrinter& settings)>;
     void setGenerator(Generator generator) { m_generator = std::move(generator); }
     void setPrintTargetFactory(PrintTargetFactory factory) { m_printTargetFactory = std::move(factory); }
+    // How the print run tells the user something; a message box unless replaced.
+    using Notifier = std::function<void(const QString& message)>;
+    void setNotifier(Notifier notifier) { m_notify = std::move(notifier); }
 
     const GlyphTables& glyphTables() const { return m_glyphTables; }
     // The printer settings the setup dialog edits and every print job uses.
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     Generator m_generator;
     PrintTargetFactory m_printTargetFactory;
+    Notifier m_notify;
     std::optional<QColor> m_busyDot;
     std::optional<QString> m_sampleCount;
 };

@@ -93,6 +93,8 @@ private slots:
         form.FormCreate();
         TForm2 glyphs;
         form.setGlyphContainer(&glyphs);
+        QStringList messages;
+        form.setNotifier([&](const QString& message) { messages << message; });
         form.show();
 
         // Two sheets with answers, then the 10 button of fraction × fraction.
@@ -108,6 +110,8 @@ private slots:
             QCOMPARE(monai[static_cast<std::size_t>(i)].BWhole, 0);
         }
         QVERIFY(!form.busyDotColor());
+        // A message here means the queue was not there (the sheets went to a fallback PDF) or refused.
+        QCOMPARE(messages, QStringList());
 
         const QStringList fresh = waitForNewPdfs(before, 2);
         QCOMPARE(fresh.size(), 2);
