@@ -280,18 +280,16 @@ void TForm1::Button1Click()
     const std::unique_ptr<PrintTarget> target = m_printTargetFactory(*m_printer);
     const PrintRunResult result = printSheets(*target, m_glyphTables, options, m_random);
     coverBusyDot();
-    reportPrintRun(*target, result);
+    reportPrintRun(result);
 }
 
-void TForm1::reportPrintRun(const PrintTarget& target, const PrintRunResult& result)
+void TForm1::reportPrintRun(const PrintRunResult& result)
 {
-    if (!result.status) {
+    if (!result.status)
         m_notify(QStringLiteral("印刷を開始できませんでした。\n") + QString::fromStdString(result.status.device));
-        return;
-    }
-    const auto* printer = dynamic_cast<const QtPrintTarget*>(&target);
-    if (printer && !printer->fallbackPdf().isEmpty())
-        m_notify(QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n") + printer->fallbackPdf());
+    else if (!result.fallbackFile.empty())
+        m_notify(QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n")
+            + QString::fromStdString(result.fallbackFile));
 }
 
 void TForm1::Button2Click()

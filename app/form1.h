@@ -121,7 +121,7 @@ private:
     void buildTypePanel();
     void setKeyboardOrder();
     void showSampleCount(std::int32_t count);
-    void reportPrintRun(const PrintTarget& target, const struct PrintRunResult& result);
+    void reportPrintRun(const struct PrintRunResult& result);
 
     const TForm2* m_form2 = nullptr;
     GlyphTables m_glyphTables;

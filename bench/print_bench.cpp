@@ -4,6 +4,7 @@
 //   quorvel_bench --benchmark_filter=PrintSheet
 
 #include "glyphset.h"
+#include "printfixtures.h"
 #include "qtprinttarget.h"
 #include "tables.h"
 
@@ -31,20 +32,6 @@ void ensureApp()
     static QGuiApplication app(argc, argv);
 }
 
-class Options final : public PrintOptions {
-public:
-    explicit Options(std::int32_t sheets)
-        : m_sheets(sheets)
-    {
-    }
-    std::int32_t sheetCount() override { return m_sheets; }
-    std::int32_t countPerSheet() override { return 30; }
-    bool withAnswers() override { return true; }
-
-private:
-    std::int32_t m_sheets;
-};
-
 // Busy sheets: mixed numbers, two-digit denominators, three operands, four-digit answers.
 void fillRows()
 {
@@ -55,10 +42,7 @@ void fillRows()
         { 0, 5, 6, 0, 2, 3, 1, 0, 5, 9, 0, 3, 4, 2, 0, 0 },
         { 12, 7, 9, 0, 8, 11, 2, 17, 23, 88, 0, 0, 0, 0, 0, 0 },
     };
-    clearMonai();
-    for (std::int32_t i = 1; i <= 100; ++i)
-        row(monai, i) = rows[(i - 1) % 5];
-    ValidCount = 100;
+    test::fillMonaiCycling(rows, 100);
 }
 
 void PrintSheetThroughQt(benchmark::State& state)
@@ -77,7 +61,7 @@ void PrintSheetThroughQt(benchmark::State& state)
 
     for (auto _ : state) {
         QtPrintTarget target(settings);
-        Options options(sheets);
+        test::FixedPrintOptions options(sheets, 30, true);
         const PrintRunResult result = printSheets(target, glyphs, options, random);
         if (!result.status.ok || result.sheetsPrinted != sheets)
             state.SkipWithError("the sheet was not printed");

@@ -75,7 +75,7 @@ PrintRunResult printSheets(
     for (std::int32_t sheet = 1; sheet <= sheetCount; ++sheet) {
         result.status = target.beginJob({ worksheetJobName(sheet, sheetCount), sheet, sheetCount });
         if (!result.status)
-            return result;
+            break;
 
         const DrawContext ctx { target.surface(), layout, glyphs };
         painter.drawHeader(ctx);
@@ -90,9 +90,10 @@ PrintRunResult printSheets(
 
         result.status = target.endJob();
         if (!result.status)
-            return result;
+            break;
         ++result.sheetsPrinted;
     }
+    result.fallbackFile = target.fallbackFile();
     return result;
 }
 

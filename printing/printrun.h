@@ -38,6 +38,8 @@ struct PrintRunResult {
     std::int32_t sheetsPrinted = 0;
     // Set when a job could not begin or end; the run stopped at that sheet. status.device names what refused.
     JobStatus status;
+    // The target's fallbackFile() after the run: where the sheets went when there was no printer.
+    std::string fallbackFile;
 };
 
 // "Quorvel worksheet 2 of 3": the ASCII document name of a sheet's job.

@@ -45,6 +45,9 @@ public:
     // The surface of the job begun last; valid only between a successful beginJob and its endJob.
     virtual DrawingSurface& surface() = 0;
     virtual JobStatus endJob() = 0;
+
+    // The file the sheets were saved to because no printer was there to take them; empty otherwise.
+    virtual std::string fallbackFile() const { return {}; }
 };
 
 } // namespace quorvel

@@ -166,23 +166,4 @@ void QtPrintTarget::closeDocument()
     m_printer.reset();
 }
 
-PrintOutcome printWorksheets(
-    QtPrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random)
-{
-    const PrintRunResult run = printSheets(target, glyphs, options, random);
-    PrintOutcome outcome;
-    outcome.sheetsPrinted = run.sheetsPrinted;
-    outcome.failed = !run.status.ok;
-    outcome.failedDevice = QString::fromStdString(run.status.device);
-    outcome.savedPdf = target.fallbackPdf();
-    return outcome;
-}
-
-PrintOutcome printWorksheets(
-    const QPrinter& printer, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random)
-{
-    QtPrintTarget target(PrinterSettings::from(printer));
-    return printWorksheets(target, glyphs, options, random);
-}
-
 } // namespace quorvel

@@ -59,6 +59,7 @@ public:
     JobStatus beginJob(const PrintJob& job) override;
     DrawingSurface& surface() override;
     JobStatus endJob() override;
+    std::string fallbackFile() const override { return fallbackPdf().toStdString(); }
 
     static bool systemHasPrinter();
     // The user's documents folder, or the home folder when there is none.
@@ -82,25 +83,5 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<QtSurface> m_surface;
 };
-
-// What a print run did, for the message boxes of the window.
-struct PrintOutcome {
-    std::int32_t sheetsPrinted = 0;
-    // A job could not begin or end and the run stopped there: show "印刷を開始できませんでした。" with failedDevice
-    // (the printer's name, or the file's path).
-    bool failed = false;
-    QString failedDevice;
-    // Non-empty when the system had no printer and the sheets were saved to this PDF instead: show
-    // "プリンタが見つからないため、PDF ファイルに保存しました。" and the path.
-    QString savedPdf;
-};
-
-// Button1Click between filling the glyph tables and covering the busy dot: prints options.sheetCount()
-// sheets from monai on the printer set up in printer (copied; a default QPrinter means the system default
-// printer). random is the generator of the run.
-PrintOutcome printWorksheets(
-    const QPrinter& printer, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random);
-PrintOutcome printWorksheets(
-    QtPrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random);
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 // PDF into ~/PDF, named after the job title and id, so what the service received can be read back.
 
 #include "glyphset.h"
+#include "printfixtures.h"
 #include "pagelayout.h"
 #include "qtprinttarget.h"
 #include "tables.h"
@@ -12,7 +13,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -25,21 +25,6 @@ using namespace quorvel;
 
 namespace {
 
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "print_e2e_test";
-    static char* argv[] = { name, nullptr };
-    static QGuiApplication app(argc, argv);
-}
-
-class Options final : public PrintOptions {
-public:
-    std::int32_t sheetCount() override { return 3; }
-    std::int32_t countPerSheet() override { return 30; }
-    bool withAnswers() override { return true; }
-};
-
 // 40 rows, so the second sheet shuffles; row 1 is one half times three quarters = 3/8.
 void fillFixtureRows()
 {
@@ -49,10 +34,7 @@ void fillFixtureRows()
         { 0, 5, 6, 4, 0, 0, 1, 3, 1, 3, 0, 0, 0, 0, 0, 0 },
         { 0, 1, 2, 0, 2, 3, 1, 0, 1, 4, 0, 3, 4, 1, 0, 0 },
     };
-    clearMonai();
-    for (std::int32_t i = 1; i <= 40; ++i)
-        row(monai, i) = fixtures[(i - 1) % 4];
-    ValidCount = 40;
+    test::fillMonaiCycling(fixtures, 40);
 }
 
 struct GlyphFixture {
@@ -135,7 +117,6 @@ private:
 
 TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
 {
-    ensureApp();
     ASSERT_EQ(QPrinterInfo::defaultPrinterName(), "PDF") << "start the print service: scripts/start-cups.sh";
     const QDir out(QDir::home().filePath("PDF"));
     const QSet<QString> before = filesIn(out);
@@ -147,13 +128,14 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     const QRect printable = settings.pageLayout.paintRectPixels(PrintResolution);
     ASSERT_EQ(QtPrintTarget(settings).pageSize(), (PageSize { printable.width(), printable.height() }));
     Rng random(Rng::clockSeed());
-    Options options;
+    test::FixedPrintOptions options(3, 30, true);
 
-    const PrintOutcome outcome = printWorksheets(printer, glyphs.tables, options, random);
+    QtPrintTarget target(PrinterSettings::from(printer));
+    const PrintRunResult outcome = printSheets(target, glyphs.tables, options, random);
 
-    ASSERT_FALSE(outcome.failed) << outcome.failedDevice.toStdString();
+    ASSERT_TRUE(outcome.status.ok) << outcome.status.device;
     EXPECT_EQ(outcome.sheetsPrinted, 3);
-    EXPECT_EQ(outcome.savedPdf, QString());
+    EXPECT_EQ(outcome.fallbackFile, "");
 
     // cups-pdf writes one file per job it received, named after the job title and id.
     QStringList sheets;
@@ -202,10 +184,9 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
 
 TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
 {
-    ensureApp();
     GlyphFixture glyphs;
     QTemporaryDir dir;
-    Options options;
+    test::FixedPrintOptions options(3, 30, true);
 
     {
         SCOPED_TRACE("output to a file chosen in the print dialog");
@@ -215,11 +196,12 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
         printer.setOutputFileName(dir.filePath("chosen.pdf"));
         Rng random(1);
 
-        const PrintOutcome outcome = printWorksheets(printer, glyphs.tables, options, random);
+        QtPrintTarget target(PrinterSettings::from(printer));
+    const PrintRunResult outcome = printSheets(target, glyphs.tables, options, random);
 
-        EXPECT_FALSE(outcome.failed);
+        EXPECT_TRUE(outcome.status.ok);
         EXPECT_EQ(outcome.sheetsPrinted, 3);
-        EXPECT_EQ(outcome.savedPdf, QString());
+        EXPECT_EQ(outcome.fallbackFile, "");
         const PdfInfo info = pdfInfo(dir.filePath("chosen.pdf"));
         EXPECT_EQ(info.pages, 3);
         expectPaper(info, printer.pageLayout());
@@ -233,14 +215,14 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
         QtPrintTarget target(PrinterSettings::from(printer), false, folder.path());
         Rng random(2);
 
-        const PrintOutcome outcome = printWorksheets(target, glyphs.tables, options, random);
+        const PrintRunResult outcome = printSheets(target, glyphs.tables, options, random);
 
-        EXPECT_FALSE(outcome.failed);
+        EXPECT_TRUE(outcome.status.ok);
         EXPECT_EQ(outcome.sheetsPrinted, 3);
-        const QFileInfo saved(outcome.savedPdf);
+        const QFileInfo saved(QString::fromStdString(outcome.fallbackFile));
         EXPECT_EQ(saved.absolutePath(), folder.absolutePath());
         EXPECT_TRUE(QRegularExpression(R"(^Quorvel-\d{8}-\d{6}\.pdf$)").match(saved.fileName()).hasMatch())
             << saved.fileName().toStdString();
-        EXPECT_EQ(pdfInfo(outcome.savedPdf).pages, 3);
+        EXPECT_EQ(pdfInfo(QString::fromStdString(outcome.fallbackFile)).pages, 3);
     }
 }

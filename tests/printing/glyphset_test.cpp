@@ -2,7 +2,6 @@
 #include "glyphset.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -97,13 +96,3 @@ TEST(GlyphPicture, UnreadableFilesGiveEmptyPicturesThatDrawNothing)
 }
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    // Pictures need a Gui application, never a display; test discovery runs without the offscreen setting.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -6,35 +6,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include "printfixtures.h"
 
 using namespace quorvel;
 
 namespace {
-
-// QPrinter needs an application object.
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "qtprinttarget_test";
-    static char* argv[] = { name, nullptr };
-    static QGuiApplication app(argc, argv);
-}
-
-class Options final : public PrintOptions {
-public:
-    explicit Options(std::int32_t sheets)
-        : m_sheets(sheets)
-    {
-    }
-    std::int32_t sheetCount() override { return m_sheets; }
-    std::int32_t countPerSheet() override { return 5; }
-    bool withAnswers() override { return false; }
-
-private:
-    std::int32_t m_sheets;
-};
 
 PrinterSettings a4Settings()
 {
@@ -53,7 +31,6 @@ QByteArray contents(const QString& path)
 
 TEST(QtPrintTarget, ChoosesFileThenPrinterThenTheNoPrinterFallback)
 {
-    ensureApp();
     PrinterSettings toFile = a4Settings();
     toFile.outputFileName = "/tmp/chosen.pdf";
     EXPECT_EQ(QtPrintTarget(toFile, true).destination(), QtPrintTarget::Destination::File);
@@ -64,7 +41,6 @@ TEST(QtPrintTarget, ChoosesFileThenPrinterThenTheNoPrinterFallback)
 
 TEST(QtPrintTarget, PageSizeIsThePrintableAreaAt600Dpi)
 {
-    ensureApp();
     QTemporaryDir dir;
     PrinterSettings settings = a4Settings();
     settings.outputFileName = dir.filePath("out.pdf");
@@ -98,52 +74,49 @@ TEST(QtPrintTarget, FallbackNameHasTheTimeAndNeverOverwrites)
 
 TEST(QtPrintTarget, NoPrinterAndNoSheetsLeavesNoFile)
 {
-    ensureApp();
     QTemporaryDir dir;
     QtPrintTarget target(a4Settings(), false, dir.path());
     Rng random(1);
-    Options options(0);
+    test::FixedPrintOptions options(0, 5, false);
 
-    const PrintOutcome outcome = printWorksheets(target, {}, options, random);
+    const PrintRunResult outcome = printSheets(target, {}, options, random);
 
-    EXPECT_FALSE(outcome.failed);
-    EXPECT_EQ(outcome.savedPdf, QString());
+    EXPECT_TRUE(outcome.status.ok);
+    EXPECT_EQ(outcome.fallbackFile, "");
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST(QtPrintTarget, AFileThatCannotBeWrittenStopsTheRunAndIsNamed)
 {
-    ensureApp();
     clearMonai();
     ValidCount = 0;
     PrinterSettings settings = a4Settings();
     settings.outputFileName = "/nonexistent-folder/sheets.pdf";
     QtPrintTarget target(settings);
     Rng random(1);
-    Options options(3);
+    test::FixedPrintOptions options(3, 5, false);
 
-    const PrintOutcome outcome = printWorksheets(target, {}, options, random);
+    const PrintRunResult outcome = printSheets(target, {}, options, random);
 
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(outcome.failedDevice, settings.outputFileName);
+    EXPECT_FALSE(outcome.status.ok);
+    EXPECT_EQ(outcome.status.device, settings.outputFileName.toStdString());
     EXPECT_EQ(outcome.sheetsPrinted, 0);
-    EXPECT_EQ(outcome.savedPdf, QString());
+    EXPECT_EQ(outcome.fallbackFile, "");
 }
 
 TEST(QtPrintTarget, APrinterThatHasGoneAwayIsReportedNotReplacedByTheDefault)
 {
-    ensureApp();
     clearMonai();
     ValidCount = 0;
     PrinterSettings settings = a4Settings();
     settings.printerName = "Quorvel-removed-printer";
     QtPrintTarget target(settings, true);
     Rng random(1);
-    Options options(2);
+    test::FixedPrintOptions options(2, 5, false);
 
-    const PrintOutcome outcome = printWorksheets(target, {}, options, random);
+    const PrintRunResult outcome = printSheets(target, {}, options, random);
 
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(outcome.failedDevice, "Quorvel-removed-printer");
+    EXPECT_FALSE(outcome.status.ok);
+    EXPECT_EQ(outcome.status.device, QString("Quorvel-removed-printer").toStdString());
     EXPECT_EQ(outcome.sheetsPrinted, 0);
 }

@@ -3,7 +3,6 @@
 #include "qtsurface.h"
 #include "recordingsurface.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -147,13 +146,3 @@ TEST(QtSurface, NullPictureDrawsNothingAndPenWidthHolds)
 }
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    // Pictures need a Gui application, never a display; test discovery runs without the offscreen setting.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
