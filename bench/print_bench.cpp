@@ -72,4 +72,31 @@ void PrintSheetThroughQt(benchmark::State& state)
 }
 BENCHMARK(PrintSheetThroughQt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The same sheet as a real job on the system's default printer (the cups-pdf queue here), one job per
+// iteration: what our process spends, the print service's own work excluded. Few iterations, since each
+// leaves a file in the queue's output folder.
+void PrintSheetToDefaultPrinter(benchmark::State& state)
+{
+    ensureApp();
+    if (!QtPrintTarget::systemHasPrinter()) {
+        state.SkipWithError("no printer on this system");
+        return;
+    }
+    const auto glyphSet = std::make_unique<GlyphSet>();
+    GlyphTables glyphs;
+    fillGlyphTables(glyphs, *glyphSet);
+    fillRows();
+    const QPrinter defaultPrinter;
+    const PrinterSettings settings = PrinterSettings::from(defaultPrinter);
+    Rng random(1);
+
+    for (auto _ : state) {
+        QtPrintTarget target(settings);
+        test::FixedPrintOptions options(1, 30, true);
+        if (!printSheets(target, glyphs, options, random).status.ok)
+            state.SkipWithError("the printer refused the job");
+    }
+}
+BENCHMARK(PrintSheetToDefaultPrinter)->Iterations(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 } // namespace
