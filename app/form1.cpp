@@ -19,7 +19,7 @@
 namespace quorvel {
 
 namespace {
-    struct LabelSpec {
+    struct LabelRow {
         QLabel* TForm1::*member;
         const char* name;
         QRect geometry;
@@ -29,7 +29,7 @@ namespace {
         QColor colour;
     };
 
-    struct SpinSpec {
+    struct SpinRow {
         SpinField* TForm1::*member;
         const char* name;
         QRect geometry; // hidden fields have none
@@ -135,33 +135,33 @@ QString TForm1::versionLabel() { return QStringLiteral("Ver.") + QStringLiteral(
 
 void TForm1::buildOptionControls()
 {
-    const LabelSpec labels[] = {
+    const LabelRow labels[] = {
         { &TForm1::Label3, "Label3", { 737, 41, 101, 19 }, "作 成 枚 数", 19, true, White },
         { &TForm1::Label1, "Label1", { 737, 73, 118, 19 }, "答え最大分母", 19, true, White },
         { &TForm1::Label2, "Label2", { 736, 105, 118, 19 }, "答え最大整数", 19, true, White },
         { &TForm1::Label4, "Label4", { 599, 610, 324, 12 }, nullptr, 12, false, QColor(255, 255, 0) },
     };
-    for (const LabelSpec& spec : labels) {
-        auto* label = new QLabel(spec.text ? QString::fromUtf8(spec.text) : QStringLiteral("Quorvel ") + versionLabel(), this);
-        label->setObjectName(QString::fromLatin1(spec.name));
-        label->setGeometry(spec.geometry);
-        label->setFont(uiFont(spec.pixelSize, spec.bold));
-        setTextColour(label, QPalette::WindowText, spec.colour);
-        this->*spec.member = label;
+    for (const LabelRow& entry : labels) {
+        auto* label = new QLabel(entry.text ? QString::fromUtf8(entry.text) : QStringLiteral("Quorvel ") + versionLabel(), this);
+        label->setObjectName(QString::fromLatin1(entry.name));
+        label->setGeometry(entry.geometry);
+        label->setFont(uiFont(entry.pixelSize, entry.bold));
+        setTextColour(label, QPalette::WindowText, entry.colour);
+        this->*entry.member = label;
     }
 
-    const SpinSpec spins[] = {
+    const SpinRow spins[] = {
         { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, 0, 0, 1 },
         { &TForm1::SpinEdit4, "SpinEdit4", { 860, 73, 56, 26 }, 20, 9999, 36 },
         { &TForm1::SpinEdit5, "SpinEdit5", { 860, 105, 57, 26 }, 20, 9999, 25 },
     };
-    for (const SpinSpec& spec : spins) {
-        auto* spin = new SpinField(spec.minimum, spec.maximum, spec.value, this);
-        spin->setObjectName(QString::fromLatin1(spec.name));
-        spin->setGeometry(spec.geometry);
+    for (const SpinRow& entry : spins) {
+        auto* spin = new SpinField(entry.minimum, entry.maximum, entry.value, this);
+        spin->setObjectName(QString::fromLatin1(entry.name));
+        spin->setGeometry(entry.geometry);
         spin->setFont(uiFont(16, true));
         setTextColour(spin, QPalette::Text, Navy);
-        this->*spec.member = spin;
+        this->*entry.member = spin;
     }
 
     CheckBox1 = new QCheckBox(QStringLiteral("答えつき"), this);
@@ -180,16 +180,16 @@ void TForm1::buildOptionControls()
 
 void TForm1::buildHiddenControls()
 {
-    const SpinSpec spins[] = {
+    const SpinRow spins[] = {
         { &TForm1::SpinEdit2, "SpinEdit2", {}, 0, 0, 30 },
         { &TForm1::SpinEdit3, "SpinEdit3", {}, 1, 2, 1 },
     };
-    for (const SpinSpec& spec : spins) {
-        auto* spin = new SpinField(spec.minimum, spec.maximum, spec.value, this);
-        spin->setObjectName(QString::fromLatin1(spec.name));
+    for (const SpinRow& entry : spins) {
+        auto* spin = new SpinField(entry.minimum, entry.maximum, entry.value, this);
+        spin->setObjectName(QString::fromLatin1(entry.name));
         spin->setFocusPolicy(Qt::NoFocus);
         spin->hide();
-        this->*spec.member = spin;
+        this->*entry.member = spin;
     }
 
     const char* captions[] = { nullptr, "Button1print", "Button2数画像", "Button3答え計算", "Button4配列クリア", "test",
@@ -209,33 +209,33 @@ void TForm1::buildHiddenControls()
 
 void TForm1::buildTypePanel()
 {
-    for (const PictureSpec& spec : panelPictures()) {
-        auto* picture = new PanelPicture(QString::fromLatin1(spec.picture), this);
-        picture->setObjectName(QString::fromLatin1(spec.name));
-        picture->setGeometry(spec.geometry);
-        picture->setActive(spec.active);
-        if (spec.active && spec.type) {
-            const ProblemType type = *spec.type;
+    for (const PictureRow& entry : panelPictures()) {
+        auto* picture = new PanelPicture(QString::fromLatin1(entry.picture), this);
+        picture->setObjectName(QString::fromLatin1(entry.name));
+        picture->setGeometry(entry.geometry);
+        picture->setActive(entry.active);
+        if (entry.active && entry.type) {
+            const ProblemType type = *entry.type;
             connect(picture, &PanelPicture::clicked, this, [this, type] { generate(type); });
         }
     }
 
     const QFont captionFont = uiFont(24, true);
-    for (const CountButtonSpec& spec : countButtons()) {
-        auto* button = new QPushButton(QString::number(spec.count), this);
-        button->setObjectName(QStringLiteral("BitBtn%1").arg(spec.number));
+    for (const CountButtonRow& entry : countButtons()) {
+        auto* button = new QPushButton(QString::number(entry.count), this);
+        button->setObjectName(QStringLiteral("BitBtn%1").arg(entry.number));
         // The three-fraction type's buttons are wider: its row has only three.
-        const int width = spec.type == ProblemType::Image16 ? 46 : 33;
-        button->setGeometry(spec.left, spec.top, width, 49);
+        const int width = entry.type == ProblemType::Image16 ? 46 : 33;
+        button->setGeometry(entry.left, entry.top, width, 49);
         button->setFont(captionFont);
-        setTextColour(button, QPalette::ButtonText, countCaptionColour(spec.type));
-        const ProblemType type = spec.type;
-        const int count = spec.count;
+        setTextColour(button, QPalette::ButtonText, countCaptionColour(entry.type));
+        const ProblemType type = entry.type;
+        const int count = entry.count;
         connect(button, &QPushButton::clicked, this, [this, type, count] {
             SpinEdit2->setValue(count);
             generate(type);
         });
-        BitBtns[static_cast<std::size_t>(spec.number)] = button;
+        BitBtns[static_cast<std::size_t>(entry.number)] = button;
     }
     BitBtns[25] = BitBtn25;
 }

@@ -33,7 +33,7 @@ namespace {
     using T = ProblemType;
     constexpr QSize TypeBox(145, 49);
 
-    const PictureSpec Pictures[] = {
+    const PictureRow Pictures[] = {
         { "Image13", { 56, 16, 145, 33 }, "panel-header-mul", {}, false },
         { "Image14", { 416, 14, 145, 33 }, "panel-header-div", {}, false },
         { "Image1", { 15, 55, 35, 215 }, "panel-label-noreduce", {}, false },
@@ -67,7 +67,7 @@ namespace {
 
     // Rows in the window's order; within a row 5, 10, 20, 30. The uneven lefts and tops are the
     // window's own and are kept as they are.
-    const CountButtonSpec CountButtons[] = {
+    const CountButtonRow CountButtons[] = {
         { 65, 208, 56, 5, T::Image9 }, { 66, 248, 56, 10, T::Image9 }, { 67, 288, 56, 20, T::Image9 },
         { 68, 328, 56, 30, T::Image9 },
         { 1, 208, 111, 5, T::Image2 }, { 2, 247, 111, 10, T::Image2 }, { 3, 286, 111, 20, T::Image2 },
@@ -113,8 +113,8 @@ namespace {
     };
 }
 
-std::span<const PictureSpec> panelPictures() { return Pictures; }
-std::span<const CountButtonSpec> countButtons() { return CountButtons; }
+std::span<const PictureRow> panelPictures() { return Pictures; }
+std::span<const CountButtonRow> countButtons() { return CountButtons; }
 
 QColor countCaptionColour(ProblemType type)
 {

@@ -32,7 +32,7 @@ private:
     bool m_active = false;
 };
 
-struct PictureSpec {
+struct PictureRow {
     const char* name; // Image1 .. Image27
     QRect geometry;
     const char* picture; // file name under :/glyphs/
@@ -41,7 +41,7 @@ struct PictureSpec {
 };
 
 // The single table of count buttons: which button, where, which count, which type it starts.
-struct CountButtonSpec {
+struct CountButtonRow {
     int number; // BitBtnN
     int left;
     int top;
@@ -49,8 +49,8 @@ struct CountButtonSpec {
     ProblemType type;
 };
 
-std::span<const PictureSpec> panelPictures();
-std::span<const CountButtonSpec> countButtons();
+std::span<const PictureRow> panelPictures();
+std::span<const CountButtonRow> countButtons();
 
 // Green captions for the four reduction blocks; navy for the various and mixed-operation types.
 QColor countCaptionColour(ProblemType type);

@@ -170,8 +170,8 @@ private slots:
     void picturesTakeNoFocus()
     {
         Harness h;
-        for (const PictureSpec& spec : panelPictures()) {
-            auto* picture = h.form.findChild<PanelPicture*>(spec.name);
+        for (const PictureRow& entry : panelPictures()) {
+            auto* picture = h.form.findChild<PanelPicture*>(entry.name);
             QVERIFY(picture);
             QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
         }
