@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 using namespace quorvel;
 
@@ -203,6 +204,46 @@ private slots:
             QTest::mouseClick(h.form.findChild<PanelPicture*>(name), Qt::LeftButton);
         QCOMPARE(h.generated.back(), std::string("Image20Click"));
         QCOMPARE(h.generated.size(), std::size_t(4));
+    }
+
+    void busyDotIsYellowWhileGeneratingAndAquaWhilePrinting()
+    {
+        TForm1 form;
+        std::vector<std::optional<QColor>> seen;
+        std::vector<RecordingSurface> sheets;
+        form.setGenerator([&](ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(form.busyDotColor()); });
+        form.setPrintTargetFactory([&](QPrinter&) {
+            seen.push_back(form.busyDotColor());
+            return std::make_unique<RecordingTarget>(&sheets);
+        });
+        form.Image20Click();
+        QCOMPARE(seen, (std::vector<std::optional<QColor>> { TForm1::BusyYellow, TForm1::BusyAqua }));
+        QVERIFY(!form.busyDotColor());
+    }
+
+    void aLimitTypedButNotLeftIsReadAsTyped()
+    {
+        // Pictures take no focus, so the field keeps it and its text counts as typed; a count button
+        // takes the focus, and the field brings its value into bounds first.
+        Harness h;
+        std::vector<int> limits;
+        h.form.setGenerator([&](ProblemType, RandomSource&, AnswerLimits& l) { limits.push_back(l.denominatorLimit()); });
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        h.form.SpinEdit4->setFocus();
+        QTest::keyClick(h.form.SpinEdit4, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(h.form.SpinEdit4, "5");
+        QTest::mouseClick(h.form.findChild<PanelPicture*>("Image9"), Qt::LeftButton);
+        QVERIFY(h.form.SpinEdit4->hasFocus());
+
+        QTest::keyClick(h.form.SpinEdit4, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(h.form.SpinEdit4, Qt::Key_Backspace);
+        QTest::mouseClick(h.form.findChild<PanelPicture*>("Image17"), Qt::LeftButton);
+
+        QTest::keyClicks(h.form.SpinEdit4, "12000");
+        QTest::mouseClick(h.form.BitBtns[1], Qt::LeftButton);
+        QCOMPARE(limits, (std::vector<int> { 5, 20, 9999 }));
+        QCOMPARE(h.form.SpinEdit4->value(), 9999);
     }
 
     void tabOrderFollowsTheWindow()
