@@ -14,33 +14,20 @@ PageLayout ComputePageLayout(
     l.BottomBand = withAnswers ? l.Margin + l.TopBand : l.Margin;
     l.ProblemArea = pageHeight - l.TopBand - l.BottomBand;
 
-    const std::int32_t innerWidth = pageWidth - 2 * l.Margin;
-    switch (countPerSheet) {
-    case 5:
-        l.RowCount = 5;
-        l.ColumnCount = 1;
-        l.RowHeight = l.ProblemArea / 5;
-        l.ColumnWidth = innerWidth;
-        break;
-    case 10:
-        l.RowCount = 10;
-        l.ColumnCount = 1;
-        l.RowHeight = l.ProblemArea / 10;
-        l.ColumnWidth = innerWidth;
-        break;
-    case 20:
-        l.RowCount = 10;
-        l.ColumnCount = 2;
-        l.RowHeight = l.ProblemArea / 10;
-        l.ColumnWidth = innerWidth / 2;
-        break;
-    default: // 30, the only other count the controls allow
-        l.RowCount = 10;
-        l.ColumnCount = 3;
-        l.RowHeight = l.ProblemArea / 10;
-        l.ColumnWidth = innerWidth / 3;
-        break;
-    }
+    // 5 and 10 problems stand in one column; 20 and 30 in two and three columns of ten. Any other count
+    // (the controls allow none) is laid out as 30.
+    struct Grid {
+        std::int32_t rows;
+        std::int32_t columns;
+    };
+    const Grid grid = countPerSheet == 5 ? Grid { 5, 1 }
+        : countPerSheet == 10           ? Grid { 10, 1 }
+        : countPerSheet == 20           ? Grid { 10, 2 }
+                                        : Grid { 10, 3 };
+    l.RowCount = grid.rows;
+    l.ColumnCount = grid.columns;
+    l.RowHeight = l.ProblemArea / grid.rows;
+    l.ColumnWidth = (pageWidth - 2 * l.Margin) / grid.columns;
 
     l.GlyphHeight = l.ProblemArea / 45;
     l.GlyphWidth = l.GlyphHeight * 101 / 142;
