@@ -40,49 +40,26 @@ namespace {
 
     const QColor White(255, 255, 255);
 
-    // The window's options as the print run reads them.
-    class WindowPrintOptions final : public PrintOptions {
+    // The window's controls as the print run, the generators and the sample-set tool read them, each
+    // at the moment it is needed.
+    class WindowControls final : public PrintOptions, public AnswerLimits, public SampleSetWindow {
     public:
-        explicit WindowPrintOptions(const TForm1& form)
+        WindowControls(const TForm1& form, std::function<void(std::int32_t)> showCount = {})
             : m_form(form)
+            , m_showCount(std::move(showCount))
         {
         }
         std::int32_t sheetCount() override { return m_form.SpinEdit1->value(); }
         std::int32_t countPerSheet() override { return m_form.SpinEdit2->value(); }
         bool withAnswers() override { return m_form.CheckBox1->isChecked(); }
-
-    private:
-        const TForm1& m_form;
-    };
-
-    class WindowAnswerLimits final : public AnswerLimits {
-    public:
-        explicit WindowAnswerLimits(const TForm1& form)
-            : m_form(form)
-        {
-        }
         std::int32_t denominatorLimit() override { return m_form.SpinEdit4->value(); }
         std::int32_t wholeLimit() override { return m_form.SpinEdit5->value(); }
-
-    private:
-        const TForm1& m_form;
-    };
-
-    class WindowSampleSet final : public SampleSetWindow {
-    public:
-        WindowSampleSet(const TForm1& form, std::function<void(std::int32_t)> show)
-            : m_form(form)
-            , m_show(std::move(show))
-        {
-        }
         std::int32_t operation() override { return m_form.SpinEdit3->value(); }
-        std::int32_t denominatorLimit() override { return m_form.SpinEdit4->value(); }
-        std::int32_t wholeLimit() override { return m_form.SpinEdit5->value(); }
-        void showCount(std::int32_t count) override { m_show(count); }
+        void showCount(std::int32_t count) override { m_showCount(count); }
 
     private:
         const TForm1& m_form;
-        std::function<void(std::int32_t)> m_show;
+        std::function<void(std::int32_t)> m_showCount;
     };
 
     std::unique_ptr<PrintTarget> makePrinterTarget(QPrinter& settings)
@@ -267,8 +244,8 @@ void TForm1::generate(ProblemType type)
     Button4Click();
     drawBusyDot(BusyYellow);
     m_random.reseed(Rng::clockSeed());
-    WindowAnswerLimits limits(*this);
-    m_generator(type, m_random, limits);
+    WindowControls controls(*this);
+    m_generator(type, m_random, controls);
     Button1Click();
 }
 
@@ -276,9 +253,9 @@ void TForm1::Button1Click()
 {
     drawBusyDot(BusyAqua);
     Button2Click();
-    WindowPrintOptions options(*this);
+    WindowControls controls(*this);
     const std::unique_ptr<PrintTarget> target = m_printTargetFactory(*m_printer);
-    const PrintRunResult result = printSheets(*target, m_glyphTables, options, m_random);
+    const PrintRunResult result = printSheets(*target, m_glyphTables, controls, m_random);
     coverBusyDot();
     reportPrintRun(result);
 }
@@ -308,8 +285,8 @@ void TForm1::Button4Click()
 
 void TForm1::Button5Click()
 {
-    WindowSampleSet window(*this, [this](std::int32_t count) { showSampleCount(count); });
-    buildSampleSet(m_random, window);
+    WindowControls controls(*this, [this](std::int32_t count) { showSampleCount(count); });
+    buildSampleSet(m_random, controls);
 }
 
 void TForm1::Button6Click() { copySampleSetToMonai(); }

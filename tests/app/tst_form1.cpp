@@ -152,6 +152,34 @@ private slots:
         sozai[5] = {};
     }
 
+    void hiddenToolButtonsRunTheSampleSetTools()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.SpinEdit3->setValue(2);
+        form.HiddenButtons[5]->click();
+        QCOMPARE(ValidCount, 10000);
+        QCOMPARE(ProblemIndex, 10000);
+        QCOMPARE(row(sozai, 1).Op, 2);
+        QCOMPARE(row(sozai, 9999).Op, 2);
+        QCOMPARE(row(sozai, 10000), Problem {});
+
+        // The running count is written on the window at (10, 20).
+        const QImage shot = form.grab(QRect(10, 20, 60, 20)).toImage();
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ink += shot.pixelColor(x, y) != QColor(0, 0, 128);
+        QVERIFY(ink > 10);
+
+        form.HiddenButtons[6]->click();
+        QCOMPARE(row(monai, 1), row(sozai, 1));
+        QCOMPARE(row(monai, 9999), row(sozai, 9999));
+        sozai.fill(Problem {});
+        clearMonai();
+    }
+
     void busyDotPaintsInsideTheCoveredArea()
     {
         TForm1 form;
