@@ -9,12 +9,10 @@
 #include "tables.h"
 #include "typepanel.h"
 
-#include <QGuiApplication>
-#include <QPainter>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 
 namespace quorvel {
 
@@ -94,9 +92,8 @@ TForm1::TForm1(QWidget* parent)
     setFont(uiFont(12));
 
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_generator = [](ProblemType type, RandomSource& random, AnswerLimits& limits) {
-        runGeneration(type, random, limits);
-    };
+    m_generator
+        = [](ProblemType type, RandomSource& random, AnswerLimits& limits) { runGeneration(type, random, limits); };
     m_printTargetFactory = makePrinterTarget;
     m_notify = [this](const QString& message) { QMessageBox::information(this, QStringLiteral("Quorvel"), message); };
 
@@ -119,7 +116,8 @@ void TForm1::buildOptionControls()
         { &TForm1::Label4, "Label4", { 599, 610, 324, 12 }, nullptr, 12, false, QColor(255, 255, 0) },
     };
     for (const LabelRow& entry : labels) {
-        auto* label = new QLabel(entry.text ? QString::fromUtf8(entry.text) : QStringLiteral("Quorvel ") + versionLabel(), this);
+        auto* label = new QLabel(
+            entry.text ? QString::fromUtf8(entry.text) : QStringLiteral("Quorvel ") + versionLabel(), this);
         label->setObjectName(QString::fromLatin1(entry.name));
         label->setGeometry(entry.geometry);
         label->setFont(uiFont(entry.pixelSize, entry.bold));

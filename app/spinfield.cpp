@@ -33,7 +33,8 @@ void SpinField::stepBy(int steps)
 {
     // Widen first: stepping an unbounded field at INT_MAX must not overflow.
     const long long next = static_cast<long long>(value()) + steps;
-    const long long limited = std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    const long long limited
+        = std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     setValue(static_cast<int>(limited));
     selectAll();
 }

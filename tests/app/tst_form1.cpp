@@ -78,8 +78,8 @@ private slots:
             QCOMPARE(shown, text);
         }
         const auto role = qobject_cast<QPushButton*>(w) ? QPalette::ButtonText
-            : qobject_cast<SpinField*>(w)                ? QPalette::Text
-                                                         : QPalette::WindowText;
+            : qobject_cast<SpinField*>(w)               ? QPalette::Text
+                                                        : QPalette::WindowText;
         QCOMPARE(colourOf(w, role), textColour);
     }
 

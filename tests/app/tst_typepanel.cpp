@@ -107,10 +107,9 @@ private slots:
                 if (!row.buttons[i])
                     continue;
                 const int width = row.buttons[i] >= 62 && row.buttons[i] <= 64 ? 46 : 33;
-                QTest::addRow("BitBtn%d", row.buttons[i])
-                    << row.buttons[i] << Counts[i] << QString(row.handler)
-                    << QRect(row.lefts[i], row.tops[i], width, 49)
-                    << (row.navy ? QColor(0, 0, 128) : QColor(0, 128, 0));
+                QTest::addRow("BitBtn%d", row.buttons[i]) << row.buttons[i] << Counts[i] << QString(row.handler)
+                                                          << QRect(row.lefts[i], row.tops[i], width, 49)
+                                                          << (row.navy ? QColor(0, 0, 128) : QColor(0, 128, 0));
                 ++total;
             }
         QCOMPARE(total, 79);
@@ -227,7 +226,8 @@ private slots:
         // takes the focus, and the field brings its value into bounds first.
         Harness h;
         std::vector<int> limits;
-        h.form.setGenerator([&](ProblemType, RandomSource&, AnswerLimits& l) { limits.push_back(l.denominatorLimit()); });
+        h.form.setGenerator(
+            [&](ProblemType, RandomSource&, AnswerLimits& l) { limits.push_back(l.denominatorLimit()); });
         h.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&h.form));
         h.form.SpinEdit4->setFocus();
@@ -259,9 +259,12 @@ private slots:
                 expected << QStringLiteral("BitBtn%1").arg(i);
         };
         buttons(1, 24);
-        expected << "CheckBox1" << "BitBtn25" << "SpinEdit1";
+        expected << "CheckBox1"
+                 << "BitBtn25"
+                 << "SpinEdit1";
         buttons(26, 49);
-        expected << "SpinEdit4" << "SpinEdit5";
+        expected << "SpinEdit4"
+                 << "SpinEdit5";
         buttons(50, 80);
 
         QStringList visited;
