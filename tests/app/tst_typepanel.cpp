@@ -142,6 +142,25 @@ private slots:
         QCOMPARE(cellsOn(h.sheets[0]), count);
     }
 
+    void everyTypeGeneratesAndPrintsThroughItsHandler()
+    {
+        // The real generators this time; only the printer is recorded.
+        TForm1 form;
+        TForm2 glyphs;
+        form.setGlyphContainer(&glyphs);
+        std::vector<RecordingSurface> sheets;
+        form.setPrintTargetFactory([&](QPrinter&) { return std::make_unique<RecordingTarget>(&sheets); });
+        for (ProblemType type : AllProblemTypes) {
+            sheets.clear();
+            form.generate(type);
+            const QByteArray name(handlerName(type).data(), static_cast<int>(handlerName(type).size()));
+            QVERIFY2(ValidCount > 30, name.constData());
+            QVERIFY2(row(monai, ValidCount).Op != 0 && row(monai, ValidCount + 1) == Problem {}, name.constData());
+            QCOMPARE(sheets.size(), std::size_t(1));
+            QCOMPARE(cellsOn(sheets[0]), 30);
+        }
+    }
+
     void printerSetupIsNotACountButton()
     {
         Harness h;
