@@ -9,6 +9,7 @@
 #include "tables.h"
 #include "typepanel.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -295,6 +296,10 @@ void TForm1::BitBtn25Click()
 {
     // Qt applies the dialog's choice to the printer only when it is confirmed; a cancel changes nothing.
     QPrintDialog dialog(m_printer.get(), this);
+    // This is the printer setup, not a print command: nothing prints when it is confirmed.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     dialog.exec();
 }
 
