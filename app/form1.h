@@ -82,9 +82,6 @@ public:
     using Notifier = std::function<void(const QString& message)>;
     void setNotifier(Notifier notifier) { m_notify = std::move(notifier); }
 
-    const GlyphTables& glyphTables() const { return m_glyphTables; }
-    // The printer settings the setup dialog edits and every print job uses.
-    QPrinter& printer() { return *m_printer; }
 
     // The busy dot, "●" at (20, 20): shown at once, even while a click handler is still running.
     void drawBusyDot(const QColor& color);

@@ -17,7 +17,6 @@ class PanelPicture : public QWidget {
     Q_OBJECT
 public:
     PanelPicture(const QString& pictureName, QWidget* parent);
-    bool isActive() const { return m_active; }
     void setActive(bool active) { m_active = active; }
 
 signals:

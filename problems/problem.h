@@ -46,12 +46,4 @@ struct Problem {
 
 static_assert(sizeof(Problem) == Problem::SlotCount * sizeof(std::int32_t), "rows are copied and compared whole");
 
-// Names of slots 10..13 when a row lives in sozai.
-namespace SozaiMark {
-    inline constexpr int Reduced = 10;
-    inline constexpr int WholeOperand = 11;
-    inline constexpr int WholePart = 12;
-    inline constexpr int FractionWhole = 13;
-}
-
 } // namespace quorvel
