@@ -123,6 +123,7 @@ private:
     const TForm2* m_form2 = nullptr;
     GlyphTables m_glyphTables;
     Rng m_random;
+    // The printer settings the setup dialog edits and every print run copies.
     std::unique_ptr<QPrinter> m_printer;
     Generator m_generator;
     PrintTargetFactory m_printTargetFactory;
