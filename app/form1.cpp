@@ -6,7 +6,7 @@
 #include "glyphset.h"
 #include "printrun.h"
 #include "qtprinttarget.h"
-#include "tables.h"
+#include "shuffle.h"
 #include "typepanel.h"
 
 #include <QDialogButtonBox>
@@ -77,8 +77,9 @@ namespace {
     }
 }
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(ProblemTables& tables, QWidget* parent)
     : QWidget(parent)
+    , m_tables(tables)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel ") + versionLabel());
@@ -93,8 +94,7 @@ TForm1::TForm1(QWidget* parent)
     setFont(uiFont(12));
 
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_generator
-        = [](ProblemType type, RandomSource& random, AnswerLimits& limits) { runGeneration(type, random, limits); };
+    m_generator = runGeneration;
     m_printTargetFactory = makePrinterTarget;
     m_notify = [this](const QString& message) { QMessageBox::information(this, QStringLiteral("Quorvel"), message); };
 
@@ -244,7 +244,7 @@ void TForm1::generate(ProblemType type)
     drawBusyDot(BusyYellow);
     m_random.reseed(Rng::clockSeed());
     WindowControls controls(*this);
-    m_generator(type, m_random, controls);
+    m_generator(m_tables, type, m_random, controls);
     Button1Click();
 }
 
@@ -254,7 +254,7 @@ void TForm1::Button1Click()
     Button2Click();
     WindowControls controls(*this);
     const std::unique_ptr<PrintTarget> target = m_printTargetFactory(*m_printer);
-    const PrintRunResult result = printSheets(*target, m_glyphTables, controls, m_random);
+    const PrintRunResult result = printSheets(m_tables, *target, m_glyphTables, controls, m_random);
     coverBusyDot();
     reportPrintRun(result);
 }
@@ -274,23 +274,23 @@ void TForm1::Button2Click()
         fillGlyphTables(m_glyphTables, m_form2->glyphs());
 }
 
-void TForm1::Button3Click() { calculateSozaiAnswer(); }
+void TForm1::Button3Click() { calculateSozaiAnswer(m_tables); }
 
 void TForm1::Button4Click()
 {
     coverBusyDot();
-    clearMonai();
+    m_tables.clearMonai();
 }
 
 void TForm1::Button5Click()
 {
     WindowControls controls(*this, [this](std::int32_t count) { showSampleCount(count); });
-    buildSampleSet(m_random, controls);
+    buildSampleSet(m_tables, m_random, controls);
 }
 
-void TForm1::Button6Click() { copySampleSetToMonai(); }
+void TForm1::Button6Click() { copySampleSetToMonai(m_tables); }
 
-void TForm1::Button7Click() { quorvel::Button7Click(m_random); }
+void TForm1::Button7Click() { shuffleValidRows(m_tables, m_random); }
 
 void TForm1::BitBtn25Click()
 {

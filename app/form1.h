@@ -5,6 +5,7 @@
 #include "printtarget.h"
 #include "random.h"
 #include "spinfield.h"
+#include "tables.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -21,7 +22,6 @@ class QPrinter;
 
 namespace quorvel {
 
-class PanelPicture;
 class TForm2;
 
 // The main window: option controls on the right, the problem-type panel on the left, hidden buttons
@@ -29,7 +29,8 @@ class TForm2;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // tables: the problem tables every click fills and prints from; they outlive the window.
+    explicit TForm1(ProblemTables& tables, QWidget* parent = nullptr);
     ~TForm1() override;
 
     static QString versionLabel();
@@ -74,7 +75,7 @@ public:
     void BitBtn25Click(); // printer setup
 
     // Seams for tests: what a generator runs, and where the sheets go.
-    using Generator = std::function<void(ProblemType, RandomSource&, AnswerLimits&)>;
+    using Generator = std::function<void(ProblemTables&, ProblemType, RandomSource&, AnswerLimits&)>;
     using PrintTargetFactory = std::function<std::unique_ptr<PrintTarget>(QPrinter& settings)>;
     void setGenerator(Generator generator) { m_generator = std::move(generator); }
     void setPrintTargetFactory(PrintTargetFactory factory) { m_printTargetFactory = std::move(factory); }
@@ -120,6 +121,7 @@ private:
     void showSampleCount(std::int32_t count);
     void reportPrintRun(const struct PrintRunResult& result);
 
+    ProblemTables& m_tables;
     const TForm2* m_form2 = nullptr;
     GlyphTables m_glyphTables;
     Rng m_random;

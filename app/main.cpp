@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     if (qtTranslations.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
 
-    quorvel::TForm1 form1;
+    quorvel::TForm1 form1(quorvel::programTables());
     form1.FormCreate();
     quorvel::TForm2 form2;
     form1.setGlyphContainer(&form2);

@@ -19,14 +19,15 @@ void GenerationRun(benchmark::State& state)
     FixedAnswerLimits limits(limit == 0 ? DefaultDenominatorLimit : limit, limit == 0 ? DefaultWholeLimit : limit);
     Rng random;
     std::uint64_t seed = 1;
+    ProblemTables& tables = programTables();
     for (auto _ : state) {
-        clearMonai();
+        tables.clearMonai();
         random.reseed(seed++);
-        runGeneration(type, random, limits);
-        benchmark::DoNotOptimize(ValidCount);
+        runGeneration(tables, type, random, limits);
+        benchmark::DoNotOptimize(tables.ValidCount);
     }
     state.SetLabel(std::string(handlerName(type)) + (limit == 0 ? " 36/25" : " 9999/9999"));
-    state.counters["kept"] = ValidCount;
+    state.counters["kept"] = tables.ValidCount;
 }
 
 void allTypes(benchmark::internal::Benchmark* b)

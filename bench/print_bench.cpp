@@ -42,7 +42,7 @@ void fillRows()
         { 0, 5, 6, 0, 2, 3, 1, 0, 5, 9, 0, 3, 4, 2, 0, 0 },
         { 12, 7, 9, 0, 8, 11, 2, 17, 23, 88, 0, 0, 0, 0, 0, 0 },
     };
-    test::fillMonaiCycling(rows, 100);
+    test::fillMonaiCycling(programTables(), rows, 100);
 }
 
 void PrintSheetThroughQt(benchmark::State& state)
@@ -62,7 +62,7 @@ void PrintSheetThroughQt(benchmark::State& state)
     for (auto _ : state) {
         QtPrintTarget target(settings);
         test::FixedPrintOptions options(sheets, 30, true);
-        const PrintRunResult result = printSheets(target, glyphs, options, random);
+        const PrintRunResult result = printSheets(programTables(), target, glyphs, options, random);
         if (!result.status.ok || result.sheetsPrinted != sheets)
             state.SkipWithError("the sheet was not printed");
     }
@@ -93,7 +93,7 @@ void PrintSheetToDefaultPrinter(benchmark::State& state)
     for (auto _ : state) {
         QtPrintTarget target(settings);
         test::FixedPrintOptions options(1, 30, true);
-        if (!printSheets(target, glyphs, options, random).status.ok)
+        if (!printSheets(programTables(), target, glyphs, options, random).status.ok)
             state.SkipWithError("the printer refused the job");
     }
 }

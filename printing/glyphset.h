@@ -39,7 +39,6 @@ public:
         QPen pen;
         QBrush brush;
     };
-    const std::vector<Stroke>& strokes() const { return m_strokes; }
 
 private:
     std::vector<Stroke> m_strokes;

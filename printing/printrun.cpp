@@ -1,22 +1,20 @@
 #include "printrun.h"
 
 #include "pagelayout.h"
-#include "tables.h"
-
-#include <utility>
+#include "shuffle.h"
 
 namespace quorvel {
 
 void SheetPainter::drawHeader(const DrawContext& ctx) { DrawHeader(ctx); }
 
-void SheetPainter::drawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, std::int32_t rowNumber)
+void SheetPainter::drawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
 {
-    DrawProblem(ctx, k, r, row(monai, rowNumber));
+    DrawProblem(ctx, k, r, row);
 }
 
-void SheetPainter::drawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, std::int32_t rowNumber)
+void SheetPainter::drawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
 {
-    DrawAnswer(ctx, k, r, row(monai, rowNumber));
+    DrawAnswer(ctx, k, r, row);
 }
 
 std::string worksheetJobName(std::int32_t sheet, std::int32_t sheetCount)
@@ -24,51 +22,37 @@ std::string worksheetJobName(std::int32_t sheet, std::int32_t sheetCount)
     return "Quorvel worksheet " + std::to_string(sheet) + " of " + std::to_string(sheetCount);
 }
 
-void Button7Click(RandomSource& random)
-{
-    const std::int32_t n = ValidCount;
-    if (n <= 1)
-        return;
-    if (n == 2) {
-        // R(n - 2) has no values here; leaving both rows in place would print row 1 in every cell.
-        if (random.R(2) == 1)
-            std::swap(row(monai, 1), row(monai, 2));
-        return;
-    }
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const std::int32_t p = 1 + random.R(n - 2);
-        if (p != i)
-            std::swap(row(monai, i), row(monai, p));
-    }
-}
-
 namespace {
-    void advanceCursor(RandomSource& random)
+    // Moves the cursor to the next cell's row and returns that row.
+    const Problem& advanceCursor(ProblemTables& tables, RandomSource& random)
     {
-        ++ProblemIndex;
+        std::int32_t& cursor = tables.ProblemIndex;
+        ++cursor;
         // With ValidCount 0 or 1 the cursor never meets ValidCount again and would run off the table.
-        if (ProblemIndex > TableRows)
-            ProblemIndex = 1;
-        if (ProblemIndex == ValidCount) {
-            Button7Click(random);
-            ProblemIndex = 1;
+        if (cursor > TableRows)
+            cursor = 1;
+        if (cursor == tables.ValidCount) {
+            shuffleValidRows(tables, random);
+            cursor = 1;
         }
+        return row(tables.monai, cursor);
     }
 }
 
-PrintRunResult printSheets(PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random)
+PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs,
+    PrintOptions& options, RandomSource& random)
 {
     SheetPainter painter;
-    return printSheets(target, glyphs, options, random, painter);
+    return printSheets(tables, target, glyphs, options, random, painter);
 }
 
-PrintRunResult printSheets(
-    PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random, SheetPainter& painter)
+PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs,
+    PrintOptions& options, RandomSource& random, SheetPainter& painter)
 {
     const PageSize page = target.pageSize();
     const PageLayout layout
         = ComputePageLayout(page.width, page.height, options.countPerSheet(), options.withAnswers());
-    ProblemIndex = 0;
+    tables.ProblemIndex = 0;
 
     PrintRunResult result;
     const std::int32_t sheetCount = options.sheetCount();
@@ -81,10 +65,10 @@ PrintRunResult printSheets(
         painter.drawHeader(ctx);
         for (std::int32_t k = 1; k <= layout.ColumnCount; ++k) {
             for (std::int32_t r = 1; r <= layout.RowCount; ++r) {
-                advanceCursor(random);
-                painter.drawProblem(ctx, k, r, ProblemIndex);
+                const Problem& row = advanceCursor(tables, random);
+                painter.drawProblem(ctx, k, r, row);
                 if (options.withAnswers())
-                    painter.drawAnswer(ctx, k, r, ProblemIndex);
+                    painter.drawAnswer(ctx, k, r, row);
             }
         }
 

@@ -4,6 +4,7 @@
 #include "glyphtables.h"
 #include "printtarget.h"
 #include "random.h"
+#include "tables.h"
 
 #include <cstdint>
 #include <string>
@@ -23,14 +24,14 @@ public:
     virtual bool withAnswers() = 0;
 };
 
-// What a sheet is drawn with. rowNumber is the cursor value: the 1-based row of monai for that cell.
-// The default draws the glyphs; tests substitute a recorder to see which rows landed in which cells.
+// What a sheet is drawn with: the header, then each cell's problem row and its answer. The default draws
+// the glyphs; tests substitute a recorder to see which rows landed in which cells.
 class SheetPainter {
 public:
     virtual ~SheetPainter() = default;
     virtual void drawHeader(const DrawContext& ctx);
-    virtual void drawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, std::int32_t rowNumber);
-    virtual void drawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, std::int32_t rowNumber);
+    virtual void drawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);
+    virtual void drawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);
 };
 
 struct PrintRunResult {
@@ -47,17 +48,13 @@ std::string worksheetJobName(std::int32_t sheet, std::int32_t sheetCount);
 
 // The body of Button1Click between filling the glyph tables and covering the busy dot: computes the
 // layout from target.pageSize(), sets ProblemIndex to 0 and prints options.sheetCount() sheets from monai,
-// one job per sheet, cells column by column, advancing the cursor and shuffling with Button7Click each
+// one job per sheet, cells column by column, advancing the cursor and shuffling (shuffleValidRows) each
 // time it reaches ValidCount. random is the generator of the run (for the shuffle). Leaves ProblemIndex at
 // the row of the last problem printed. The cursor never passes the last row of monai: with ValidCount 0
 // or 1 (which never wrap by themselves) it goes back to row 1 there.
-PrintRunResult printSheets(PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random);
-PrintRunResult printSheets(
-    PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random, SheetPainter& painter);
-
-// The shuffle of rows 1 to ValidCount of monai. From 3 rows up: for i = 1..n, exchange row i with row
-// p = 1 + R(n - 2), one draw per i. With 2 rows one draw R(2) decides whether they exchange (1 does), so
-// both rows can reach the first place; with 1 row or none nothing moves and nothing is drawn.
-void Button7Click(RandomSource& random);
+PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs,
+    PrintOptions& options, RandomSource& random);
+PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs,
+    PrintOptions& options, RandomSource& random, SheetPainter& painter);
 
 } // namespace quorvel

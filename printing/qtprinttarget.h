@@ -1,6 +1,5 @@
 #pragma once
 
-#include "printrun.h"
 #include "printtarget.h"
 
 #include <QPageLayout>
@@ -52,14 +51,16 @@ public:
     QtPrintTarget& operator=(const QtPrintTarget&) = delete;
 
     Destination destination() const { return m_destination; }
-    // The PDF written for lack of a printer; empty until the first sheet, and for other destinations.
-    QString fallbackPdf() const { return m_destination == Destination::NoPrinterPdf ? m_filePath : QString(); }
 
     PageSize pageSize() override;
     JobStatus beginJob(const PrintJob& job) override;
     DrawingSurface& surface() override;
     JobStatus endJob() override;
-    std::string fallbackFile() const override { return fallbackPdf().toStdString(); }
+    // The PDF written for lack of a printer; empty until the first sheet, and for other destinations.
+    std::string fallbackFile() const override
+    {
+        return m_destination == Destination::NoPrinterPdf ? m_filePath.toStdString() : std::string();
+    }
 
     static bool systemHasPrinter();
     // The user's documents folder, or the home folder when there is none.

@@ -108,17 +108,19 @@ void calculateAnswer(Problem& p)
     p.Op2 = (fractionTimesWhole || wholeTimesFraction) ? 1 : 0; // FractionWholeMark
 }
 
-void calculateSozaiAnswer() { calculateAnswer(row(sozai, ProblemIndex)); }
+void calculateSozaiAnswer(ProblemTables& tables) { calculateAnswer(row(tables.sozai, tables.ProblemIndex)); }
 
-void buildSampleSet(RandomSource& random, SampleSetWindow& window)
+void buildSampleSet(ProblemTables& tables, RandomSource& random, SampleSetWindow& window)
 {
+    ProblemTable& sozai = tables.sozai;
+    std::int32_t& ProblemIndex = tables.ProblemIndex;
     std::fill_n(sozai.begin(), SampleSetSize + 1, Problem {});
     ProblemIndex = 1;
 
     while (ProblemIndex != SampleSetSize + 1) {
         Problem& candidate = row(sozai, ProblemIndex);
         drawCandidate(candidate, random, window);
-        calculateSozaiAnswer();
+        calculateSozaiAnswer(tables);
 
         // Both limits are read for every candidate; the duplicate scan, the only costly test, runs
         // only when nothing else has rejected the candidate already.
@@ -139,9 +141,12 @@ void buildSampleSet(RandomSource& random, SampleSetWindow& window)
             window.showCount(ProblemIndex);
         }
     }
-    ValidCount = ProblemIndex;
+    tables.ValidCount = ProblemIndex;
 }
 
-void copySampleSetToMonai() { std::copy_n(sozai.begin(), SampleCopyRows, monai.begin()); }
+void copySampleSetToMonai(ProblemTables& tables)
+{
+    std::copy_n(tables.sozai.begin(), SampleCopyRows, tables.monai.begin());
+}
 
 } // namespace quorvel

@@ -3,18 +3,19 @@
 // The three developer tools behind the hidden buttons: the answer calculation on one sozai row, the
 // sample-set builder that fills sozai, and the copy of sozai into monai. Nothing visible calls them.
 //
-//   Button3Click  ->  calculateSozaiAnswer()
-//   Button5Click  ->  buildSampleSet(random, window)   (the program's random source, not reseeded)
-//   Button6Click  ->  copySampleSetToMonai()
+//   Button3Click  ->  calculateSozaiAnswer(tables)
+//   Button5Click  ->  buildSampleSet(tables, random, window)   (the program's random source, not reseeded)
+//   Button6Click  ->  copySampleSetToMonai(tables)
 
 #include "problem.h"
 #include "random.h"
+#include "tables.h"
 
 #include <cstdint>
 
 namespace quorvel {
 
-// What the sample-set builder reads from and writes on the main window. Each value is read at the
+// Where the sample-set builder reads its settings and reports its progress. Each value is read at the
 // moment the builder needs it, once per candidate.
 class SampleSetWindow {
 public:
@@ -24,7 +25,7 @@ public:
     // SpinEdit4 and SpinEdit5; here an answer equal to the limit still passes.
     virtual std::int32_t denominatorLimit() = 0;
     virtual std::int32_t wholeLimit() = 0;
-    // Writes count in decimal at (10, 20) on the window, over what is there.
+    // The number of problems kept so far, after each one that is kept.
     virtual void showCount(std::int32_t count) = 0;
 };
 
@@ -40,14 +41,14 @@ inline constexpr std::int32_t SampleCopyRows = 50000;
 void calculateAnswer(Problem& problem);
 
 // calculateAnswer on row number ProblemIndex (1-based) of sozai.
-void calculateSozaiAnswer();
+void calculateSozaiAnswer(ProblemTables& tables);
 
 // Clears rows 1..10000 of sozai and fills rows 1..9999 with pairwise distinct problems of the window's
 // operation whose answers stay within the window's limits (limits inclusive). Leaves ProblemIndex and
 // ValidCount at 10000. Draws from random as it stands.
-void buildSampleSet(RandomSource& random, SampleSetWindow& window);
+void buildSampleSet(ProblemTables& tables, RandomSource& random, SampleSetWindow& window);
 
 // Rows 1..50000 of sozai, all sixteen slots, into the same rows of monai. Touches nothing else.
-void copySampleSetToMonai();
+void copySampleSetToMonai(ProblemTables& tables);
 
 } // namespace quorvel

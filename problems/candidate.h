@@ -28,7 +28,7 @@ template <class Random> bool thinningRejects(Random& random, std::int32_t numera
 // "survives 3 times in 10", drawn only when the condition holds.
 template <class Random> bool partTestRejects(Random& random, bool condition) { return condition && random.R(10) < 7; }
 
-template <class Random> void drawFractionTimesWhole(Random& random, Problem& c)
+template <class Random> void drawFractionThenWhole(Random& random, Problem& c)
 {
     const std::int32_t w = random.R(20) + 2;
     std::int32_t d = random.R(37) + 2;
@@ -171,15 +171,17 @@ inline bool lowestTermsCoprime(const Problem& c)
         && gcd(static_cast<std::uint32_t>(x.ia), static_cast<std::uint32_t>(x.ib)) == 1;
 }
 
+enum class Verdict { Kept, Rejected };
+
 // Draws the candidate into c (cleared by the caller) and evaluates every test of the type, making every
-// draw whatever the earlier tests decided. Returns the reject mark; when it is clear, the answer slots
-// are filled.
-template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
+// draw whatever the earlier tests decided. A kept candidate has its answer slots filled; the duplicate
+// check and the answer limits are the generation run's.
+template <ProblemType type, class Random> Verdict draw(Random& random, Problem& c)
 {
     constexpr TypeTraits t = traitsOf(type);
     static_assert(t.rule == ReductionRule::NoRule || t.shape != Shape::AnyShapes, "the split gcd needs lowest terms");
-    if constexpr (t.shape == Shape::FractionTimesWhole)
-        drawFractionTimesWhole(random, c);
+    if constexpr (t.shape == Shape::FractionThenWhole)
+        drawFractionThenWhole(random, c);
     else if constexpr (t.shape == Shape::FractionAndWhole)
         drawFractionAndWhole(random, c);
     else if constexpr (t.shape == Shape::FractionFraction || t.shape == Shape::MixedMixed)
@@ -224,7 +226,7 @@ template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
     if constexpr ((tests & OwnTest::AtMostOneWhole) != 0)
         reject |= (c.ANum == 0) + (c.BNum == 0) + (c.CNum == 0) >= 2;
     if (reject)
-        return true;
+        return Verdict::Rejected;
 
     const Value v = valueOf(c);
     if constexpr (t.form == AnswerForm::FractionPartReduced) {
@@ -241,7 +243,7 @@ template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
         c.AnsWhole = static_cast<std::int32_t>(whole);
         c.AnsNum = num;
         c.AnsDen = den;
-        return false;
+        return Verdict::Kept;
     } else {
         // The various shapes keep a drawn denominator under a whole number, which is not in lowest terms;
         // they have no reduction rule.
@@ -250,17 +252,17 @@ template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
             g = valueGcd(v);
         } else if constexpr (t.rule == ReductionRule::RejectReducible) {
             if (!lowestTermsCoprime(c))
-                return true;
+                return Verdict::Rejected;
         } else {
             g = lowestTermsGcd(c);
             if (g == 1)
-                return true;
+                return Verdict::Rejected;
         }
         const auto n = static_cast<std::int32_t>(v.n) / g;
         const auto d = static_cast<std::int32_t>(v.d) / g;
         if constexpr ((tests & OwnTest::AnswerNumeratorThinning) != 0) {
             if (answerThinningDraw < 8 && n == 1)
-                return true;
+                return Verdict::Rejected;
         }
         if constexpr (t.form == AnswerForm::Mixed) {
             c.AnsWhole = n / d;
@@ -278,7 +280,7 @@ template <ProblemType type, class Random> bool draw(Random& random, Problem& c)
             c.AnsNum = n;
             c.AnsDen = d;
         }
-        return false;
+        return Verdict::Kept;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "problem.h"
 #include "problemtypes.h"
-#include "tables.h"
 
 #include <array>
 #include <bit>
@@ -11,12 +10,12 @@
 
 namespace quorvel {
 
-// Finds a row of monai equal to a candidate in the compared slots, as the plain scan over the stored rows
+// Finds a stored row equal to a candidate in the compared slots, as the plain scan over the stored rows
 // would, in constant time: open addressing over a hash of the compared slots, each entry naming a stored
 // row, which is compared slot by slot before it counts as equal. The table in use starts small and
-// doubles as rows come, so a run that keeps few rows stays in the cache. 2 MB of entries at most: keep
-// one instance in static storage. Entries of an earlier run or size are forgotten by moving to a new
-// stamp instead of clearing them.
+// doubles as rows come, so a run that keeps few rows stays in the cache. 2 MB of entries, fixed: the
+// index never allocates. Entries of an earlier run or size are forgotten by moving to a new stamp
+// instead of clearing them. The rows themselves stay with the caller, who hands them to every call.
 class DuplicateIndex {
 public:
     DuplicateIndex() = default;
@@ -26,31 +25,40 @@ public:
     // Forgets every indexed row.
     void clear();
 
-    // Whether an indexed row equals c in the compared slots. Remembers c's place for insertLast.
-    template <ComparedSlots compared> bool contains(const Problem& c)
+    // The outcome of a look-up. When nothing was found, it is also where the candidate goes: insert
+    // takes it, so a candidate is looked up once and stored without a second search.
+    struct Probe {
+        bool found = false;
+        std::uint32_t position = 0;
+        std::uint32_t fingerprint = 0;
+    };
+
+    // Looks c up among the indexed rows of rows (storage indices).
+    template <ComparedSlots compared, std::size_t N>
+    Probe probe(const std::array<Problem, N>& rows, const Problem& c) const
     {
+        static_assert(N <= (std::size_t { 1 } << RowBits), "an entry names its row in RowBits");
         const std::uint64_t h = hashSlots<compared>(c);
-        m_lastFingerprint = fingerprint(h);
+        const std::uint32_t print = fingerprint(h);
         for (std::uint32_t pos = position(h);; pos = (pos + 1) & m_positionMask) {
             const std::uint64_t entry = m_entries[pos];
-            if (static_cast<std::uint32_t>(entry >> 32) != m_stamp) {
-                m_lastPosition = pos;
-                return false;
-            }
+            if (static_cast<std::uint32_t>(entry >> 32) != m_stamp)
+                return { false, pos, print };
             const auto low = static_cast<std::uint32_t>(entry);
-            if ((low >> RowBits) == m_lastFingerprint && sameSlots<compared>(monai[low & RowMask], c))
-                return true;
+            if ((low >> RowBits) == print && sameSlots<compared>(rows[low & RowMask], c))
+                return { true, pos, print };
         }
     }
 
-    // Indexes monai's row at storageIndex (below TableRows), which holds the candidate last passed to
-    // contains (not found); rows 0 to storageIndex - 1 are indexed already.
-    template <ComparedSlots compared> void insertLast(std::int32_t storageIndex)
+    // Indexes rows[storageIndex] (storageIndex below TableRows), the candidate whose probe found nothing;
+    // rows 0 to storageIndex - 1 are indexed already and nothing was inserted since that probe.
+    template <ComparedSlots compared, std::size_t N>
+    void insert(const std::array<Problem, N>& rows, const Probe& at, std::int32_t storageIndex)
     {
-        m_entries[m_lastPosition] = entry(m_lastFingerprint, storageIndex);
-        const auto rows = static_cast<std::uint32_t>(storageIndex) + 1;
-        if (rows * 5 > (m_positionMask + 1) * 2 && m_positionBits < MaxPositionBits)
-            grow<compared>(rows);
+        m_entries[at.position] = entry(at.fingerprint, storageIndex);
+        const auto count = static_cast<std::uint32_t>(storageIndex) + 1;
+        if (count * 5 > (m_positionMask + 1) * 2 && m_positionBits < MaxPositionBits)
+            grow<compared>(rows, count);
     }
 
     template <ComparedSlots compared> static bool sameSlots(const Problem& a, const Problem& b)
@@ -71,7 +79,6 @@ private:
     static constexpr std::uint32_t RowMask = (1u << RowBits) - 1;
     static constexpr int FingerprintBits = 32 - RowBits;
     static constexpr std::uint32_t FingerprintMask = (1u << FingerprintBits) - 1;
-    static_assert(TableRows <= (1 << RowBits));
 
     std::uint64_t entry(std::uint32_t fingerprint, std::int32_t storageIndex) const
     {
@@ -85,13 +92,13 @@ private:
         m_positionMask = (1u << bits) - 1;
     }
 
-    // Doubles the table and indexes rows 0 .. rows - 1 of monai again; they are distinct.
-    template <ComparedSlots compared> void grow(std::uint32_t rows)
+    // Doubles the table and indexes rows[0 .. count - 1] again; they are distinct.
+    template <ComparedSlots compared, std::size_t N> void grow(const std::array<Problem, N>& rows, std::uint32_t count)
     {
         newStamp();
         setPositionBits(m_positionBits + 1);
-        for (std::uint32_t k = 0; k < rows; ++k) {
-            const std::uint64_t h = hashSlots<compared>(monai[k]);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const std::uint64_t h = hashSlots<compared>(rows[k]);
             std::uint32_t pos = position(h);
             while (static_cast<std::uint32_t>(m_entries[pos] >> 32) == m_stamp)
                 pos = (pos + 1) & m_positionMask;
@@ -135,8 +142,6 @@ private:
     std::uint32_t m_stamp = 1;
     int m_positionBits = MinPositionBits;
     std::uint32_t m_positionMask = (1u << MinPositionBits) - 1;
-    std::uint32_t m_lastPosition = 0;
-    std::uint32_t m_lastFingerprint = 0;
 };
 
 } // namespace quorvel

@@ -1,9 +1,6 @@
 #include "generation.h"
 
 #include "candidate.h"
-#include "duplicateindex.h"
-#include "problemtypes.h"
-#include "tables.h"
 
 #include <stdexcept>
 #include <utility>
@@ -11,55 +8,60 @@
 namespace quorvel {
 
 namespace {
-    DuplicateIndex s_index;
-
-    template <ComparedSlots compared> bool scanForDuplicate(const Problem& c)
+    template <ComparedSlots compared> bool scanForDuplicate(const ProblemTables& tables, const Problem& c)
     {
-        for (std::int32_t k = 1; k <= ProblemIndex; ++k) {
-            if (DuplicateIndex::sameSlots<compared>(row(monai, k), c))
+        for (std::int32_t k = 1; k <= tables.ProblemIndex; ++k) {
+            if (DuplicateIndex::sameSlots<compared>(row(tables.monai, k), c))
                 return true;
         }
         return false;
     }
 
     template <ProblemType type, class Random>
-    void runLoop(Random& random, AnswerLimits& limits, std::int32_t count, DuplicateCheck check)
+    void runLoop(ProblemTables& tables, Random& random, AnswerLimits& limits, std::int32_t count, DuplicateCheck check)
     {
         constexpr TypeTraits t = traitsOf(type);
         const bool indexed = check == DuplicateCheck::Indexed;
+        DuplicateIndex& index = tables.monaiIndex;
         if (indexed)
-            s_index.clear();
-        ProblemIndex = 0;
+            index.clear();
+        tables.ProblemIndex = 0;
         for (std::int32_t i = 0; i < count; ++i) {
             Problem c {};
-            if (candidate::draw<type>(random, c))
+            if (candidate::draw<type>(random, c) == candidate::Verdict::Rejected)
                 continue;
-            if (indexed ? s_index.contains<t.compared>(c) : scanForDuplicate<t.compared>(c))
+            DuplicateIndex::Probe probe;
+            if (indexed)
+                probe = index.probe<t.compared>(tables.monai, c);
+            else
+                probe.found = scanForDuplicate<t.compared>(tables, c);
+            if (probe.found)
                 continue;
             // Read anew for each candidate that gets this far; the whole-part limit only after the first passed.
             if (c.AnsDen >= limits.denominatorLimit())
                 continue;
             if (c.AnsWhole >= limits.wholeLimit())
                 continue;
-            ++ProblemIndex;
-            row(monai, ProblemIndex) = c;
+            const std::int32_t storageIndex = tables.ProblemIndex++;
+            tables.monai[static_cast<std::size_t>(storageIndex)] = c;
             if (indexed)
-                s_index.insertLast<t.compared>(ProblemIndex - 1);
+                index.insert<t.compared>(tables.monai, probe, storageIndex);
         }
-        ValidCount = ProblemIndex;
+        tables.ValidCount = tables.ProblemIndex;
     }
 
     template <ProblemType type>
-    void runAnySource(RandomSource& random, AnswerLimits& limits, std::int32_t count, DuplicateCheck check)
+    void runAnySource(
+        ProblemTables& tables, RandomSource& random, AnswerLimits& limits, std::int32_t count, DuplicateCheck check)
     {
         // The concrete generator lets every draw inline; any other source goes through R(n).
         if (auto* rng = dynamic_cast<Rng*>(&random))
-            runLoop<type>(*rng, limits, count, check);
+            runLoop<type>(tables, *rng, limits, count, check);
         else
-            runLoop<type>(random, limits, count, check);
+            runLoop<type>(tables, random, limits, count, check);
     }
 
-    using Runner = void (*)(RandomSource&, AnswerLimits&, std::int32_t, DuplicateCheck);
+    using Runner = void (*)(ProblemTables&, RandomSource&, AnswerLimits&, std::int32_t, DuplicateCheck);
 
     template <std::size_t... I> constexpr std::array<Runner, sizeof...(I)> makeRunners(std::index_sequence<I...>)
     {
@@ -69,30 +71,17 @@ namespace {
     constexpr auto Runners = makeRunners(std::make_index_sequence<AllProblemTypes.size()>());
 }
 
-std::string_view handlerName(ProblemType type) { return traitsOf(type).handler; }
-
-std::optional<ProblemType> typeByHandler(std::string_view handler)
+void runGeneration(ProblemTables& tables, ProblemType type, RandomSource& random, AnswerLimits& limits)
 {
-    for (ProblemType type : AllProblemTypes) {
-        if (traitsOf(type).handler == handler)
-            return type;
-    }
-    return std::nullopt;
+    runCandidates(tables, type, random, limits, drawCount(type));
 }
 
-std::int32_t drawCount(ProblemType type) { return traitsOf(type).drawCount; }
-
-void runGeneration(ProblemType type, RandomSource& random, AnswerLimits& limits)
-{
-    runCandidates(type, random, limits, drawCount(type));
-}
-
-void runCandidates(
-    ProblemType type, RandomSource& random, AnswerLimits& limits, std::int32_t count, DuplicateCheck check)
+void runCandidates(ProblemTables& tables, ProblemType type, RandomSource& random, AnswerLimits& limits,
+    std::int32_t count, DuplicateCheck check)
 {
     if (count < 0 || count > TableRows)
         throw std::out_of_range("candidate count outside the table");
-    Runners[static_cast<std::size_t>(type)](random, limits, count, check);
+    Runners[static_cast<std::size_t>(type)](tables, random, limits, count, check);
 }
 
 } // namespace quorvel

@@ -1,15 +1,32 @@
 #pragma once
 
-#include "generation.h"
+// The twenty problem types as data: one row of traits per type, read by the one candidate template in
+// candidate.h.
+//
+// Words used below:
+//   block  the panel groups the types of one shape twice: once whose answers need no reduction, once
+//          whose answers must be reduced. Each block has its own rule for the candidates it keeps.
+//   N0/D0  the candidate's value as one fraction, before any reduction: the improper numerators and the
+//          denominators multiplied (or crossed, for a divide) left to right.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quorvel {
 
+// Named after the handler of each type's picture on the panel.
+enum class ProblemType {
+    Image9, Image2, Image3, Image4, Image17, Image22, Image23, Image24, Image11, // multiplication
+    Image19, Image5, Image6, Image7, Image20, Image25, Image26, Image27, Image12, // division
+    Image15, Image16, // mixed operations
+};
+
 // How a type draws its operands; each shape is code in candidate.h.
 enum class Shape {
-    FractionTimesWhole, // A = n/d (proper or improper, n <= 37, d <= 38), B = whole number 2..21
+    FractionThenWhole, // A = n/d (proper or improper, n <= 37, d <= 38), then B = whole number 2..21
     FractionAndWhole, // a proper fraction and a whole number 2..21, in either order
     FractionFraction, // two proper fractions
     MixedMixed, // two mixed numbers, whole parts 1..20
@@ -19,13 +36,14 @@ enum class Shape {
 // Op 1 multiply, 2 divide; Drawn: one R(10) draw per operation, below 5 divides.
 enum class Operation { Multiply = 1, Divide = 2, Drawn };
 
-// The block: which g = gcd(D0, N0) a candidate must have.
+// The block's rule on g = gcd(D0, N0).
 enum class ReductionRule {
     NoRule,
     RejectReducible, // no-reduction block: rejected unless g = 1
     RejectIrreducible, // with-reduction block: rejected when g = 1
 };
 
+// Candidates whose operand numerator is 1 survive 2 times in 10: A's only, or A's and then B's.
 enum class Thinning { NoThinning, ThinA, ThinAThenB };
 
 // The tests a type adds besides thinning and its reduction rule, as bits.
@@ -57,16 +75,17 @@ enum class AnswerForm {
 
 struct TypeTraits {
     ProblemType type;
-    std::string_view handler;
-    std::int32_t drawCount;
+    std::string_view handler; // the panel's handler, "Image9Click"
+    std::string_view title; // what the type is, in a few words
+    std::int32_t drawCount; // candidates one run draws
     Shape shape;
-    int operandCount;
+    int operandCount = 2;
     Operation operation;
-    Thinning thinning;
-    ReductionRule rule;
-    unsigned ownTests;
-    ComparedSlots compared;
-    AnswerForm form;
+    Thinning thinning = Thinning::NoThinning;
+    ReductionRule rule = ReductionRule::NoRule;
+    unsigned ownTests = 0;
+    ComparedSlots compared = ComparedSlots::Operands;
+    AnswerForm form = AnswerForm::Mixed;
 };
 
 namespace detail {
@@ -82,51 +101,107 @@ namespace detail {
     using T = ProblemType;
 
     // In the order of ProblemType.
-    inline constexpr std::array<TypeTraits, 20> Traits { {
-        { T::Image9, "Image9Click", 4000, FractionTimesWhole, 2, Mul, ThinA, RejectReducible,
-            DenominatorNotOne | NumeratorTimesWhole99, Operands, Improper },
-        { T::Image2, "Image2Click", 4000, FractionAndWhole, 2, Mul, ThinAThenB, RejectReducible, 0, Operands, Mixed },
-        { T::Image3, "Image3Click", 40000, FractionFraction, 2, Mul, ThinAThenB, RejectReducible, 0, Operands, Mixed },
-        { T::Image4, "Image4Click", 90000, MixedMixed, 2, Mul, ThinAThenB, RejectReducible, 0, Operands, Mixed },
-        { T::Image17, "Image17Click", 4000, FractionTimesWhole, 2, Mul, ThinA, RejectIrreducible,
-            DenominatorNotOne | NumeratorTimesWhole99, Operands, ImproperOrWhole },
-        { T::Image22, "Image22Click", 4000, FractionAndWhole, 2, Mul, ThinAThenB, RejectIrreducible, 0, Operands,
-            Mixed },
-        { T::Image23, "Image23Click", 40000, FractionFraction, 2, Mul, ThinAThenB, RejectIrreducible, CrossTest,
-            Operands, Mixed },
-        { T::Image24, "Image24Click", 40000, MixedMixed, 2, Mul, ThinAThenB, RejectIrreducible, 0, Operands, Mixed },
-        { T::Image11, "Image11Click", 40000, AnyShapes, 2, Mul, NoThinning, NoRule, NotBothWhole, Operands, Mixed },
-        { T::Image19, "Image19Click", 4000, FractionTimesWhole, 2, Div, ThinA, RejectReducible,
-            DenominatorNotOne | DenominatorTimesWhole99, Operands, Improper },
-        { T::Image5, "Image5Click", 4000, FractionAndWhole, 2, Div, ThinAThenB, RejectReducible, 0, Operands, Mixed },
-        { T::Image6, "Image6Click", 40000, FractionFraction, 2, Div, ThinAThenB, RejectReducible, 0, Operands, Mixed },
-        { T::Image7, "Image7Click", 90000, MixedMixed, 2, Div, NoThinning, RejectReducible, 0, Operands, Mixed },
-        { T::Image20, "Image20Click", 4000, FractionTimesWhole, 2, Div, ThinA, RejectIrreducible,
-            DenominatorNotOne | NumeratorTimesWhole99 | AnswerNumeratorThinning, Operands, Improper },
-        { T::Image25, "Image25Click", 4000, FractionAndWhole, 2, Div, ThinAThenB, RejectIrreducible, 0, Operands,
-            Mixed },
-        { T::Image26, "Image26Click", 40000, FractionFraction, 2, Div, ThinAThenB, RejectIrreducible, EqualParts,
-            Operands, Mixed },
-        { T::Image27, "Image27Click", 40000, MixedMixed, 2, Div, NoThinning, RejectIrreducible, EqualDenominators,
-            Operands, Mixed },
-        { T::Image12, "Image12Click", 40000, AnyShapes, 2, Div, NoThinning, NoRule, NotBothWhole, Operands, Mixed },
-        { T::Image15, "Image15Click", 40000, AnyShapes, 2, Drawn, NoThinning, NoRule, NotBothWhole, OperandsOp,
-            FractionPartReduced },
-        { T::Image16, "Image16Click", 40000, AnyShapes, 3, Drawn, NoThinning, NoRule, AtMostOneWhole, ThreeOperands,
-            FractionPartReduced },
-    } };
+    inline constexpr TypeTraits Traits[] = {
+        { .type = T::Image9, .handler = "Image9Click",
+            .title = "proper or improper fraction × whole number, answer needs no reduction", .drawCount = 4000,
+            .shape = FractionThenWhole, .operation = Mul, .thinning = ThinA, .rule = RejectReducible,
+            .ownTests = DenominatorNotOne | NumeratorTimesWhole99, .form = Improper },
+        { .type = T::Image2, .handler = "Image2Click",
+            .title = "fraction × whole number in either order, answer needs no reduction", .drawCount = 4000,
+            .shape = FractionAndWhole, .operation = Mul, .thinning = ThinAThenB, .rule = RejectReducible },
+        { .type = T::Image3, .handler = "Image3Click", .title = "fraction × fraction, answer needs no reduction",
+            .drawCount = 40000, .shape = FractionFraction, .operation = Mul, .thinning = ThinAThenB,
+            .rule = RejectReducible },
+        { .type = T::Image4, .handler = "Image4Click",
+            .title = "mixed number × mixed number, answer needs no reduction", .drawCount = 90000,
+            .shape = MixedMixed, .operation = Mul, .thinning = ThinAThenB, .rule = RejectReducible },
+        { .type = T::Image17, .handler = "Image17Click",
+            .title = "proper or improper fraction × whole number, answer must be reduced", .drawCount = 4000,
+            .shape = FractionThenWhole, .operation = Mul, .thinning = ThinA, .rule = RejectIrreducible,
+            .ownTests = DenominatorNotOne | NumeratorTimesWhole99, .form = ImproperOrWhole },
+        { .type = T::Image22, .handler = "Image22Click",
+            .title = "fraction × whole number in either order, answer must be reduced", .drawCount = 4000,
+            .shape = FractionAndWhole, .operation = Mul, .thinning = ThinAThenB, .rule = RejectIrreducible },
+        { .type = T::Image23, .handler = "Image23Click", .title = "fraction × fraction, answer must be reduced",
+            .drawCount = 40000, .shape = FractionFraction, .operation = Mul, .thinning = ThinAThenB,
+            .rule = RejectIrreducible, .ownTests = CrossTest },
+        { .type = T::Image24, .handler = "Image24Click",
+            .title = "mixed number × mixed number, answer must be reduced", .drawCount = 40000, .shape = MixedMixed,
+            .operation = Mul, .thinning = ThinAThenB, .rule = RejectIrreducible },
+        { .type = T::Image11, .handler = "Image11Click",
+            .title = "various shapes × various shapes", .drawCount = 40000, .shape = AnyShapes, .operation = Mul,
+            .ownTests = NotBothWhole },
+
+        { .type = T::Image19, .handler = "Image19Click",
+            .title = "proper or improper fraction ÷ whole number, answer needs no reduction", .drawCount = 4000,
+            .shape = FractionThenWhole, .operation = Div, .thinning = ThinA, .rule = RejectReducible,
+            .ownTests = DenominatorNotOne | DenominatorTimesWhole99, .form = Improper },
+        { .type = T::Image5, .handler = "Image5Click",
+            .title = "fraction ÷ whole number in either order, answer needs no reduction", .drawCount = 4000,
+            .shape = FractionAndWhole, .operation = Div, .thinning = ThinAThenB, .rule = RejectReducible },
+        { .type = T::Image6, .handler = "Image6Click", .title = "fraction ÷ fraction, answer needs no reduction",
+            .drawCount = 40000, .shape = FractionFraction, .operation = Div, .thinning = ThinAThenB,
+            .rule = RejectReducible },
+        { .type = T::Image7, .handler = "Image7Click",
+            .title = "mixed number ÷ mixed number, answer needs no reduction", .drawCount = 90000,
+            .shape = MixedMixed, .operation = Div, .rule = RejectReducible },
+        { .type = T::Image20, .handler = "Image20Click",
+            .title = "proper or improper fraction ÷ whole number, answer must be reduced", .drawCount = 4000,
+            .shape = FractionThenWhole, .operation = Div, .thinning = ThinA, .rule = RejectIrreducible,
+            .ownTests = DenominatorNotOne | NumeratorTimesWhole99 | AnswerNumeratorThinning, .form = Improper },
+        { .type = T::Image25, .handler = "Image25Click",
+            .title = "fraction ÷ whole number in either order, answer must be reduced", .drawCount = 4000,
+            .shape = FractionAndWhole, .operation = Div, .thinning = ThinAThenB, .rule = RejectIrreducible },
+        { .type = T::Image26, .handler = "Image26Click", .title = "fraction ÷ fraction, answer must be reduced",
+            .drawCount = 40000, .shape = FractionFraction, .operation = Div, .thinning = ThinAThenB,
+            .rule = RejectIrreducible, .ownTests = EqualParts },
+        { .type = T::Image27, .handler = "Image27Click",
+            .title = "mixed number ÷ mixed number, answer must be reduced", .drawCount = 40000, .shape = MixedMixed,
+            .operation = Div, .rule = RejectIrreducible, .ownTests = EqualDenominators },
+        { .type = T::Image12, .handler = "Image12Click",
+            .title = "various shapes ÷ various shapes", .drawCount = 40000, .shape = AnyShapes, .operation = Div,
+            .ownTests = NotBothWhole },
+
+        { .type = T::Image15, .handler = "Image15Click",
+            .title = "two operands, × or ÷ drawn, answer's fraction part reduced", .drawCount = 40000,
+            .shape = AnyShapes, .operation = Drawn, .ownTests = NotBothWhole, .compared = OperandsOp,
+            .form = FractionPartReduced },
+        { .type = T::Image16, .handler = "Image16Click",
+            .title = "three operands, × or ÷ drawn twice, answer's fraction part reduced", .drawCount = 40000,
+            .shape = AnyShapes, .operandCount = 3, .operation = Drawn, .ownTests = AtMostOneWhole,
+            .compared = ThreeOperands, .form = FractionPartReduced },
+    };
 
     constexpr bool traitsInTypeOrder()
     {
-        for (std::size_t i = 0; i < Traits.size(); ++i) {
-            if (Traits[i].type != AllProblemTypes[i] || static_cast<std::size_t>(Traits[i].type) != i)
+        for (std::size_t i = 0; i < std::size(Traits); ++i) {
+            if (static_cast<std::size_t>(Traits[i].type) != i)
                 return false;
         }
         return true;
     }
-    static_assert(traitsInTypeOrder());
+    static_assert(traitsInTypeOrder(), "traitsOf indexes the table by type");
+
+    constexpr auto allTypes()
+    {
+        std::array<ProblemType, std::size(Traits)> types {};
+        for (std::size_t i = 0; i < types.size(); ++i)
+            types[i] = Traits[i].type;
+        return types;
+    }
 }
 
+inline constexpr auto AllProblemTypes = detail::allTypes();
+
 constexpr const TypeTraits& traitsOf(ProblemType type) { return detail::Traits[static_cast<std::size_t>(type)]; }
+
+// "Image4Click" for ProblemType::Image4, and back.
+constexpr std::string_view handlerName(ProblemType type) { return traitsOf(type).handler; }
+std::optional<ProblemType> typeByHandler(std::string_view handler);
+
+constexpr std::string_view title(ProblemType type) { return traitsOf(type).title; }
+
+// Number of candidates the type draws in one run (4000, 40000 or 90000).
+constexpr std::int32_t drawCount(ProblemType type) { return traitsOf(type).drawCount; }
 
 } // namespace quorvel

@@ -2,11 +2,11 @@
 
 namespace quorvel {
 
-ProblemTable monai {};
-ProblemTable sozai {};
-std::int32_t ProblemIndex = 0;
-std::int32_t ValidCount = 0;
-
-void clearMonai() { monai.fill(Problem {}); }
+ProblemTables& programTables()
+{
+    // Static storage: 27 MB would not fit on a stack, and the program needs it from start to close.
+    static ProblemTables tables;
+    return tables;
+}
 
 } // namespace quorvel

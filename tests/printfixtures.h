@@ -30,12 +30,12 @@ private:
 };
 
 // Clears monai and fills rows 1..count with rows, repeated in order; ValidCount = count.
-inline void fillMonaiCycling(std::span<const Problem> rows, std::int32_t count)
+inline void fillMonaiCycling(ProblemTables& tables, std::span<const Problem> rows, std::int32_t count)
 {
-    clearMonai();
+    tables.clearMonai();
     for (std::int32_t i = 1; i <= count; ++i)
-        row(monai, i) = rows[static_cast<std::size_t>(i - 1) % rows.size()];
-    ValidCount = count;
+        row(tables.monai, i) = rows[static_cast<std::size_t>(i - 1) % rows.size()];
+    tables.ValidCount = count;
 }
 
 } // namespace quorvel::test

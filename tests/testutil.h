@@ -4,8 +4,10 @@
 
 #include "problem.h"
 #include "random.h"
+#include "tables.h"
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +27,14 @@ inline void PrintTo(const Problem& problem, std::ostream* os)
 } // namespace quorvel
 
 namespace quorvel::test {
+
+// A test's own problem tables, zero like the program's at start; on the heap, as they take 27 MB.
+struct OwnTables : std::unique_ptr<ProblemTables> {
+    OwnTables()
+        : std::unique_ptr<ProblemTables>(std::make_unique<ProblemTables>())
+    {
+    }
+};
 
 // One expected call R(n) and the value it returns (0 <= value < n).
 struct Draw {

@@ -1,6 +1,7 @@
 // Runs one generation run of a problem type without printing and writes what monai holds.
 //
 //   gentool Image4Click --seed N [--den 36] [--whole 25] [--replay FILE] [--linear]
+//   gentool --help        lists the handlers with what each type is
 //
 // Prints "# ValidCount=N", then each accepted row as 16 comma-separated integers. --replay takes the
 // random numbers from FILE (unsigned 64-bit decimals, one a line; each R(n) returns the next mod n);
@@ -22,14 +23,19 @@ using namespace quorvel;
 
 namespace {
 
-void printUsage()
+void printUsage(std::FILE* out)
 {
     std::fputs("usage: gentool <handler, e.g. Image4Click> [--seed N] [--den N] [--whole N] [--replay FILE] "
-               "[--linear]\nhandlers:",
-        stderr);
+               "[--linear]\nhandlers:\n",
+        out);
     for (ProblemType type : AllProblemTypes)
-        std::fprintf(stderr, " %s", std::string(handlerName(type)).c_str());
-    std::fputc('\n', stderr);
+        std::fprintf(out, "  %-13s %s\n", std::string(handlerName(type)).c_str(), std::string(title(type)).c_str());
+}
+
+// "Image4Click (mixed number × mixed number, answer needs no reduction)", for messages.
+std::string describe(ProblemType type)
+{
+    return std::string(handlerName(type)) + " (" + std::string(title(type)) + ")";
 }
 
 template <class Int> std::optional<Int> parseNumber(std::string_view text)
@@ -73,13 +79,17 @@ std::optional<std::vector<std::uint64_t>> readReplay(const std::string& path, st
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        printUsage();
+        printUsage(stderr);
         return 2;
+    }
+    if (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h") {
+        printUsage(stdout);
+        return 0;
     }
     const auto type = typeByHandler(argv[1]);
     if (!type) {
         std::fprintf(stderr, "gentool: unknown handler %s\n", argv[1]);
-        printUsage();
+        printUsage(stderr);
         return 2;
     }
 
@@ -112,7 +122,7 @@ int main(int argc, char** argv)
             replayPath = std::string(value);
         } else {
             std::fprintf(stderr, "gentool: unknown option %s\n", argv[i - 1]);
-            printUsage();
+            printUsage(stderr);
             return 2;
         }
         if (!ok) {
@@ -122,7 +132,7 @@ int main(int argc, char** argv)
     }
 
     FixedAnswerLimits limits(denominatorLimit, wholeLimit);
-    clearMonai();
+    ProblemTables& tables = programTables();
     if (replayPath) {
         std::string error;
         auto stream = readReplay(*replayPath, error);
@@ -132,20 +142,20 @@ int main(int argc, char** argv)
         }
         ReplayRandom random(std::move(*stream));
         try {
-            runCandidates(*type, random, limits, drawCount(*type), check);
+            runCandidates(tables, *type, random, limits, drawCount(*type), check);
         } catch (const ReplayRandom::Exhausted&) {
-            std::fprintf(stderr, "gentool: %s: the stream ended after %zu numbers, before the run's last draw\n",
-                replayPath->c_str(), random.consumed());
+            std::fprintf(stderr, "gentool: %s: %s: the stream ended after %zu numbers, before the run's last draw\n",
+                describe(*type).c_str(), replayPath->c_str(), random.consumed());
             return 1;
         }
     } else {
         Rng random(seed);
-        runCandidates(*type, random, limits, drawCount(*type), check);
+        runCandidates(tables, *type, random, limits, drawCount(*type), check);
     }
 
-    std::printf("# ValidCount=%d\n", ValidCount);
-    for (std::int32_t k = 1; k <= ValidCount; ++k) {
-        const Problem::Slots slots = row(monai, k).toSlots();
+    std::printf("# ValidCount=%d\n", tables.ValidCount);
+    for (std::int32_t k = 1; k <= tables.ValidCount; ++k) {
+        const Problem::Slots slots = row(tables.monai, k).toSlots();
         for (int s = 0; s < Problem::SlotCount; ++s)
             std::printf(s == 0 ? "%d" : ",%d", slots[static_cast<std::size_t>(s)]);
         std::putchar('\n');

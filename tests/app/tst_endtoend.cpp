@@ -2,6 +2,7 @@
 // it. Needs cupsd with the cups-pdf queue "PDF" as the default printer (scripts/start-cups.sh).
 
 #include "form1.h"
+#include "testutil.h"
 #include "form2.h"
 #include "tables.h"
 
@@ -86,10 +87,11 @@ QList<int> barsPerLine(const QImage& page)
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
+    test::OwnTables t;
 private slots:
     void countButtonPrintsOneJobPerSheetOnTheRealQueue()
     {
-        TForm1 form;
+        TForm1 form(*t);
         form.FormCreate();
         TForm2 glyphs;
         form.setGlyphContainer(&glyphs);
@@ -104,10 +106,10 @@ private slots:
         const QStringList before = pdfs();
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn6")), Qt::LeftButton);
 
-        QVERIFY(ValidCount > 10);
-        for (std::int32_t i = 0; i < ValidCount; ++i) {
-            QCOMPARE(monai[static_cast<std::size_t>(i)].AWhole, 0);
-            QCOMPARE(monai[static_cast<std::size_t>(i)].BWhole, 0);
+        QVERIFY(t->ValidCount > 10);
+        for (std::int32_t i = 0; i < t->ValidCount; ++i) {
+            QCOMPARE(t->monai[static_cast<std::size_t>(i)].AWhole, 0);
+            QCOMPARE(t->monai[static_cast<std::size_t>(i)].BWhole, 0);
         }
         QVERIFY(!form.busyDotColor());
         // A message here means the queue was not there (the sheets went to a fallback PDF) or refused.

@@ -1,5 +1,6 @@
 #include "fonts.h"
 #include "form1.h"
+#include "testutil.h"
 #include "tables.h"
 
 #include <QApplication>
@@ -14,12 +15,13 @@ QColor colourOf(const QWidget* w, QPalette::ColorRole role) { return w->palette(
 
 class TestForm1 : public QObject {
     Q_OBJECT
+    test::OwnTables t;
 private slots:
     void initTestCase() { installFontSubstitutes(); }
 
     void startupDefaults()
     {
-        TForm1 form;
+        TForm1 form(*t);
         QCOMPARE(form.SpinEdit1->value(), 1);
         QCOMPARE(form.SpinEdit2->value(), 30);
         QCOMPARE(form.SpinEdit3->value(), 1);
@@ -64,7 +66,7 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(QColor, textColour);
 
-        TForm1 form;
+        TForm1 form(*t);
         form.show();
         auto* w = form.findChild<QWidget*>(name);
         QVERIFY(w);
@@ -91,7 +93,7 @@ private slots:
 
     void spinBounds()
     {
-        TForm1 form;
+        TForm1 form(*t);
         QVERIFY(!form.SpinEdit1->isBounded());
         QVERIFY(!form.SpinEdit2->isBounded());
         QCOMPARE(std::pair(form.SpinEdit3->minimum(), form.SpinEdit3->maximum()), std::pair(1, 2));
@@ -101,7 +103,7 @@ private slots:
 
     void hiddenControlsStayHiddenAndTakeNoFocus()
     {
-        TForm1 form;
+        TForm1 form(*t);
         form.show();
         const QStringList captions = { "Button1print", "Button2数画像", "Button3答え計算", "Button4配列クリア", "test",
             "Button6monai=sozai", "Button7" };
@@ -130,40 +132,40 @@ private slots:
 
     void clearZeroesMonaiAndCoversTheDot()
     {
-        TForm1 form;
-        monai[0].AWhole = 3;
-        monai[TableRows - 1].Spare15 = 9;
-        sozai[5].ANum = 4;
-        ProblemIndex = 7;
-        ValidCount = 8;
+        TForm1 form(*t);
+        t->monai[0].AWhole = 3;
+        t->monai[TableRows - 1].Spare15 = 9;
+        t->sozai[5].ANum = 4;
+        t->ProblemIndex = 7;
+        t->ValidCount = 8;
         form.drawBusyDot(TForm1::BusyYellow);
         QCOMPARE(form.busyDotColor(), std::optional<QColor>(TForm1::BusyYellow));
 
         form.Button4Click();
         QVERIFY(!form.busyDotColor());
-        QCOMPARE(monai[0], Problem {});
-        QCOMPARE(monai[TableRows - 1], Problem {});
+        QCOMPARE(t->monai[0], Problem {});
+        QCOMPARE(t->monai[TableRows - 1], Problem {});
         // The clear touches monai only.
-        QCOMPARE(sozai[5].ANum, 4);
-        QCOMPARE(ProblemIndex, 7);
-        QCOMPARE(ValidCount, 8);
+        QCOMPARE(t->sozai[5].ANum, 4);
+        QCOMPARE(t->ProblemIndex, 7);
+        QCOMPARE(t->ValidCount, 8);
         form.Button4Click();
-        QCOMPARE(monai[0], Problem {});
-        sozai[5] = {};
+        QCOMPARE(t->monai[0], Problem {});
+        t->sozai[5] = {};
     }
 
     void hiddenToolButtonsRunTheSampleSetTools()
     {
-        TForm1 form;
+        TForm1 form(*t);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.SpinEdit3->setValue(2);
         form.HiddenButtons[5]->click();
-        QCOMPARE(ValidCount, 10000);
-        QCOMPARE(ProblemIndex, 10000);
-        QCOMPARE(row(sozai, 1).Op, 2);
-        QCOMPARE(row(sozai, 9999).Op, 2);
-        QCOMPARE(row(sozai, 10000), Problem {});
+        QCOMPARE(t->ValidCount, 10000);
+        QCOMPARE(t->ProblemIndex, 10000);
+        QCOMPARE(row(t->sozai, 1).Op, 2);
+        QCOMPARE(row(t->sozai, 9999).Op, 2);
+        QCOMPARE(row(t->sozai, 10000), Problem {});
 
         // The running count is written on the window at (10, 20).
         const QImage shot = form.grab(QRect(10, 20, 60, 20)).toImage();
@@ -174,15 +176,15 @@ private slots:
         QVERIFY(ink > 10);
 
         form.HiddenButtons[6]->click();
-        QCOMPARE(row(monai, 1), row(sozai, 1));
-        QCOMPARE(row(monai, 9999), row(sozai, 9999));
-        sozai.fill(Problem {});
-        clearMonai();
+        QCOMPARE(row(t->monai, 1), row(t->sozai, 1));
+        QCOMPARE(row(t->monai, 9999), row(t->sozai, 9999));
+        t->sozai.fill(Problem {});
+        t->clearMonai();
     }
 
     void busyDotPaintsInsideTheCoveredArea()
     {
-        TForm1 form;
+        TForm1 form(*t);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.drawBusyDot(TForm1::BusyAqua);

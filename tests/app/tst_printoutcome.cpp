@@ -1,6 +1,7 @@
 // What the window tells the user after a print run that did not reach a printer.
 
 #include "form1.h"
+#include "testutil.h"
 #include "form2.h"
 #include "qtprinttarget.h"
 #include "recordingsurface.h"
@@ -34,10 +35,11 @@ private:
 
 class TestPrintOutcome : public QObject {
     Q_OBJECT
+    test::OwnTables t;
 private slots:
     void aPrinterThatCannotStartIsNamedAndTheWindowStaysUsable()
     {
-        TForm1 form;
+        TForm1 form(*t);
         TForm2 glyphs;
         form.setGlyphContainer(&glyphs);
         QStringList messages;
@@ -61,7 +63,7 @@ private slots:
     void withoutAnyPrinterTheSheetsGoToAPdfAndTheUserIsToldWhere()
     {
         QTemporaryDir folder;
-        TForm1 form;
+        TForm1 form(*t);
         TForm2 glyphs;
         form.setGlyphContainer(&glyphs);
         QStringList messages;

@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "testutil.h"
 #include "form2.h"
 #include "recordingsurface.h"
 #include "tables.h"
@@ -40,13 +41,14 @@ int cellsOn(const RecordingSurface& sheet)
 
 // A window whose generators and printer are recorded instead of run.
 struct Harness {
-    TForm1 form;
+    test::OwnTables t;
+    TForm1 form { *t };
     std::vector<std::string> generated;
     std::vector<RecordingSurface> sheets;
 
     Harness()
     {
-        form.setGenerator([this](ProblemType type, RandomSource&, AnswerLimits& limits) {
+        form.setGenerator([this](ProblemTables&, ProblemType type, RandomSource&, AnswerLimits& limits) {
             generated.emplace_back(handlerName(type));
             // A real run reads the limits; keep that visible to the recording.
             (void)limits.denominatorLimit();
@@ -93,6 +95,7 @@ constexpr int Counts[] = { 5, 10, 20, 30 };
 
 class TestTypePanel : public QObject {
     Q_OBJECT
+    test::OwnTables t;
 private slots:
     void everyCountButtonSetsItsCountAndStartsItsType_data()
     {
@@ -145,7 +148,7 @@ private slots:
     void everyTypeGeneratesAndPrintsThroughItsHandler()
     {
         // The real generators this time; only the printer is recorded.
-        TForm1 form;
+        TForm1 form(*t);
         TForm2 glyphs;
         form.setGlyphContainer(&glyphs);
         std::vector<RecordingSurface> sheets;
@@ -154,8 +157,8 @@ private slots:
             sheets.clear();
             form.generate(type);
             const QByteArray name(handlerName(type).data(), static_cast<int>(handlerName(type).size()));
-            QVERIFY2(ValidCount > 30, name.constData());
-            QVERIFY2(row(monai, ValidCount).Op != 0 && row(monai, ValidCount + 1) == Problem {}, name.constData());
+            QVERIFY2(t->ValidCount > 30, name.constData());
+            QVERIFY2(row(t->monai, t->ValidCount).Op != 0 && row(t->monai, t->ValidCount + 1) == Problem {}, name.constData());
             QCOMPARE(sheets.size(), std::size_t(1));
             QCOMPARE(cellsOn(sheets[0]), 30);
         }
@@ -172,7 +175,7 @@ private slots:
     {
         Harness h;
         h.form.show();
-        monai[0].AWhole = 5; // a trace of an earlier run that must survive
+        h.t->monai[0].AWhole = 5; // a trace of an earlier run that must survive
         for (const char* name : { "Image6", "Image2", "Image16", "Image13", "Image1" }) {
             auto* picture = h.form.findChild<PanelPicture*>(name);
             QVERIFY2(picture, name);
@@ -182,8 +185,7 @@ private slots:
         QVERIFY(h.generated.empty());
         QVERIFY(h.sheets.empty());
         QCOMPARE(h.form.SpinEdit2->value(), 30);
-        QCOMPARE(monai[0].AWhole, 5);
-        monai[0] = {};
+        QCOMPARE(h.t->monai[0].AWhole, 5);
     }
 
     void picturesTakeNoFocus()
@@ -226,10 +228,10 @@ private slots:
 
     void busyDotIsYellowWhileGeneratingAndAquaWhilePrinting()
     {
-        TForm1 form;
+        TForm1 form(*t);
         std::vector<std::optional<QColor>> seen;
         std::vector<RecordingSurface> sheets;
-        form.setGenerator([&](ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(form.busyDotColor()); });
+        form.setGenerator([&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(form.busyDotColor()); });
         form.setPrintTargetFactory([&](QPrinter&) {
             seen.push_back(form.busyDotColor());
             return std::make_unique<RecordingTarget>(&sheets);
@@ -246,7 +248,7 @@ private slots:
         Harness h;
         std::vector<int> limits;
         h.form.setGenerator(
-            [&](ProblemType, RandomSource&, AnswerLimits& l) { limits.push_back(l.denominatorLimit()); });
+            [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits& l) { limits.push_back(l.denominatorLimit()); });
         h.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&h.form));
         h.form.SpinEdit4->setFocus();

@@ -6,6 +6,7 @@
 #include "pagelayout.h"
 #include "qtprinttarget.h"
 #include "tables.h"
+#include "testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using namespace quorvel;
 namespace {
 
 // 40 rows, so the second sheet shuffles; row 1 is one half times three quarters = 3/8.
-void fillFixtureRows()
+void fillFixtureRows(ProblemTables& tables)
 {
     const Problem fixtures[] = {
         { 0, 1, 2, 0, 3, 4, 1, 0, 3, 8, 0, 0, 0, 0, 0, 0 },
@@ -34,7 +35,7 @@ void fillFixtureRows()
         { 0, 5, 6, 4, 0, 0, 1, 3, 1, 3, 0, 0, 0, 0, 0, 0 },
         { 0, 1, 2, 0, 2, 3, 1, 0, 1, 4, 0, 3, 4, 1, 0, 0 },
     };
-    test::fillMonaiCycling(fixtures, 40);
+    test::fillMonaiCycling(tables, fixtures, 40);
 }
 
 struct GlyphFixture {
@@ -117,12 +118,13 @@ private:
 
 TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
 {
+    test::OwnTables t;
     ASSERT_EQ(QPrinterInfo::defaultPrinterName(), "PDF") << "start the print service: scripts/start-cups.sh";
     const QDir out(QDir::home().filePath("PDF"));
     const QSet<QString> before = filesIn(out);
 
     GlyphFixture glyphs;
-    fillFixtureRows();
+    fillFixtureRows(*t);
     QPrinter printer; // as the program starts: the system default printer
     const PrinterSettings settings = PrinterSettings::from(printer);
     const QRect printable = settings.pageLayout.paintRectPixels(PrintResolution);
@@ -131,7 +133,7 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     test::FixedPrintOptions options(3, 30, true);
 
     QtPrintTarget target(PrinterSettings::from(printer));
-    const PrintRunResult outcome = printSheets(target, glyphs.tables, options, random);
+    const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
 
     ASSERT_TRUE(outcome.status.ok) << outcome.status.device;
     EXPECT_EQ(outcome.sheetsPrinted, 3);
@@ -184,20 +186,21 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
 
 TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
 {
+    test::OwnTables t;
     GlyphFixture glyphs;
     QTemporaryDir dir;
     test::FixedPrintOptions options(3, 30, true);
 
     {
         SCOPED_TRACE("output to a file chosen in the print dialog");
-        fillFixtureRows();
+        fillFixtureRows(*t);
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath("chosen.pdf"));
         Rng random(1);
 
         QtPrintTarget target(PrinterSettings::from(printer));
-    const PrintRunResult outcome = printSheets(target, glyphs.tables, options, random);
+    const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
 
         EXPECT_TRUE(outcome.status.ok);
         EXPECT_EQ(outcome.sheetsPrinted, 3);
@@ -208,14 +211,14 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
     }
     {
         SCOPED_TRACE("no printer on the system");
-        fillFixtureRows();
+        fillFixtureRows(*t);
         QPrinter printer;
         const QDir folder(dir.filePath("documents"));
         ASSERT_TRUE(folder.mkpath("."));
         QtPrintTarget target(PrinterSettings::from(printer), false, folder.path());
         Rng random(2);
 
-        const PrintRunResult outcome = printSheets(target, glyphs.tables, options, random);
+        const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
 
         EXPECT_TRUE(outcome.status.ok);
         EXPECT_EQ(outcome.sheetsPrinted, 3);

@@ -1,6 +1,7 @@
 #include "printrun.h"
 #include "recordingsurface.h"
-#include "tables.h"
+#include "shuffle.h"
+#include "testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,20 @@ namespace {
 constexpr PageSize A4 { 4961, 7016 };
 
 // Fills rows 1..count of monai with rows tagged by their original row number (in Spare14), the rest with zeros.
-void fillMonai(std::int32_t count)
+void fillMonai(ProblemTables& tables, std::int32_t count)
 {
-    clearMonai();
+    tables.clearMonai();
     for (std::int32_t i = 1; i <= count; ++i) {
-        Problem& p = row(monai, i);
+        Problem& p = row(tables.monai, i);
         p = { 0, 1, 2, 0, 3, 4, 1, 0, 3, 8, 0, 0, 0, 0, i, 0 };
     }
-    ValidCount = count;
+    tables.ValidCount = count;
 }
 
 // -1 for a cursor outside the table, so a runaway cursor fails a check instead of reading past monai.
-std::int32_t tagOf(std::int32_t rowNumber)
+std::int32_t tagOf(const ProblemTables& tables, std::int32_t rowNumber)
 {
-    return rowNumber >= 1 && rowNumber <= TableRows ? row(monai, rowNumber).Spare14 : -1;
+    return rowNumber >= 1 && rowNumber <= TableRows ? row(tables.monai, rowNumber).Spare14 : -1;
 }
 
 class RecordingTarget final : public PrintTarget {
@@ -120,8 +121,9 @@ struct Cell {
 
 class RecordingPainter final : public SheetPainter {
 public:
-    RecordingPainter(const RecordingTarget& target, const CountingRandom* random = nullptr)
-        : m_target(target)
+    RecordingPainter(const ProblemTables& tables, const RecordingTarget& target, const CountingRandom* random = nullptr)
+        : m_tables(tables)
+        , m_target(target)
         , m_random(random)
     {
     }
@@ -134,19 +136,26 @@ public:
         ++headers;
         m_layout = ctx.layout;
     }
-    void drawProblem(const DrawContext&, std::int32_t k, std::int32_t r, std::int32_t rowNumber) override
+    void drawProblem(const DrawContext&, std::int32_t k, std::int32_t r, const Problem& row) override
     {
         const long draws = m_random ? m_random->draws : 0;
-        problems.push_back({ m_target.sheets.size() - 1, k, r, rowNumber, tagOf(rowNumber), draws != m_lastDraws });
+        problems.push_back({ m_target.sheets.size() - 1, k, r, rowNumberOf(row), row.Spare14, draws != m_lastDraws });
         m_lastDraws = draws;
     }
-    void drawAnswer(const DrawContext&, std::int32_t k, std::int32_t r, std::int32_t rowNumber) override
+    void drawAnswer(const DrawContext&, std::int32_t k, std::int32_t r, const Problem& row) override
     {
-        answers.push_back({ m_target.sheets.size() - 1, k, r, rowNumber, tagOf(rowNumber), false });
+        answers.push_back({ m_target.sheets.size() - 1, k, r, rowNumberOf(row), row.Spare14, false });
     }
     PageLayout layout() const { return m_layout; }
 
 private:
+    // The row is handed over in place, so its address in monai tells its row number.
+    std::int32_t rowNumberOf(const Problem& row) const
+    {
+        return static_cast<std::int32_t>(&row - m_tables.monai.data()) + 1;
+    }
+
+    const ProblemTables& m_tables;
     const RecordingTarget& m_target;
     const CountingRandom* m_random;
     long m_lastDraws = 0;
@@ -178,6 +187,7 @@ std::string run(std::int32_t first, std::int32_t last)
 
 TEST(PrintRun, CursorWalksRowsAndShufflesWhenItReachesValidCount)
 {
+    test::OwnTables t;
     struct Case {
         const char* why;
         std::int32_t validCount, perSheet, sheets;
@@ -195,32 +205,33 @@ TEST(PrintRun, CursorWalksRowsAndShufflesWhenItReachesValidCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        fillMonai(c.validCount);
-        ProblemIndex = 99;
+        fillMonai(*t, c.validCount);
+        t->ProblemIndex = 99;
         RecordingTarget target;
         CountingRandom random(7);
-        RecordingPainter painter(target, &random);
+        RecordingPainter painter(*t, target, &random);
         FixedOptions options(c.sheets, c.perSheet, false);
 
-        const PrintRunResult result = printSheets(target, {}, options, random, painter);
+        const PrintRunResult result = printSheets(*t, target, {}, options, random, painter);
 
         EXPECT_TRUE(result.status.ok);
         EXPECT_EQ(result.sheetsPrinted, c.sheets);
         EXPECT_EQ(cursorTrace(painter.problems), c.expected);
-        EXPECT_EQ(ProblemIndex, painter.problems.back().rowNumber);
-        EXPECT_EQ(ValidCount, c.validCount);
+        EXPECT_EQ(t->ProblemIndex, painter.problems.back().rowNumber);
+        EXPECT_EQ(t->ValidCount, c.validCount);
     }
 }
 
 TEST(PrintRun, CellsGoColumnByColumnAndEverySheetIsItsOwnJob)
 {
-    fillMonai(100);
+    test::OwnTables t;
+    fillMonai(*t, 100);
     RecordingTarget target;
     Rng random(1);
-    RecordingPainter painter(target);
+    RecordingPainter painter(*t, target);
     FixedOptions options(3, 20, true);
 
-    const PrintRunResult result = printSheets(target, {}, options, random, painter);
+    const PrintRunResult result = printSheets(*t, target, {}, options, random, painter);
 
     EXPECT_EQ(result.sheetsPrinted, 3);
     EXPECT_EQ(target.jobNames,
@@ -243,15 +254,16 @@ TEST(PrintRun, CellsGoColumnByColumnAndEverySheetIsItsOwnJob)
 
 TEST(PrintRun, OptionsAreReadWhenNeeded)
 {
-    fillMonai(40);
+    test::OwnTables t;
+    fillMonai(*t, 40);
     RecordingTarget target;
     Rng random(1);
-    RecordingPainter painter(target);
+    RecordingPainter painter(*t, target);
     FixedOptions options(1, 5, true);
     // The layout read sees answers on; after that the box is unticked for cells 2 and 4.
     options.answerScript = { true, true, false, true, false, true };
 
-    printSheets(target, {}, options, random, painter);
+    printSheets(*t, target, {}, options, random, painter);
 
     EXPECT_EQ(options.sheetReads, 1);
     EXPECT_EQ(options.perSheetReads, 1);
@@ -264,25 +276,27 @@ TEST(PrintRun, OptionsAreReadWhenNeeded)
 
 TEST(PrintRun, NoSheetsMeansNoJobButAFreshCursor)
 {
+    test::OwnTables t;
     for (std::int32_t sheets : { 0, -3 }) {
         SCOPED_TRACE(sheets);
-        fillMonai(10);
-        ProblemIndex = 7;
+        fillMonai(*t, 10);
+        t->ProblemIndex = 7;
         RecordingTarget target;
         Rng random(1);
         FixedOptions options(sheets, 30, true);
 
-        const PrintRunResult result = printSheets(target, {}, options, random);
+        const PrintRunResult result = printSheets(*t, target, {}, options, random);
 
         EXPECT_TRUE(result.status.ok);
         EXPECT_EQ(result.sheetsPrinted, 0);
         EXPECT_TRUE(target.sheets.empty());
-        EXPECT_EQ(ProblemIndex, 0);
+        EXPECT_EQ(t->ProblemIndex, 0);
     }
 }
 
 TEST(PrintRun, AJobThatCannotBeginOrEndStopsTheRun)
 {
+    test::OwnTables t;
     struct Case {
         const char* why;
         std::int32_t failBeginAt, failEndAt;
@@ -295,16 +309,16 @@ TEST(PrintRun, AJobThatCannotBeginOrEndStopsTheRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        fillMonai(10);
+        fillMonai(*t, 10);
         RecordingTarget target;
         target.failBeginAt = c.failBeginAt;
         target.failEndAt = c.failEndAt;
         Rng random(1);
         FixedOptions options(3, 5, false);
 
-        RecordingPainter painter(target);
+        RecordingPainter painter(*t, target);
 
-        const PrintRunResult result = printSheets(target, {}, options, random, painter);
+        const PrintRunResult result = printSheets(*t, target, {}, options, random, painter);
 
         EXPECT_FALSE(result.status.ok);
         EXPECT_EQ(result.status.device, "Office Laser");
@@ -317,15 +331,16 @@ TEST(PrintRun, AJobThatCannotBeginOrEndStopsTheRun)
 // every sheet, once beside the problem and once in the answer strip.
 TEST(PrintRun, EverySheetStartsWithTheHeaderAndNumbersItsCellsFromOne)
 {
+    test::OwnTables t;
     GlyphTables glyphs;
     for (std::int32_t answers : { 0, 1 }) {
         SCOPED_TRACE(answers);
-        fillMonai(45);
+        fillMonai(*t, 45);
         RecordingTarget target;
         Rng random(3);
         FixedOptions options(2, 30, answers == 1);
 
-        printSheets(target, glyphs, options, random);
+        printSheets(*t, target, glyphs, options, random);
 
         ASSERT_EQ(target.sheets.size(), 2u);
         for (const RecordingSurface& sheet : target.sheets) {
@@ -352,16 +367,17 @@ TEST(PrintRun, EverySheetStartsWithTheHeaderAndNumbersItsCellsFromOne)
 
 TEST(PrintRun, TheCursorNeverPassesTheLastRowOfTheTable)
 {
+    test::OwnTables t;
     // ValidCount 0 and 1 never bring the cursor back by themselves.
     for (std::int32_t validCount : { 0, 1 }) {
         SCOPED_TRACE(validCount);
-        fillMonai(validCount);
+        fillMonai(*t, validCount);
         RecordingTarget target;
         Rng random(1);
-        RecordingPainter painter(target);
+        RecordingPainter painter(*t, target);
         FixedOptions options(TableRows / 30 + 2, 30, false);
 
-        printSheets(target, {}, options, random, painter);
+        printSheets(*t, target, {}, options, random, painter);
 
         std::int32_t highest = 0;
         for (const Cell& c : painter.problems)
@@ -374,16 +390,17 @@ TEST(PrintRun, TheCursorNeverPassesTheLastRowOfTheTable)
     }
 }
 
-std::vector<std::int32_t> tags(std::int32_t count)
+std::vector<std::int32_t> tags(const ProblemTables& tables, std::int32_t count)
 {
     std::vector<std::int32_t> result;
     for (std::int32_t i = 1; i <= count; ++i)
-        result.push_back(tagOf(i));
+        result.push_back(tagOf(tables, i));
     return result;
 }
 
 TEST(Shuffle, ExchangesEachRowWithAPartnerFromTheFirstNMinusTwo)
 {
+    test::OwnTables t;
     struct Draw {
         std::int32_t n, value; // R(n) must be asked for and returns value
     };
@@ -430,12 +447,12 @@ TEST(Shuffle, ExchangesEachRowWithAPartnerFromTheFirstNMinusTwo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        fillMonai(c.validCount);
+        fillMonai(*t, c.validCount);
         Script random(c.draws);
 
-        Button7Click(random);
+        shuffleValidRows(*t, random);
 
-        EXPECT_EQ(tags(c.validCount + 1), c.expected);
+        EXPECT_EQ(tags(*t, c.validCount + 1), c.expected);
         std::vector<std::int32_t> bounds;
         for (const Draw& d : c.draws)
             bounds.push_back(d.n);
@@ -445,15 +462,16 @@ TEST(Shuffle, ExchangesEachRowWithAPartnerFromTheFirstNMinusTwo)
 
 TEST(Shuffle, KeepsTheRowsAPermutationAndLeavesLaterRowsAlone)
 {
-    fillMonai(40);
-    ValidCount = 37; // rows 38 to 40 must stay where they are
+    test::OwnTables t;
+    fillMonai(*t, 40);
+    t->ValidCount = 37; // rows 38 to 40 must stay where they are
     Rng random(11);
-    std::vector<std::int32_t> identity = tags(37);
+    std::vector<std::int32_t> identity = tags(*t, 37);
 
     for (int pass = 0; pass < 20; ++pass)
-        Button7Click(random);
+        shuffleValidRows(*t, random);
 
-    std::vector<std::int32_t> after = tags(40);
+    std::vector<std::int32_t> after = tags(*t, 40);
     EXPECT_EQ(std::vector<std::int32_t>(after.begin() + 37, after.end()), (std::vector<std::int32_t> { 38, 39, 40 }));
     after.resize(37);
     EXPECT_NE(after, identity);
@@ -463,13 +481,14 @@ TEST(Shuffle, KeepsTheRowsAPermutationAndLeavesLaterRowsAlone)
 
 TEST(Shuffle, BothOfTwoRowsReachTheSheet)
 {
-    fillMonai(2);
+    test::OwnTables t;
+    fillMonai(*t, 2);
     RecordingTarget target;
     Rng random(5);
-    RecordingPainter painter(target);
+    RecordingPainter painter(*t, target);
     FixedOptions options(1, 30, false);
 
-    printSheets(target, {}, options, random, painter);
+    printSheets(*t, target, {}, options, random, painter);
 
     std::vector<std::int32_t> seen;
     for (const Cell& c : painter.problems)

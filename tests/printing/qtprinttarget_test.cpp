@@ -1,5 +1,6 @@
 #include "qtprinttarget.h"
 #include "tables.h"
+#include "testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +75,13 @@ TEST(QtPrintTarget, FallbackNameHasTheTimeAndNeverOverwrites)
 
 TEST(QtPrintTarget, NoPrinterAndNoSheetsLeavesNoFile)
 {
+    test::OwnTables t;
     QTemporaryDir dir;
     QtPrintTarget target(a4Settings(), false, dir.path());
     Rng random(1);
     test::FixedPrintOptions options(0, 5, false);
 
-    const PrintRunResult outcome = printSheets(target, {}, options, random);
+    const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
 
     EXPECT_TRUE(outcome.status.ok);
     EXPECT_EQ(outcome.fallbackFile, "");
@@ -88,15 +90,16 @@ TEST(QtPrintTarget, NoPrinterAndNoSheetsLeavesNoFile)
 
 TEST(QtPrintTarget, AFileThatCannotBeWrittenStopsTheRunAndIsNamed)
 {
-    clearMonai();
-    ValidCount = 0;
+    test::OwnTables t;
+    t->clearMonai();
+    t->ValidCount = 0;
     PrinterSettings settings = a4Settings();
     settings.outputFileName = "/nonexistent-folder/sheets.pdf";
     QtPrintTarget target(settings);
     Rng random(1);
     test::FixedPrintOptions options(3, 5, false);
 
-    const PrintRunResult outcome = printSheets(target, {}, options, random);
+    const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
 
     EXPECT_FALSE(outcome.status.ok);
     EXPECT_EQ(outcome.status.device, settings.outputFileName.toStdString());
@@ -106,15 +109,16 @@ TEST(QtPrintTarget, AFileThatCannotBeWrittenStopsTheRunAndIsNamed)
 
 TEST(QtPrintTarget, APrinterThatHasGoneAwayIsReportedNotReplacedByTheDefault)
 {
-    clearMonai();
-    ValidCount = 0;
+    test::OwnTables t;
+    t->clearMonai();
+    t->ValidCount = 0;
     PrinterSettings settings = a4Settings();
     settings.printerName = "Quorvel-removed-printer";
     QtPrintTarget target(settings, true);
     Rng random(1);
     test::FixedPrintOptions options(2, 5, false);
 
-    const PrintRunResult outcome = printSheets(target, {}, options, random);
+    const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
 
     EXPECT_FALSE(outcome.status.ok);
     EXPECT_EQ(outcome.status.device, QString("Quorvel-removed-printer").toStdString());

@@ -1,5 +1,6 @@
 #include "answertools.h"
 #include "tables.h"
+#include "testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ const AnswerCase answerCases[] = {
 
 TEST(AnswerCalculation, CasesOnTheCurrentSozaiRow)
 {
+    test::OwnTables t;
     constexpr std::int32_t k = 7;
     for (const auto& c : answerCases) {
         SCOPED_TRACE(c.name);
@@ -56,16 +58,16 @@ TEST(AnswerCalculation, CasesOnTheCurrentSozaiRow)
         std::fill(in.begin() + 7, in.begin() + 14, Stale);
         in[14] = 7;
         in[15] = 8;
-        sozai.fill(Problem {});
-        row(sozai, k) = Problem::fromSlots(in);
-        ProblemIndex = k;
+        t->sozai.fill(Problem {});
+        row(t->sozai, k) = Problem::fromSlots(in);
+        t->ProblemIndex = k;
 
-        calculateSozaiAnswer();
+        calculateSozaiAnswer(*t);
 
-        EXPECT_EQ(row(sozai, k).toSlots(), c.expected);
-        EXPECT_EQ(row(sozai, k - 1), Problem {});
-        EXPECT_EQ(row(sozai, k + 1), Problem {});
-        EXPECT_EQ(ProblemIndex, k);
+        EXPECT_EQ(row(t->sozai, k).toSlots(), c.expected);
+        EXPECT_EQ(row(t->sozai, k - 1), Problem {});
+        EXPECT_EQ(row(t->sozai, k + 1), Problem {});
+        EXPECT_EQ(t->ProblemIndex, k);
     }
 }
 
@@ -147,6 +149,7 @@ private:
 // seventh candidate, which stops the run where it stands.
 TEST(SampleSet, PinnedDrawsLimitsAndDuplicates)
 {
+    test::OwnTables t;
     // clang-format off
     const std::vector<std::uint64_t> stream = {
         // 12 1/3 and 5 1/7 with both wholes dropped: 1/3 x 1/7 = 1/21, denominator one above 20.
@@ -169,22 +172,22 @@ TEST(SampleSet, PinnedDrawsLimitsAndDuplicates)
     FakeWindow window(20, 20, &log);
     window.operations = { 1, 1, 1, 1, 1, 2 };
 
-    sozai.fill(Problem {});
-    row(sozai, 10000).AWhole = 5; // cleared at the start
-    row(sozai, 10001).AWhole = 5; // beyond the set: kept
-    ValidCount = 123;
+    t->sozai.fill(Problem {});
+    row(t->sozai, 10000).AWhole = 5; // cleared at the start
+    row(t->sozai, 10001).AWhole = 5; // beyond the set: kept
+    t->ValidCount = 123;
 
-    EXPECT_THROW(buildSampleSet(random, window), ReplayRandom::Exhausted);
+    EXPECT_THROW(buildSampleSet(*t, random, window), ReplayRandom::Exhausted);
 
     const std::string candidate = "RRRRRRRRRodw";
     EXPECT_EQ(log.events, candidate + candidate + "#2" + candidate + "#3" + candidate + candidate + candidate);
-    EXPECT_EQ(ProblemIndex, 3);
-    EXPECT_EQ(ValidCount, 123);
-    EXPECT_EQ(row(sozai, 1).toSlots(), (Slots { 2, 3, 4, 0, 1, 5, 1, 0, 11, 20, 0, 0, 1, 0, 0, 0 }));
-    EXPECT_EQ(row(sozai, 2).toSlots(), (Slots { 8, 0, 2, 2, 1, 2, 1, 20, 0, 4, 0, 1, 1, 0, 0, 0 }));
-    EXPECT_EQ(row(sozai, 3).toSlots(), (Slots { 0, 3, 4, 0, 0, 7, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0 }));
-    EXPECT_EQ(row(sozai, 10000), Problem {});
-    EXPECT_EQ(row(sozai, 10001).AWhole, 5);
+    EXPECT_EQ(t->ProblemIndex, 3);
+    EXPECT_EQ(t->ValidCount, 123);
+    EXPECT_EQ(row(t->sozai, 1).toSlots(), (Slots { 2, 3, 4, 0, 1, 5, 1, 0, 11, 20, 0, 0, 1, 0, 0, 0 }));
+    EXPECT_EQ(row(t->sozai, 2).toSlots(), (Slots { 8, 0, 2, 2, 1, 2, 1, 20, 0, 4, 0, 1, 1, 0, 0, 0 }));
+    EXPECT_EQ(row(t->sozai, 3).toSlots(), (Slots { 0, 3, 4, 0, 0, 7, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0 }));
+    EXPECT_EQ(row(t->sozai, 10000), Problem {});
+    EXPECT_EQ(row(t->sozai, 10001).AWhole, 5);
 }
 
 struct Fraction {
@@ -199,6 +202,7 @@ bool sameValue(Fraction a, Fraction b) { return a.num * b.den == b.num * a.den; 
 // A full set from a fixed seed, checked row by row against exact fractions.
 TEST(SampleSet, FullSetFromFixedSeed)
 {
+    test::OwnTables t;
     for (const std::int32_t operation : { 1, 2 }) {
         SCOPED_TRACE(operation == 1 ? "multiply" : "divide");
         constexpr std::int32_t denominatorLimit = 36;
@@ -206,13 +210,13 @@ TEST(SampleSet, FullSetFromFixedSeed)
         Rng rng(20240611);
         FakeWindow window(denominatorLimit, wholeLimit);
         window.laterOperation = operation;
-        sozai.fill(Problem {});
+        t->sozai.fill(Problem {});
 
-        buildSampleSet(rng, window);
+        buildSampleSet(*t, rng, window);
 
-        EXPECT_EQ(ProblemIndex, 10000);
-        EXPECT_EQ(ValidCount, 10000);
-        EXPECT_EQ(row(sozai, 10000), Problem {});
+        EXPECT_EQ(t->ProblemIndex, 10000);
+        EXPECT_EQ(t->ValidCount, 10000);
+        EXPECT_EQ(row(t->sozai, 10000), Problem {});
         std::vector<std::int32_t> expectedCounts(SampleSetSize);
         std::iota(expectedCounts.begin(), expectedCounts.end(), 2);
         EXPECT_EQ(window.counts, expectedCounts);
@@ -220,7 +224,7 @@ TEST(SampleSet, FullSetFromFixedSeed)
         std::vector<std::tuple<int, int, int, int, int, int>> operands;
         int failures = 0;
         for (std::int32_t k = 1; k <= SampleSetSize && failures < 5; ++k) {
-            const Problem& p = row(sozai, k);
+            const Problem& p = row(t->sozai, k);
             SCOPED_TRACE("row " + std::to_string(k));
             operands.emplace_back(p.AWhole, p.ANum, p.ADen, p.BWhole, p.BNum, p.BDen);
 
@@ -259,28 +263,29 @@ TEST(SampleSet, FullSetFromFixedSeed)
 
 TEST(SampleCopy, CopiesFirstFiftyThousandRowsOnly)
 {
+    test::OwnTables t;
     for (std::int32_t k = 1; k <= TableRows; ++k) {
         Slots s;
         std::iota(s.begin(), s.end(), k);
-        row(sozai, k) = Problem::fromSlots(s);
-        row(monai, k) = Problem::fromSlots(Slots { -k });
+        row(t->sozai, k) = Problem::fromSlots(s);
+        row(t->monai, k) = Problem::fromSlots(Slots { -k });
     }
-    const std::vector<Problem> sozaiBefore(sozai.begin(), sozai.end());
-    ProblemIndex = 17;
-    ValidCount = 42;
+    const std::vector<Problem> sozaiBefore(t->sozai.begin(), t->sozai.end());
+    t->ProblemIndex = 17;
+    t->ValidCount = 42;
 
-    copySampleSetToMonai();
+    copySampleSetToMonai(*t);
 
     for (std::int32_t k = 1; k <= TableRows; ++k) {
-        const Problem expected = k <= SampleCopyRows ? row(sozai, k) : Problem::fromSlots(Slots { -k });
-        if (row(monai, k) != expected) {
-            ADD_FAILURE() << "row " << k << ": " << ::testing::PrintToString(row(monai, k).toSlots());
+        const Problem expected = k <= SampleCopyRows ? row(t->sozai, k) : Problem::fromSlots(Slots { -k });
+        if (row(t->monai, k) != expected) {
+            ADD_FAILURE() << "row " << k << ": " << ::testing::PrintToString(row(t->monai, k).toSlots());
             break;
         }
     }
-    EXPECT_TRUE(std::equal(sozai.begin(), sozai.end(), sozaiBefore.begin()));
-    EXPECT_EQ(ProblemIndex, 17);
-    EXPECT_EQ(ValidCount, 42);
+    EXPECT_TRUE(std::equal(t->sozai.begin(), t->sozai.end(), sozaiBefore.begin()));
+    EXPECT_EQ(t->ProblemIndex, 17);
+    EXPECT_EQ(t->ValidCount, 42);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "gcd.h"
 #include "generation.h"
 #include "tables.h"
+#include "testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ private:
 // whatever the tests and the limits decided about them.
 TEST(GenerationRun, DrawsExactlyTheDrawCount)
 {
+    test::OwnTables t;
     const struct {
         ProblemType type;
         std::int32_t drawCount;
@@ -55,36 +57,38 @@ TEST(GenerationRun, DrawsExactlyTheDrawCount)
         EXPECT_EQ(drawCount(c.type), c.drawCount);
         // Keeping nothing (every answer denominator is at least 1) must not end the loop early.
         for (std::int32_t denominatorLimit : { DefaultDenominatorLimit, 1 }) {
-            clearMonai();
+            t->clearMonai();
             CountingRandom random(11);
             FixedAnswerLimits limits(denominatorLimit, DefaultWholeLimit);
-            runGeneration(c.type, random, limits);
+            runGeneration(*t, c.type, random, limits);
             EXPECT_EQ(random.calls, c.drawCount * c.drawsPerCandidate);
-            EXPECT_EQ(ValidCount > 0, denominatorLimit > 1);
+            EXPECT_EQ(t->ValidCount > 0, denominatorLimit > 1);
         }
     }
 }
 
 TEST(GenerationRun, KeepingNothingLeavesEmptyTable)
 {
-    clearMonai();
-    ProblemIndex = 7;
-    ValidCount = 5;
+    test::OwnTables t;
+    t->clearMonai();
+    t->ProblemIndex = 7;
+    t->ValidCount = 5;
     Rng random(3);
     FixedAnswerLimits limits(1, DefaultWholeLimit);
-    runGeneration(ProblemType::Image16, random, limits);
-    EXPECT_EQ(ValidCount, 0);
-    EXPECT_EQ(ProblemIndex, 0);
-    for (const Problem& p : monai)
+    runGeneration(*t, ProblemType::Image16, random, limits);
+    EXPECT_EQ(t->ValidCount, 0);
+    EXPECT_EQ(t->ProblemIndex, 0);
+    for (const Problem& p : t->monai)
         ASSERT_EQ(p, Problem {});
 }
 
 TEST(GenerationRun, CandidateCountBeyondTableRefused)
 {
+    test::OwnTables t;
     Rng random(1);
     FixedAnswerLimits limits(DefaultDenominatorLimit, DefaultWholeLimit);
-    EXPECT_THROW(runCandidates(ProblemType::Image3, random, limits, TableRows + 1), std::out_of_range);
-    EXPECT_THROW(runCandidates(ProblemType::Image3, random, limits, -1), std::out_of_range);
+    EXPECT_THROW(runCandidates(*t, ProblemType::Image3, random, limits, TableRows + 1), std::out_of_range);
+    EXPECT_THROW(runCandidates(*t, ProblemType::Image3, random, limits, -1), std::out_of_range);
 }
 
 TEST(HandlerNames, RoundTrip)

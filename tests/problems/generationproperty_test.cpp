@@ -225,29 +225,30 @@ class EveryType : public testing::TestWithParam<Expectation> { };
 
 TEST_P(EveryType, StoredRowsAreExactAndFollowTheirType)
 {
+    test::OwnTables t;
     const Expectation& e = GetParam();
     for (const Limits& limits : LimitSettings) {
         for (std::uint64_t seed : { 1u, 2u, 3u }) {
             SCOPED_TRACE("limits " + std::to_string(limits.denominator) + "/" + std::to_string(limits.whole) + ", seed "
                 + std::to_string(seed));
-            clearMonai();
+            t->clearMonai();
             Rng random(seed);
             FixedAnswerLimits answerLimits(limits.denominator, limits.whole);
-            runGeneration(e.type, random, answerLimits);
+            runGeneration(*t, e.type, random, answerLimits);
 
-            ASSERT_GT(ValidCount, 0);
-            ASSERT_EQ(ProblemIndex, ValidCount);
+            ASSERT_GT(t->ValidCount, 0);
+            ASSERT_EQ(t->ProblemIndex, t->ValidCount);
             std::vector<Key> keys;
-            for (std::int32_t k = 1; k <= ValidCount; ++k) {
-                const Problem& p = row(monai, k);
+            for (std::int32_t k = 1; k <= t->ValidCount; ++k) {
+                const Problem& p = row(t->monai, k);
                 const std::string fault = rowFault(e, p, limits.denominator, limits.whole);
                 ASSERT_EQ(fault, "") << "row " << k << ": " << testing::PrintToString(p);
                 keys.push_back(comparedSlots(p, e));
             }
             std::sort(keys.begin(), keys.end());
             EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "rows equal in the compared slots";
-            for (std::int32_t k = ValidCount + 1; k <= TableRows; ++k)
-                ASSERT_EQ(row(monai, k), Problem {}) << "row " << k;
+            for (std::int32_t k = t->ValidCount + 1; k <= TableRows; ++k)
+                ASSERT_EQ(row(t->monai, k), Problem {}) << "row " << k;
         }
     }
 }
@@ -257,6 +258,7 @@ TEST_P(EveryType, StoredRowsAreExactAndFollowTheirType)
 // index to grow several times.
 TEST_P(EveryType, IndexedDuplicateCheckKeepsWhatTheScanKeeps)
 {
+    test::OwnTables t;
     const Expectation& e = GetParam();
     const std::int32_t count = std::min(drawCount(e.type), 6000);
     for (const Limits& limits : LimitSettings) {
@@ -264,16 +266,16 @@ TEST_P(EveryType, IndexedDuplicateCheckKeepsWhatTheScanKeeps)
             SCOPED_TRACE("limits " + std::to_string(limits.denominator) + ", seed " + std::to_string(seed));
             FixedAnswerLimits answerLimits(limits.denominator, limits.whole);
 
-            clearMonai();
+            t->clearMonai();
             Rng scanRandom(seed);
-            runCandidates(e.type, scanRandom, answerLimits, count, DuplicateCheck::LinearScan);
-            const std::vector<Problem> scanned(monai.begin(), monai.begin() + ValidCount);
+            runCandidates(*t, e.type, scanRandom, answerLimits, count, DuplicateCheck::LinearScan);
+            const std::vector<Problem> scanned(t->monai.begin(), t->monai.begin() + t->ValidCount);
 
-            clearMonai();
+            t->clearMonai();
             Rng indexRandom(seed);
-            runCandidates(e.type, indexRandom, answerLimits, count, DuplicateCheck::Indexed);
-            ASSERT_EQ(ValidCount, static_cast<std::int32_t>(scanned.size()));
-            EXPECT_TRUE(std::equal(scanned.begin(), scanned.end(), monai.begin()));
+            runCandidates(*t, e.type, indexRandom, answerLimits, count, DuplicateCheck::Indexed);
+            ASSERT_EQ(t->ValidCount, static_cast<std::int32_t>(scanned.size()));
+            EXPECT_TRUE(std::equal(scanned.begin(), scanned.end(), t->monai.begin()));
         }
     }
 }

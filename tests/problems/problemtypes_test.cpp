@@ -223,20 +223,21 @@ class ProblemTypeCase : public testing::TestWithParam<Case> { };
 
 TEST_P(ProblemTypeCase, StoredOrRejected)
 {
+    test::OwnTables t;
     const Case& c = GetParam();
-    clearMonai();
+    t->clearMonai();
     test::ScriptedRandom random(c.script);
     FixedAnswerLimits limits(c.denominatorLimit, c.wholeLimit);
-    runCandidates(c.type, random, limits, 1);
+    runCandidates(*t, c.type, random, limits, 1);
 
     EXPECT_EQ(random.errors(), "");
     EXPECT_TRUE(random.finished()) << "draws left over in the script";
     if (c.stored) {
-        ASSERT_EQ(ValidCount, 1);
-        EXPECT_EQ(row(monai, 1), *c.stored);
+        ASSERT_EQ(t->ValidCount, 1);
+        EXPECT_EQ(row(t->monai, 1), *c.stored);
     } else {
-        EXPECT_EQ(ValidCount, 0);
-        EXPECT_EQ(row(monai, 1), Problem {});
+        EXPECT_EQ(t->ValidCount, 0);
+        EXPECT_EQ(row(t->monai, 1), Problem {});
     }
 }
 
@@ -288,15 +289,16 @@ class DuplicatePair : public testing::TestWithParam<DuplicateCase> { };
 
 TEST_P(DuplicatePair, KeptRows)
 {
+    test::OwnTables t;
     const DuplicateCase& c = GetParam();
     for (DuplicateCheck check : { DuplicateCheck::Indexed, DuplicateCheck::LinearScan }) {
-        clearMonai();
+        t->clearMonai();
         test::ScriptedRandom random(c.first + c.second);
         FixedAnswerLimits limits(9999, 9999);
-        runCandidates(c.type, random, limits, 2, check);
+        runCandidates(*t, c.type, random, limits, 2, check);
         EXPECT_EQ(random.errors(), "");
         EXPECT_TRUE(random.finished());
-        EXPECT_EQ(ValidCount, c.kept) << (check == DuplicateCheck::Indexed ? "indexed" : "linear scan");
+        EXPECT_EQ(t->ValidCount, c.kept) << (check == DuplicateCheck::Indexed ? "indexed" : "linear scan");
     }
 }
 
@@ -328,6 +330,7 @@ public:
 // The limits are read by a candidate that reaches them, the whole-part limit only after the first passed.
 TEST(AnswerLimits, ReadOnlyWhenReached)
 {
+    test::OwnTables t;
     const Script accepted = twoFractions(2, 3, 4, 5) + tenth(Pass) + tenth(Pass);
     const struct {
         const char* name;
@@ -343,10 +346,10 @@ TEST(AnswerLimits, ReadOnlyWhenReached)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clearMonai();
+        t->clearMonai();
         test::ScriptedRandom random(c.script);
         CountingLimits limits;
-        runCandidates(ProblemType::Image3, random, limits, c.candidates);
+        runCandidates(*t, ProblemType::Image3, random, limits, c.candidates);
         EXPECT_EQ(random.errors(), "");
         EXPECT_EQ(limits.denominatorReads, c.denominatorReads);
         EXPECT_EQ(limits.wholeReads, c.wholeReads);
