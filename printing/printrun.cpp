@@ -39,15 +39,15 @@ namespace {
     }
 }
 
-PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs,
-    PrintOptions& options, RandomSource& random)
+PrintRunResult printSheets(
+    ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random)
 {
     SheetPainter painter;
     return printSheets(tables, target, glyphs, options, random, painter);
 }
 
-PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs,
-    PrintOptions& options, RandomSource& random, SheetPainter& painter)
+PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options,
+    RandomSource& random, SheetPainter& painter)
 {
     const PageSize page = target.pageSize();
     const PageLayout layout

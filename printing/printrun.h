@@ -52,9 +52,9 @@ std::string worksheetJobName(std::int32_t sheet, std::int32_t sheetCount);
 // time it reaches ValidCount. random is the generator of the run (for the shuffle). Leaves ProblemIndex at
 // the row of the last problem printed. The cursor never passes the last row of monai: with ValidCount 0
 // or 1 (which never wrap by themselves) it goes back to row 1 there.
-PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs,
-    PrintOptions& options, RandomSource& random);
-PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs,
-    PrintOptions& options, RandomSource& random, SheetPainter& painter);
+PrintRunResult printSheets(
+    ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random);
+PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options,
+    RandomSource& random, SheetPainter& painter);
 
 } // namespace quorvel

@@ -13,10 +13,7 @@ using ProblemTable = std::array<Problem, TableRows>;
 
 // Row number k (1-based) of a table; storage index k - 1.
 inline Problem& row(ProblemTable& table, std::int32_t k) { return table[static_cast<std::size_t>(k - 1)]; }
-inline const Problem& row(const ProblemTable& table, std::int32_t k)
-{
-    return table[static_cast<std::size_t>(k - 1)];
-}
+inline const Problem& row(const ProblemTable& table, std::int32_t k) { return table[static_cast<std::size_t>(k - 1)]; }
 
 // Everything the program knows between clicks: the two problem tables and their counters. About 27 MB,
 // all of it fixed storage prepared before any run, so that nothing is allocated while generating or

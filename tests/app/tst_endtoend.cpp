@@ -2,9 +2,9 @@
 // it. Needs cupsd with the cups-pdf queue "PDF" as the default printer (scripts/start-cups.sh).
 
 #include "form1.h"
-#include "testutil.h"
 #include "form2.h"
 #include "tables.h"
+#include "testutil.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "fonts.h"
 #include "form1.h"
-#include "testutil.h"
 #include "tables.h"
+#include "testutil.h"
 
 #include <QApplication>
 #include <QFontInfo>

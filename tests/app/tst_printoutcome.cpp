@@ -1,10 +1,10 @@
 // What the window tells the user after a print run that did not reach a printer.
 
 #include "form1.h"
-#include "testutil.h"
 #include "form2.h"
 #include "qtprinttarget.h"
 #include "recordingsurface.h"
+#include "testutil.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

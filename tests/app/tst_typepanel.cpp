@@ -1,8 +1,8 @@
 #include "form1.h"
-#include "testutil.h"
 #include "form2.h"
 #include "recordingsurface.h"
 #include "tables.h"
+#include "testutil.h"
 #include "typepanel.h"
 
 #include <QTest>
@@ -158,7 +158,8 @@ private slots:
             form.generate(type);
             const QByteArray name(handlerName(type).data(), static_cast<int>(handlerName(type).size()));
             QVERIFY2(t->ValidCount > 30, name.constData());
-            QVERIFY2(row(t->monai, t->ValidCount).Op != 0 && row(t->monai, t->ValidCount + 1) == Problem {}, name.constData());
+            QVERIFY2(row(t->monai, t->ValidCount).Op != 0 && row(t->monai, t->ValidCount + 1) == Problem {},
+                name.constData());
             QCOMPARE(sheets.size(), std::size_t(1));
             QCOMPARE(cellsOn(sheets[0]), 30);
         }
@@ -231,7 +232,8 @@ private slots:
         TForm1 form(*t);
         std::vector<std::optional<QColor>> seen;
         std::vector<RecordingSurface> sheets;
-        form.setGenerator([&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(form.busyDotColor()); });
+        form.setGenerator(
+            [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(form.busyDotColor()); });
         form.setPrintTargetFactory([&](QPrinter&) {
             seen.push_back(form.busyDotColor());
             return std::make_unique<RecordingTarget>(&sheets);
@@ -247,8 +249,9 @@ private slots:
         // takes the focus, and the field brings its value into bounds first.
         Harness h;
         std::vector<int> limits;
-        h.form.setGenerator(
-            [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits& l) { limits.push_back(l.denominatorLimit()); });
+        h.form.setGenerator([&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits& l) {
+            limits.push_back(l.denominatorLimit());
+        });
         h.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&h.form));
         h.form.SpinEdit4->setFocus();

@@ -2,8 +2,8 @@
 // PDF into ~/PDF, named after the job title and id, so what the service received can be read back.
 
 #include "glyphset.h"
-#include "printfixtures.h"
 #include "pagelayout.h"
+#include "printfixtures.h"
 #include "qtprinttarget.h"
 #include "tables.h"
 #include "testutil.h"
@@ -200,7 +200,7 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
         Rng random(1);
 
         QtPrintTarget target(PrinterSettings::from(printer));
-    const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
+        const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
 
         EXPECT_TRUE(outcome.status.ok);
         EXPECT_EQ(outcome.sheetsPrinted, 3);
