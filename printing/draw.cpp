@@ -7,21 +7,19 @@ namespace quorvel {
 
 namespace {
 
-    // Glyph box size and its truncated fractions: problem size (U x V) or answer size (AU x AV).
-    struct BoxScale {
-        std::int32_t height = 0;
-        std::int32_t width = 0;
-        std::int32_t h2 = 0;
-        std::int32_t h4 = 0;
-        std::int32_t h6 = 0;
-        std::int32_t w2 = 0;
-        std::int32_t w4 = 0;
+    // The glyph box, U high and V wide, with the truncated fractions of it that positions are made
+    // of: at problem size (GlyphHeight x GlyphWidth) or at answer size (AU x AV).
+    struct GlyphBox {
+        std::int32_t U = 0;
+        std::int32_t V = 0;
+        std::int32_t U2 = 0; // U div 2
+        std::int32_t U4 = 0;
+        std::int32_t U6 = 0;
+        std::int32_t V2 = 0; // V div 2
+        std::int32_t V4 = 0;
     };
 
-    BoxScale scaleOf(std::int32_t height, std::int32_t width)
-    {
-        return { height, width, height / 2, height / 4, height / 6, width / 2, width / 4 };
-    }
+    GlyphBox glyphBox(std::int32_t U, std::int32_t V) { return { U, V, U / 2, U / 4, U / 6, V / 2, V / 4 }; }
 
     // The digits of a value as drawn, highest first. Only the rightmost maxDigits digits of the
     // magnitude are kept, so a value outside the drawn range (too long, or negative) still picks
@@ -48,17 +46,18 @@ namespace {
         return d;
     }
 
-    void drawBox(const DrawContext& ctx, const GlyphRef& glyph, std::int32_t x, std::int32_t y, const BoxScale& g)
+    void drawBox(const DrawContext& ctx, const GlyphRef& glyph, std::int32_t x, std::int32_t y, const GlyphBox& box)
     {
-        ctx.surface.stretchDraw(glyph, { x, y, x + g.width, y + g.height });
+        ctx.surface.stretchDraw(glyph, { x, y, x + box.V, y + box.U });
     }
 
     // Draws the digits left to right from x; returns the x after the last one.
-    std::int32_t drawDigits(const DrawContext& ctx, const Digits& d, std::int32_t x, std::int32_t y, const BoxScale& g)
+    std::int32_t drawDigits(
+        const DrawContext& ctx, const Digits& d, std::int32_t x, std::int32_t y, const GlyphBox& box)
     {
         for (int i = 0; i < d.count; ++i) {
-            drawBox(ctx, ctx.glyphs.digit(d.digit[static_cast<std::size_t>(i)]), x, y, g);
-            x += g.width;
+            drawBox(ctx, ctx.glyphs.digit(d.digit[static_cast<std::size_t>(i)]), x, y, box);
+            x += box.V;
         }
         return x;
     }
@@ -73,10 +72,10 @@ namespace {
 
     // An x offset from the left edge s of a fraction, as a sum of whole, half and quarter box widths.
     struct Offset {
-        std::int8_t w = 0;
-        std::int8_t w2 = 0;
-        std::int8_t w4 = 0;
-        std::int32_t at(std::int32_t s, const BoxScale& g) const { return s + w * g.width + w2 * g.w2 + w4 * g.w4; }
+        std::int8_t v = 0;
+        std::int8_t v2 = 0;
+        std::int8_t v4 = 0;
+        std::int32_t at(std::int32_t s, const GlyphBox& box) const { return s + v * box.V + v2 * box.V2 + v4 * box.V4; }
     };
 
     struct FractionShape {
@@ -93,8 +92,8 @@ namespace {
     // denominator is drawn alone.
     //
     //        [1][2]         numerator, from xN
-    //     ----------        bar x1..x2 at top + h + h/4
-    //       [3][4][5]       denominator, from s + w/2
+    //     ----------        bar x1..x2 at top + U + U/4
+    //       [3][4][5]       denominator, from s + V/2
     //     s
     //
     // Offsets are { whole, half, quarter } box widths from s.
@@ -126,29 +125,29 @@ namespace {
     // Draws denominator, numerator and bar of a fraction whose left edge is s and whose numerator
     // top is top; returns the bar's right end, or nothing when only the denominator was drawn.
     std::optional<std::int32_t> drawFraction(const DrawContext& ctx, std::int32_t numerator, std::int32_t denominator,
-        std::int32_t s, std::int32_t top, const BoxScale& g, int maxDigits)
+        std::int32_t s, std::int32_t top, const GlyphBox& box, int maxDigits)
     {
         const Digits den = digitsOf(denominator, maxDigits);
         const Digits num = digitsOf(numerator, maxDigits);
-        drawDigits(ctx, den, s + g.w2, top + g.height + g.h2, g);
+        drawDigits(ctx, den, s + box.V2, top + box.U + box.U2, box);
 
         const FractionShape* shape = findShape(den.count, num.count);
         if (!shape)
             return std::nullopt;
-        drawDigits(ctx, num, shape->numerator.at(s, g), top, g);
-        const std::int32_t barY = top + g.height + g.h4;
-        const std::int32_t x2 = shape->barTo.at(s, g);
+        drawDigits(ctx, num, shape->numerator.at(s, box), top, box);
+        const std::int32_t barY = top + box.U + box.U4;
+        const std::int32_t x2 = shape->barTo.at(s, box);
         ctx.surface.setPenWidth(2);
-        ctx.surface.line(shape->barFrom.at(s, g), barY, x2, barY);
+        ctx.surface.line(shape->barFrom.at(s, box), barY, x2, barY);
         return x2;
     }
 
-    void drawSign(const DrawContext& ctx, std::int32_t op, std::int32_t x, std::int32_t y, const BoxScale& g)
+    void drawSign(const DrawContext& ctx, std::int32_t op, std::int32_t x, std::int32_t y, const GlyphBox& box)
     {
         if (op == 1)
-            drawBox(ctx, ctx.glyphs.symbol(2), x, y, g);
+            drawBox(ctx, ctx.glyphs.symbol(2), x, y, box);
         else if (op == 2)
-            drawBox(ctx, ctx.glyphs.symbol(3), x, y, g);
+            drawBox(ctx, ctx.glyphs.symbol(3), x, y, box);
     }
 
 } // namespace
@@ -156,52 +155,52 @@ namespace {
 OperandEnd DrawOperand(const DrawContext& ctx, std::int32_t whole, std::int32_t numerator, std::int32_t denominator,
     std::int32_t DrawX, std::int32_t CellTop)
 {
-    const BoxScale g = scaleOf(ctx.layout.GlyphHeight, ctx.layout.GlyphWidth);
+    const GlyphBox box = glyphBox(ctx.layout.GlyphHeight, ctx.layout.GlyphWidth);
     if (whole != 0)
-        DrawX = drawDigits(ctx, digitsOf(whole, 2), DrawX, CellTop + g.height - g.h6, g);
+        DrawX = drawDigits(ctx, digitsOf(whole, 2), DrawX, CellTop + box.U - box.U6, box);
     if (numerator <= 0)
-        return { DrawX + g.w4, CellTop + g.height - g.h4 };
+        return { DrawX + box.V4, CellTop + box.U - box.U4 };
 
     // With at most two digits each, every shape has a bar, and the fraction ends a quarter digit after it.
-    const std::int32_t barEnd = drawFraction(ctx, numerator, denominator, DrawX, CellTop, g, 2).value_or(DrawX);
-    return { barEnd + g.w4 + g.w4, (CellTop + g.height + g.h4) - g.h2 };
+    const std::int32_t barEnd = drawFraction(ctx, numerator, denominator, DrawX, CellTop, box, 2).value_or(DrawX);
+    return { barEnd + box.V4 + box.V4, (CellTop + box.U + box.U4) - box.U2 };
 }
 
 void DrawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
 {
     const PageLayout& l = ctx.layout;
-    const BoxScale g = scaleOf(l.GlyphHeight, l.GlyphWidth);
+    const GlyphBox box = glyphBox(l.GlyphHeight, l.GlyphWidth);
     const std::int32_t CellLeft = l.Margin + (k - 1) * l.ColumnWidth;
     const std::int32_t CellTop = l.TopBand + (r - 1) * l.RowHeight;
 
     drawCircledNumber(
-        ctx, k, r, { CellLeft, CellTop + g.height - g.h6, CellLeft + g.width, CellTop + 2 * g.height - g.h6 });
+        ctx, k, r, { CellLeft, CellTop + box.U - box.U6, CellLeft + box.V, CellTop + 2 * box.U - box.U6 });
 
-    OperandEnd end = DrawOperand(ctx, row.AWhole, row.ANum, row.ADen, CellLeft + g.width + g.w4, CellTop);
-    drawSign(ctx, row.Op, end.DrawX, end.SignTop, g);
-    end = DrawOperand(ctx, row.BWhole, row.BNum, row.BDen, end.DrawX + g.width + g.w4, CellTop);
+    OperandEnd end = DrawOperand(ctx, row.AWhole, row.ANum, row.ADen, CellLeft + box.V + box.V4, CellTop);
+    drawSign(ctx, row.Op, end.DrawX, end.SignTop, box);
+    end = DrawOperand(ctx, row.BWhole, row.BNum, row.BDen, end.DrawX + box.V + box.V4, CellTop);
     if (row.Op2 > 0) {
-        drawSign(ctx, row.Op2, end.DrawX, end.SignTop, g);
-        DrawOperand(ctx, row.CWhole, row.CNum, row.CDen, end.DrawX + g.width + g.w4, CellTop);
+        drawSign(ctx, row.Op2, end.DrawX, end.SignTop, box);
+        DrawOperand(ctx, row.CWhole, row.CNum, row.CDen, end.DrawX + box.V + box.V4, CellTop);
     }
 }
 
 void DrawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
 {
     const PageLayout& l = ctx.layout;
-    const BoxScale a = scaleOf(l.AnswerGlyphHeight, l.AnswerGlyphWidth);
+    const GlyphBox a = glyphBox(l.AnswerGlyphHeight, l.AnswerGlyphWidth);
     const std::int32_t SlotLeft = ((l.PageWidth - l.Margin) / 10) * (r - 1) + l.Margin;
     const std::int32_t LineTop
         = l.PageHeight - l.BottomBand + l.GlyphHeight + l.GlyphHeight / 5 + ((3 * l.RowHeight) / 7) * (k - 1);
 
     // The circled number keeps to problem glyph proportions, at eight tenths of their size.
-    const std::int32_t numberTop = LineTop + a.height - a.h2;
+    const std::int32_t numberTop = LineTop + a.U - a.U2;
     drawCircledNumber(
         ctx, k, r, { SlotLeft, numberTop, SlotLeft + (8 * l.GlyphWidth) / 10, numberTop + (8 * l.GlyphHeight) / 10 });
 
-    std::int32_t DrawX = SlotLeft + l.GlyphWidth + a.w4;
+    std::int32_t DrawX = SlotLeft + l.GlyphWidth + a.V4;
     if (row.AnsWhole != 0)
-        DrawX = drawDigits(ctx, digitsOf(row.AnsWhole, 4), DrawX, LineTop + a.height - a.h6, a);
+        DrawX = drawDigits(ctx, digitsOf(row.AnsWhole, 4), DrawX, LineTop + a.U - a.U6, a);
     if (row.AnsNum <= 0)
         return;
     drawFraction(ctx, row.AnsNum, row.AnsDen, DrawX, LineTop, a, 4);
@@ -210,7 +209,7 @@ void DrawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Pr
 void DrawHeader(const DrawContext& ctx)
 {
     const PageLayout& l = ctx.layout;
-    const std::int32_t U = l.GlyphHeight;
+    const std::int32_t U = l.GlyphHeight; // the label is one glyph box high, the brackets two
     const std::int32_t half = l.PageWidth / 2;
     const std::int32_t bracketTop = l.Margin - U / 2;
 
