@@ -39,12 +39,37 @@ check() {
   fi
 }
 
+# As started from a terminal with no display at all.
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
+# Succeeds when the command exits 0 and prints exactly $1 (or anything, for an empty $1).
+prints() {
+  local want=$1 out
+  shift
+  out=$("$@") && [ -n "$out" ] && { [ -z "$want" ] || [ "$out" = "$want" ]; }
+}
+exits_with() {
+  local want=$1 rc=0
+  shift
+  "$@" >/dev/null 2>&1 || rc=$?
+  [ "$rc" -eq "$want" ]
+}
+
+owned_by_quorvel() {
+  local path
+  path=$(command -v "$1") && dpkg -S "$path" 2>/dev/null | grep -q '^quorvel:'
+}
+# Depends reads "a, b (>= 1), c".
+is_dependency() { [ -n "$1" ] && [[ ", $depends," == *", $1"[\ ,]* ]]; }
+
 # cpack packs whatever is built, so bring the program up to date first.
 cmake --build "$build" --target quorvel -j "$(nproc)"
 rm -f "$build"/package/quorvel_*.deb
 cpack --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null
 debs=("$build"/package/quorvel_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "expected one quorvel .deb in $build/package" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "expected one quorvel .deb in $build/package" >&2
+  exit 1
+fi
 deb=$(realpath "${debs[0]}")
 version=$(dpkg-deb -f "$deb" Version)
 
@@ -54,16 +79,12 @@ DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --reinstall -
   >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 echo "installed $deb"
 
-# As started from a terminal with no display at all.
-headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
-
 check "quorvel on the PATH is /usr/bin/quorvel" test "$(command -v quorvel)" = /usr/bin/quorvel
-check "quorvel --version says Quorvel $version" eval 'out=$(headless quorvel --version) && [ "$out" = "Quorvel $version" ]'
-check "quorvel --help exits 0 with a usage" eval 'out=$(headless quorvel --help) && [ -n "$out" ]'
-check "an unknown option exits 2" eval 'headless quorvel --no-such-option 2>/dev/null; test $? -eq 2'
+check "quorvel --version says Quorvel $version" prints "Quorvel $version" headless quorvel --version
+check "quorvel --help exits 0 with a usage" prints "" headless quorvel --help
+check "an unknown option exits 2" exits_with 2 headless quorvel --no-such-option
 # Still running after five seconds: it found its X platform plugin and did not fail at start. Then stopped.
-check "quorvel starts its window on a virtual X display" \
-  eval 'xvfb-run -a timeout 5 quorvel >/dev/null 2>&1; test $? -eq 124'
+check "quorvel starts its window on a virtual X display" exits_with 124 xvfb-run -a timeout 5 quorvel
 
 mapfile -t desktops < <(dpkg -L quorvel | grep '^/usr/share/applications/.*\.desktop$')
 mapfile -t metainfos < <(dpkg -L quorvel | grep '^/usr/share/metainfo/.*\.xml$')
@@ -74,8 +95,7 @@ metainfo=${metainfos[0]:-/nonexistent.xml}
 read -r exec_program _ < <(sed -n 's/^Exec=//p' "$desktop" 2>/dev/null | head -n 1; echo)
 icon=$(sed -n 's/^Icon=//p' "$desktop" 2>/dev/null | head -n 1)
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo" 2>/dev/null)
-check "the menu entry's Exec program ($exec_program) is quorvel's, on the PATH" \
-  eval '[ -n "$exec_program" ] && dpkg -S "$(command -v "$exec_program")" 2>/dev/null | grep -q "^quorvel:"'
+check "the menu entry's Exec program ($exec_program) is quorvel's, on the PATH" owned_by_quorvel "$exec_program"
 check "the menu entry's icon ($icon) is installed" test -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg"
 check "the metainfo launches the installed desktop entry" test "/usr/share/applications/$launchable" = "$desktop"
 check "the metainfo has a release entry for $version" grep -q "<release version=\"$version\"" "$metainfo"
@@ -91,5 +111,5 @@ for file in "$plugins/platforms/libqxcb.so" "$plugins/printsupport/libcupsprinte
   "$(fc-list ':family=IPAPGothic' file | sed 's/: *$//' | head -n 1)"; do
   owner=$(dpkg -S "$file" 2>/dev/null | cut -d: -f1)
   check "the package holding ${file:-the IPAPGothic font} (${owner:-none}) is a dependency" \
-    eval '[ -n "$owner" ] && [[ ", $depends," == *", $owner"[\ ,]* ]]'
+    is_dependency "$owner"
 done
