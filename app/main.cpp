@@ -7,8 +7,58 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr char usage[] = "使い方: quorvel [--help] [--version] [Qt の標準オプション]\n"
+                         "分数のかけ算・わり算のプリントを作って印刷します。\n"
+                         "Usage: quorvel [--help] [--version] [standard Qt options]\n"
+                         "Prints worksheets of fraction multiplication and division.\n";
+
+// Qt's documented standard options, left for QApplication to take; Qt also reads them with two dashes.
+constexpr std::string_view qtOptionsWithValue[] = { "-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+    "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-session", "-display", "-geometry", "-style", "-stylesheet" };
+constexpr std::string_view qtFlags[] = { "-qmljsdebugger", "-reverse", "-widgetcount" };
+
+// Answered before QApplication exists, which needs a display: package checks and terminals have none.
+// Returns the exit code, or nothing when the window should start.
+std::optional<int> answerCommandLine(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (arg == "--version" || arg == "-v") {
+            std::puts("Quorvel " QUORVEL_VERSION);
+            return 0;
+        }
+        if (arg.starts_with("--"))
+            arg.remove_prefix(1);
+        const std::string_view name = arg.substr(0, arg.find('='));
+        const bool takesValue = std::ranges::find(qtOptionsWithValue, name) != std::end(qtOptionsWithValue);
+        if (!takesValue && std::ranges::find(qtFlags, name) == std::end(qtFlags)) {
+            std::fprintf(stderr, "quorvel: 不明な引数 / unknown argument: %s\n%s", argv[i], usage);
+            return 2;
+        }
+        if (takesValue && name.size() == arg.size())
+            ++i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> exitCode = answerCommandLine(argc, argv))
+        return *exitCode;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     quorvel::installFontSubstitutes();

@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic
   cups printer-driver-cups-pdf
   xvfb xauth poppler-utils imagemagick
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()
