@@ -289,8 +289,8 @@ TEST(GlyphTables, EverySlotDrawsTheReviewedPicture)
             }
         }
         if (differences > 0)
-            ADD_FAILURE() << slot.name << " is not the reviewed picture in " << glyphPicturesPath() << ": "
-                          << differences << " cells differ\n"
+            ADD_FAILURE() << slot.name << " is not the reviewed picture in " << glyphPicturesPath() << ", "
+                          << "cells clearly differing " << differences << "\n"
                           << sideBySide(expected, actual, marks);
     }
     for (const auto& [name, picture] : reviewed)
