@@ -18,7 +18,12 @@ namespace {
 
 QDir pdfFolder() { return QDir(QDir::homePath() + QStringLiteral("/PDF")); }
 
-QStringList pdfs() { return pdfFolder().entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name); }
+// The files cups-pdf wrote for two-sheet jobs ("Quorvel worksheet 1 of 2" ...), as this test prints; the
+// print service tests print three sheets.
+QStringList pdfs()
+{
+    return pdfFolder().entryList({ QStringLiteral("Quorvel_worksheet_?_of_2*.pdf") }, QDir::Files, QDir::Name);
+}
 
 // cups-pdf writes its files a moment after the job was handed over.
 QStringList waitForNewPdfs(const QStringList& before, int expected)
@@ -89,6 +94,24 @@ class TestEndToEnd : public QObject {
     Q_OBJECT
     test::OwnTables t;
 private slots:
+    void init()
+    {
+        m_before = pdfs();
+        m_jobsSent = 0;
+    }
+
+    // cups-pdf keeps a PDF of every job it receives. Remove this test's own, passed or failed, once they
+    // have landed; any from before the test stay.
+    void cleanup()
+    {
+        QStringList kept;
+        for (const QString& name : waitForNewPdfs(m_before, m_jobsSent)) {
+            if (!pdfFolder().remove(name))
+                kept << name;
+        }
+        QVERIFY2(kept.isEmpty(), qPrintable(kept.join(QStringLiteral(", "))));
+    }
+
     void countButtonPrintsOneJobPerSheetOnTheRealQueue()
     {
         TForm1 form(*t);
@@ -103,8 +126,8 @@ private slots:
         form.SpinEdit1->setValue(2);
         QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
         QVERIFY(form.CheckBox1->isChecked());
-        const QStringList before = pdfs();
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn6")), Qt::LeftButton);
+        m_jobsSent = 2;
 
         QVERIFY(t->ValidCount > 10);
         for (std::int32_t i = 0; i < t->ValidCount; ++i) {
@@ -115,7 +138,7 @@ private slots:
         // A message here means the queue was not there (the sheets went to a fallback PDF) or refused.
         QCOMPARE(messages, QStringList());
 
-        const QStringList fresh = waitForNewPdfs(before, 2);
+        const QStringList fresh = waitForNewPdfs(m_before, m_jobsSent);
         QCOMPARE(fresh.size(), 2);
         for (const QString& name : fresh)
             QCOMPARE(pageCount(pdfFolder().filePath(name)), 1);
@@ -133,6 +156,10 @@ private slots:
         for (int bars : lines)
             QCOMPARE(bars, 2);
     }
+
+private:
+    QStringList m_before;
+    int m_jobsSent = 0;
 };
 
 QTEST_MAIN(TestEndToEnd)

@@ -79,11 +79,36 @@ void expectPaper(const PdfInfo& info, const QPageLayout& layout)
     EXPECT_NEAR(info.pageSizePt.height(), paper.height(), 1.0);
 }
 
+// The files of the three-sheet jobs "Quorvel worksheet 1 of 3" ... in dir; those of other jobs (the
+// window's end-to-end test prints two) are not this test's.
 QSet<QString> filesIn(const QDir& dir)
 {
-    const QStringList names = dir.entryList({ "Quorvel_worksheet*.pdf" }, QDir::Files);
+    const QStringList names = dir.entryList({ "Quorvel_worksheet_?_of_3*.pdf" }, QDir::Files);
     return QSet<QString>(names.begin(), names.end());
 }
+
+// When the test ends, passed or failed, removes the files of its jobs that cups-pdf wrote meanwhile.
+class NewSheetsRemover {
+public:
+    explicit NewSheetsRemover(const QDir& dir)
+        : m_dir(dir)
+        , m_before(filesIn(dir))
+    {
+    }
+    NewSheetsRemover(const NewSheetsRemover&) = delete;
+    NewSheetsRemover& operator=(const NewSheetsRemover&) = delete;
+    ~NewSheetsRemover()
+    {
+        for (const QString& file : filesIn(m_dir) - m_before)
+            EXPECT_TRUE(m_dir.remove(file)) << file.toStdString();
+    }
+
+    const QSet<QString>& before() const { return m_before; }
+
+private:
+    QDir m_dir;
+    QSet<QString> m_before;
+};
 
 // Dark pixels of page 1 rendered at dpi inside a rectangle given in 600 dpi device pixels of the
 // printable area, whose top left lies at origin on the paper.
@@ -121,7 +146,7 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     test::OwnTables t;
     ASSERT_EQ(QPrinterInfo::defaultPrinterName(), "PDF") << "start the print service: scripts/start-cups.sh";
     const QDir out(QDir::home().filePath("PDF"));
-    const QSet<QString> before = filesIn(out);
+    const NewSheetsRemover remover(out);
 
     GlyphFixture glyphs;
     fillFixtureRows(*t);
@@ -143,7 +168,7 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     QStringList sheets;
     const QDeadlineTimer deadline(90000);
     while (!deadline.hasExpired()) {
-        sheets = (filesIn(out) - before).values();
+        sheets = (filesIn(out) - remover.before()).values();
         const bool complete = sheets.size() >= 3 && std::all_of(sheets.begin(), sheets.end(), [&](const QString& f) {
             return pdfInfo(out.filePath(f)).pages > 0;
         });
@@ -179,9 +204,6 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     // The space for the pupil's name between the brackets stays blank.
     const int middle = layout.PageWidth / 2;
     EXPECT_EQ(page.ink(middle + U, layout.Margin, layout.PageWidth - layout.Margin - U, layout.Margin + U), 0);
-
-    for (const QString& file : sheets)
-        QFile::remove(out.filePath(file));
 }
 
 TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)

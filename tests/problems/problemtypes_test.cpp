@@ -48,14 +48,15 @@ Script twoMixed(std::int32_t aw, std::int32_t an, std::int32_t ad, std::int32_t 
 }
 
 // An operand of the various-shapes and mixed-operation types as first drawn: whole R(20), denominator,
-// numerator R(d - 1); zeroWhole makes the second pass clear the whole part; redrawn is the third pass's
-// numerator when the operand came out as zero.
+// numerator R(d - 1); zeroWhole makes the second pass clear the whole part (its R(10) draws 1), else that
+// pass draws keptDraw; redrawn is the third pass's numerator when the operand came out as zero.
 struct Operand {
     std::int32_t whole;
     std::int32_t num;
     std::int32_t den;
     bool zeroWhole = false;
     std::int32_t redrawn = 0;
+    std::int32_t keptDraw = Pass;
 };
 
 Script anyShapes(std::initializer_list<Operand> operands)
@@ -64,7 +65,7 @@ Script anyShapes(std::initializer_list<Operand> operands)
     for (const Operand& x : operands)
         script = script + Script { { 20, x.whole }, { 97, x.den - 2 }, { x.den - 1, x.num } };
     for (const Operand& x : operands)
-        script = script + tenth(x.zeroWhole ? 1 : Pass);
+        script = script + tenth(x.zeroWhole ? 1 : x.keptDraw);
     for (const Operand& x : operands) {
         if ((x.zeroWhole || x.whole == 0) && x.num == 0)
             script = script + Script { { x.den - 1, x.redrawn - 1 } };
@@ -150,6 +151,10 @@ const Case Cases[] = {
     { "whole part 24 under limit 25", T::Image11, anyShapes({ { 4, 0, 7 }, { 6, 1, 8 } }),
         Problem { 4, 0, 7, 6, 1, 8, 1, 24, 1, 2 } },
     { "whole part 25 at limit 25", T::Image11, anyShapes({ { 5, 0, 3 }, { 5, 1, 10 } }), Rejected },
+    { "whole part cleared below 2", T::Image11, anyShapes({ { 4, 1, 7, true }, { 0, 1, 3 } }),
+        Problem { 0, 1, 7, 0, 1, 3, 1, 0, 1, 21 } },
+    { "whole part kept at 2", T::Image11, anyShapes({ { .whole = 4, .num = 1, .den = 7, .keptDraw = 2 }, { 0, 1, 3 } }),
+        Problem { 4, 1, 7, 0, 1, 3, 1, 1, 8, 21 } },
 
     // Proper or improper fraction divided by a whole number.
     { "9/2 / 2", T::Image19, fractionTimesWhole(9, 2, 2), Problem { 0, 9, 2, 2, 0, 1, 2, 0, 9, 4 } },
@@ -194,6 +199,10 @@ const Case Cases[] = {
         Problem { 1, 1, 2, 0, 2, 3, 1, 1, 0, 6 } },
     { "2 1/3 / 1/4", T::Image15, anyShapes({ { 2, 1, 3 }, { 0, 1, 4 } }) + divide(),
         Problem { 2, 1, 3, 0, 1, 4, 2, 9, 1, 3 } },
+    { "sign divides below 5", T::Image15, anyShapes({ { 2, 1, 3 }, { 0, 1, 4 } }) + tenth(4),
+        Problem { 2, 1, 3, 0, 1, 4, 2, 9, 1, 3 } },
+    { "sign multiplies at 5", T::Image15, anyShapes({ { 2, 1, 3 }, { 0, 1, 4 } }) + tenth(5),
+        Problem { 2, 1, 3, 0, 1, 4, 1, 0, 7, 12 } },
     { "exactly 1 over 60 rejected at 36", T::Image15, anyShapes({ { 0, 5, 12 }, { 2, 2, 5 } }) + times(), Rejected },
     { "exactly 1 over 60 at 9999", T::Image15, anyShapes({ { 0, 5, 12 }, { 2, 2, 5 } }) + times(),
         Problem { 0, 5, 12, 2, 2, 5, 1, 1, 0, 60 }, 9999, 9999 },
