@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "form2.h"
 #include "glyphset.h"
+#include "printreport.h"
 #include "printrun.h"
 #include "qtprinttarget.h"
 #include "shuffle.h"
@@ -61,11 +62,6 @@ namespace {
         std::function<void(std::int32_t)> m_showCount;
     };
 
-    std::unique_ptr<PrintTarget> makePrinterTarget(QPrinter& settings)
-    {
-        return std::make_unique<QtPrintTarget>(PrinterSettings::from(settings));
-    }
-
     // The area the sample-set tool writes its running count into.
     constexpr QRect SampleCountArea(10, 20, 80, 24);
 
@@ -93,9 +89,10 @@ TForm1::TForm1(ProblemTables& tables, QWidget* parent)
     setAutoFillBackground(true);
     setFont(uiFont(12));
 
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_generator = runGeneration;
-    m_printTargetFactory = makePrinterTarget;
+    m_printTargetFactory = [this](Destination destination, const PrinterSettings& settings) {
+        return makePrintTarget(destination, settings, *m_spooler, fallbackFolder());
+    };
     m_notify = [this](const QString& message) { QMessageBox::information(this, QStringLiteral("Quorvel"), message); };
 
     buildOptionControls();
@@ -253,19 +250,32 @@ void TForm1::Button1Click()
     drawBusyDot(BusyAqua);
     Button2Click();
     WindowControls controls(*this);
-    const std::unique_ptr<PrintTarget> target = m_printTargetFactory(*m_printer);
-    const PrintRunResult result = printSheets(m_tables, *target, m_glyphTables, controls, m_random);
+    const PrinterSettings settings = printerSettings();
+    const Destination destination = destinationOf(settings, m_spooler->hasPrinter());
+    const std::unique_ptr<PrintTarget> target = m_printTargetFactory(destination, settings);
+    PrintRunHooks hooks;
+    // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.
+    if (destination == Destination::Printer)
+        hooks.fallback = [&] { return makeFallbackTarget(settings, fallbackFolder()); };
+    SheetPainter painter;
+    const PrintRunResult result = printSheets(m_tables, *target, m_glyphTables, controls, m_random, painter, hooks);
     coverBusyDot();
-    reportPrintRun(result);
+    if (const std::optional<QString> message = printRunMessage(result, destination))
+        m_notify(*message);
 }
 
-void TForm1::reportPrintRun(const PrintRunResult& result)
+const PrinterSettings& TForm1::printerSettings()
 {
-    if (!result.status)
-        m_notify(QStringLiteral("印刷を開始できませんでした。\n") + QString::fromStdString(result.status.device));
-    else if (!result.fallbackFile.empty())
-        m_notify(QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n")
-            + QString::fromStdString(result.fallbackFile));
+    // QPrinter asks the print service for the default printer and its paper: not needed for the
+    // window's first paint, so only now.
+    if (!m_printerSettings)
+        m_printerSettings = PrinterSettings::from(QPrinter(QPrinter::HighResolution));
+    return *m_printerSettings;
+}
+
+QString TForm1::fallbackFolder() const
+{
+    return m_fallbackFolder.isEmpty() ? defaultFallbackFolder() : m_fallbackFolder;
 }
 
 void TForm1::Button2Click()
@@ -294,13 +304,17 @@ void TForm1::Button7Click() { shuffleValidRows(m_tables, m_random); }
 
 void TForm1::BitBtn25Click()
 {
-    // Qt applies the dialog's choice to the printer only when it is confirmed; a cancel changes nothing.
-    QPrintDialog dialog(m_printer.get(), this);
+    // The dialog edits a printer set up as the runs print: it opens on the current printer, paper and
+    // orientation, and only a confirmed choice is kept.
+    QPrinter printer(QPrinter::HighResolution);
+    printerSettings().applyTo(printer);
+    QPrintDialog dialog(&printer, this);
     // This is the printer setup, not a print command: nothing prints when it is confirmed.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        m_printerSettings = PrinterSettings::from(printer);
 }
 
 void TForm1::showSampleCount(std::int32_t count)

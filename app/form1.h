@@ -3,8 +3,10 @@
 #include "generation.h"
 #include "glyphtables.h"
 #include "printtarget.h"
+#include "qtprinttarget.h"
 #include "random.h"
 #include "spinfield.h"
+#include "spooler.h"
 #include "tables.h"
 
 #include <QCheckBox>
@@ -76,9 +78,16 @@ public:
 
     // Seams for tests: what a generator runs, and where the sheets go.
     using Generator = std::function<void(ProblemTables&, ProblemType, RandomSource&, AnswerLimits&)>;
-    using PrintTargetFactory = std::function<std::unique_ptr<PrintTarget>(QPrinter& settings)>;
+    using PrintTargetFactory = std::function<std::unique_ptr<PrintTarget>(Destination, const PrinterSettings&)>;
     void setGenerator(Generator generator) { m_generator = std::move(generator); }
     void setPrintTargetFactory(PrintTargetFactory factory) { m_printTargetFactory = std::move(factory); }
+    // The print service asked whether there is a printer and handed each sheet; the system's unless set.
+    void setSpooler(Spooler* spooler) { m_spooler = spooler ? spooler : &m_cups; }
+    // Where sheets are saved that no printer took; defaultFallbackFolder() at each run unless set.
+    void setFallbackFolder(const QString& folder) { m_fallbackFolder = folder; }
+    // The printer, paper and orientation every run uses: the system default printer's until the
+    // printer setup changes them. Asked of the print service the first time it is needed.
+    const PrinterSettings& printerSettings();
     // How the print run tells the user something; a message box unless replaced.
     using Notifier = std::function<void(const QString& message)>;
     void setNotifier(Notifier notifier) { m_notify = std::move(notifier); }
@@ -119,14 +128,17 @@ private:
     void buildTypePanel();
     void setKeyboardOrder();
     void showSampleCount(std::int32_t count);
-    void reportPrintRun(const struct PrintRunResult& result);
+    QString fallbackFolder() const;
 
     ProblemTables& m_tables;
     const TForm2* m_form2 = nullptr;
     GlyphTables m_glyphTables;
     Rng m_random;
     // The printer settings the setup dialog edits and every print run copies.
-    std::unique_ptr<QPrinter> m_printer;
+    std::optional<PrinterSettings> m_printerSettings;
+    CupsSpooler m_cups;
+    Spooler* m_spooler = &m_cups;
+    QString m_fallbackFolder;
     Generator m_generator;
     PrintTargetFactory m_printTargetFactory;
     Notifier m_notify;

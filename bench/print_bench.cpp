@@ -59,10 +59,11 @@ void PrintSheetThroughQt(benchmark::State& state)
     settings.outputFileName = dir.filePath("sheets.pdf");
     Rng random(1);
 
+    CupsSpooler spooler;
     for (auto _ : state) {
-        QtPrintTarget target(settings);
+        const auto target = makePrintTarget(Destination::File, settings, spooler, {});
         test::FixedPrintOptions options(sheets, 30, true);
-        const PrintRunResult result = printSheets(programTables(), target, glyphs, options, random);
+        const PrintRunResult result = printSheets(programTables(), *target, glyphs, options, random);
         if (!result.status.ok || result.sheetsPrinted != sheets)
             state.SkipWithError("the sheet was not printed");
     }
@@ -78,7 +79,8 @@ BENCHMARK(PrintSheetThroughQt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->
 void PrintSheetToDefaultPrinter(benchmark::State& state)
 {
     ensureApp();
-    if (!QtPrintTarget::systemHasPrinter()) {
+    CupsSpooler spooler;
+    if (!spooler.hasPrinter()) {
         state.SkipWithError("no printer on this system");
         return;
     }
@@ -91,7 +93,7 @@ void PrintSheetToDefaultPrinter(benchmark::State& state)
     Rng random(1);
 
     for (auto _ : state) {
-        QtPrintTarget target(settings);
+        PrinterTarget target(settings, spooler);
         test::FixedPrintOptions options(1, 30, true);
         if (!printSheets(programTables(), target, glyphs, options, random).status.ok)
             state.SkipWithError("the printer refused the job");

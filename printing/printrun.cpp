@@ -1,7 +1,10 @@
 #include "printrun.h"
 
 #include "pagelayout.h"
+#include "sheetrecord.h"
 #include "shuffle.h"
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -49,6 +52,23 @@ PrintRunResult printSheets(
 PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options,
     RandomSource& random, SheetPainter& painter)
 {
+    return printSheets(tables, target, glyphs, options, random, painter, {});
+}
+
+namespace {
+    JobStatus deliver(PrintTarget& target, const PrintJob& job, const SheetRecord& sheet)
+    {
+        JobStatus status = target.beginJob(job);
+        if (!status)
+            return status;
+        sheet.replay(target.surface());
+        return target.endJob();
+    }
+}
+
+PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options,
+    RandomSource& random, SheetPainter& painter, const PrintRunHooks& hooks)
+{
     const PageSize page = target.pageSize();
     const PageLayout layout
         = ComputePageLayout(page.width, page.height, options.countPerSheet(), options.withAnswers());
@@ -56,12 +76,16 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
 
     PrintRunResult result;
     const std::int32_t sheetCount = options.sheetCount();
+    result.sheetsRequested = std::max(sheetCount, 0);
+    std::unique_ptr<PrintTarget> fallback;
+    SheetRecord record;
     for (std::int32_t sheet = 1; sheet <= sheetCount; ++sheet) {
-        result.status = target.beginJob({ worksheetJobName(sheet, sheetCount), sheet, sheetCount });
-        if (!result.status)
+        if (hooks.progress && hooks.progress->cancelRequested()) {
+            result.cancelled = true;
             break;
-
-        const DrawContext ctx { target.surface(), layout, glyphs };
+        }
+        record.clear();
+        const DrawContext ctx { record, layout, glyphs };
         painter.drawHeader(ctx);
         for (std::int32_t k = 1; k <= layout.ColumnCount; ++k) {
             for (std::int32_t r = 1; r <= layout.RowCount; ++r) {
@@ -72,12 +96,42 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
             }
         }
 
-        result.status = target.endJob();
-        if (!result.status)
-            break;
-        ++result.sheetsPrinted;
+        const PrintJob job { worksheetJobName(sheet, sheetCount), sheet, sheetCount };
+        if (!fallback) {
+            result.status = deliver(target, job, record);
+            if (result.status) {
+                ++result.sheetsPrinted;
+            } else {
+                if (!hooks.fallback)
+                    break;
+                fallback = hooks.fallback();
+                result.usedFallback = true;
+                if (!fallback)
+                    break;
+            }
+        }
+        if (fallback) {
+            result.fallbackStatus = deliver(*fallback, job, record);
+            if (!result.fallbackStatus)
+                break;
+            ++result.sheetsSaved;
+        }
+        if (hooks.progress)
+            hooks.progress->sheetDone(sheet, sheetCount);
     }
-    result.fallbackFile = target.fallbackFile();
+
+    const JobStatus finished = target.finish();
+    if (result.status && !finished)
+        result.status = finished;
+    if (fallback) {
+        const JobStatus saved = fallback->finish();
+        if (result.fallbackStatus && !saved)
+            result.fallbackStatus = saved;
+        if (result.fallbackStatus)
+            result.savedFile = fallback->savedFile();
+    } else if (result.status) {
+        result.savedFile = target.savedFile();
+    }
     return result;
 }
 

@@ -7,6 +7,8 @@
 #include "tables.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace quorvel {
@@ -34,13 +36,38 @@ public:
     virtual void drawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);
 };
 
+// Told after every sheet, and asked before every sheet whether the run goes on.
+class RunProgress {
+public:
+    virtual ~RunProgress() = default;
+    virtual void sheetDone(std::int32_t sheet, std::int32_t sheetCount) = 0;
+    virtual bool cancelRequested() = 0;
+};
+
+// What a run may lean on besides its target.
+struct PrintRunHooks {
+    // Where the sheets go from the first one the target refuses: made when first needed. Without it a
+    // refused sheet ends the run.
+    std::function<std::unique_ptr<PrintTarget>()> fallback;
+    RunProgress* progress = nullptr;
+};
+
 struct PrintRunResult {
-    // Sheets whose job was begun and ended.
+    // options.sheetCount() as read, 0 for a count of 0 or less.
+    std::int32_t sheetsRequested = 0;
+    // Sheets the target took: accepted by the printer, or written into the target's document.
     std::int32_t sheetsPrinted = 0;
-    // Set when a job could not begin or end; the run stopped at that sheet. status.device names what refused.
+    // Set when the target refused a job or could not save its document. status.device names it.
     JobStatus status;
-    // The target's fallbackFile() after the run: where the sheets went when there was no printer.
-    std::string fallbackFile;
+    // Sheets the fallback took after the target refused one, and how the fallback fared.
+    std::int32_t sheetsSaved = 0;
+    JobStatus fallbackStatus;
+    bool usedFallback = false;
+    // The complete file the sheets were saved in: the target's document or the fallback's; empty when
+    // nothing was saved, or the save failed.
+    std::string savedFile;
+    // Stopped on request before the last sheet.
+    bool cancelled = false;
 };
 
 // "Quorvel worksheet 2 of 3": the ASCII document name of a sheet's job.
@@ -56,5 +83,10 @@ PrintRunResult printSheets(
     ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options, RandomSource& random);
 PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options,
     RandomSource& random, SheetPainter& painter);
+// The same, with a fallback for refused sheets and a progress report. Each sheet is drawn once into a
+// record, then played onto the target's job; a sheet the target refuses is played onto the fallback,
+// and so is every sheet after it: nothing more goes to a target that has refused once.
+PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options,
+    RandomSource& random, SheetPainter& painter, const PrintRunHooks& hooks);
 
 } // namespace quorvel

@@ -22,14 +22,29 @@ struct PrintJob {
     std::int32_t sheetCount = 1;
 };
 
-// Whether beginning or ending a job worked. On failure, device names what refused (a printer's name,
-// or the path of a file that could not be written) so the user can be told.
+// Why a job or a file did not go through, in the words the teacher is told.
+enum class FailureReason {
+    None,
+    PrinterRefused, // the print service did not accept the job (a paused or refusing queue, an error)
+    PrinterMissing, // the chosen printer is no longer there
+    DiskFull,
+    FileTooLarge, // a limit on the size of files
+    NoPermission,
+    WriteFailed, // any other failure to write a file
+};
+
+// Whether beginning or ending a job (or saving a document) worked. On failure, device names what refused
+// (a printer's name, or the path of a file that could not be written) so the user can be told.
 struct JobStatus {
     bool ok = true;
     std::string device;
+    FailureReason reason = FailureReason::None;
 
     static JobStatus success() { return {}; }
-    static JobStatus failure(std::string device) { return { false, std::move(device) }; }
+    static JobStatus failure(std::string device, FailureReason reason = FailureReason::WriteFailed)
+    {
+        return { false, std::move(device), reason };
+    }
     explicit operator bool() const { return ok; }
 };
 
@@ -46,8 +61,11 @@ public:
     virtual DrawingSurface& surface() = 0;
     virtual JobStatus endJob() = 0;
 
-    // The file the sheets were saved to because no printer was there to take them; empty otherwise.
-    virtual std::string fallbackFile() const { return {}; }
+    // Called once after the run's last job, whether the run went to its end or stopped: completes what
+    // the sheets were written into. A document is saved whole here or not at all.
+    virtual JobStatus finish() { return JobStatus::success(); }
+    // Where the target saved the sheets when it wrote a file; empty for a printer, and after a failure.
+    virtual std::string savedFile() const { return {}; }
 };
 
 } // namespace quorvel

@@ -2,11 +2,10 @@
 
 #include "qtsurface.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QStandardPaths>
 
 namespace quorvel {
@@ -25,145 +24,150 @@ PrinterSettings PrinterSettings::from(const QPrinter& printer)
     return s;
 }
 
-QtPrintTarget::QtPrintTarget(const PrinterSettings& settings, bool printerAvailable, const QString& fallbackFolder)
+void PrinterSettings::applyTo(QPrinter& printer) const
+{
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    printer.setOutputFileName(outputFileName);
+    // After the printer, whose own defaults would otherwise replace the chosen paper.
+    printer.setPageLayout(pageLayout);
+    printer.setColorMode(colorMode);
+    printer.setDuplex(duplex);
+    printer.setCopyCount(copyCount);
+}
+
+namespace {
+    QString sidesOf(QPrinter::DuplexMode duplex)
+    {
+        switch (duplex) {
+        case QPrinter::DuplexLongSide:
+            return QStringLiteral("two-sided-long-edge");
+        case QPrinter::DuplexShortSide:
+            return QStringLiteral("two-sided-short-edge");
+        case QPrinter::DuplexNone:
+            return QStringLiteral("one-sided");
+        case QPrinter::DuplexAuto:
+            break;
+        }
+        return {};
+    }
+}
+
+PrinterTarget::PrinterTarget(const PrinterSettings& settings, Spooler& spooler)
     : m_settings(settings)
-    , m_destination(!settings.outputFileName.isEmpty() ? Destination::File
-              : printerAvailable                       ? Destination::Printer
-                                                       : Destination::NoPrinterPdf)
-    , m_fallbackFolder(fallbackFolder)
+    , m_spooler(spooler)
 {
-    if (m_destination == Destination::File)
-        m_filePath = settings.outputFileName;
 }
 
-QtPrintTarget::~QtPrintTarget() { closeDocument(); }
-
-bool QtPrintTarget::systemHasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
-
-QString QtPrintTarget::defaultFallbackFolder()
+PrinterTarget::~PrinterTarget()
 {
-    // writableLocation names ~/Documents even where no such folder exists.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QDir(documents).exists())
-        return documents;
-    return QDir::homePath();
+    m_surface.reset();
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
 }
 
-QString QtPrintTarget::reservePdfFile(const QString& folder, const QDateTime& time)
+PageSize PrinterTarget::pageSize()
 {
-    const QString stem
-        = QDir(folder).filePath(QStringLiteral("Quorvel-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    // Creating the file exclusively claims the name even against another run in the same second.
-    for (int n = 1; n < 1000; ++n) {
-        const QString path = n == 1 ? stem + QStringLiteral(".pdf") : stem + QStringLiteral("-%1.pdf").arg(n);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return path;
-        if (!file.exists())
-            return {};
-    }
-    return {};
+    const QRect printable = m_settings.pageLayout.paintRectPixels(PrintResolution);
+    return { printable.width(), printable.height() };
 }
 
-std::unique_ptr<QPrinter> QtPrintTarget::makePrinter() const
-{
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (m_destination == Destination::Printer) {
-        // An empty name would switch the fresh printer to PDF output; left alone it is the default printer.
-        if (!m_settings.printerName.isEmpty())
-            printer->setPrinterName(m_settings.printerName);
-    } else {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_filePath);
-    }
-    printer->setPageLayout(m_settings.pageLayout);
-    printer->setColorMode(m_settings.colorMode);
-    printer->setDuplex(m_settings.duplex);
-    printer->setCopyCount(m_settings.copyCount);
-    printer->setResolution(PrintResolution);
-    printer->setCreator(QStringLiteral("Quorvel"));
-    return printer;
-}
-
-QString QtPrintTarget::deviceName() const
-{
-    if (m_destination != Destination::Printer)
-        return m_filePath.isEmpty() ? m_fallbackFolder : m_filePath;
-    if (!m_settings.printerName.isEmpty())
-        return m_settings.printerName;
-    return QPrinterInfo::defaultPrinterName();
-}
-
-PageSize QtPrintTarget::pageSize()
-{
-    const auto probe = makePrinter();
-    return { probe->width(), probe->height() };
-}
-
-JobStatus QtPrintTarget::beginJob(const PrintJob& job)
+JobStatus PrinterTarget::beginJob(const PrintJob& job)
 {
     m_job = job;
-    const auto failure = [this] {
-        m_surface.reset();
-        m_painter.reset();
-        m_printer.reset();
-        return JobStatus::failure(deviceName().toStdString());
-    };
-
-    if (m_destination != Destination::Printer && m_painter) {
-        // Later sheets of a document are further pages of it.
-        if (!m_printer->newPage())
-            return failure();
-        return JobStatus::success();
-    }
-
-    if (m_destination == Destination::NoPrinterPdf && m_filePath.isEmpty()) {
-        m_filePath = reservePdfFile(m_fallbackFolder, QDateTime::currentDateTime());
-        if (m_filePath.isEmpty())
-            return failure();
-    }
-
-    m_printer = makePrinter();
-    // Qt quietly swaps a printer that has gone away for the default one; the sheets must not end up elsewhere.
-    if (m_destination == Destination::Printer && !m_settings.printerName.isEmpty()
-        && (m_printer->outputFormat() != QPrinter::NativeFormat || m_printer->printerName() != m_settings.printerName))
-        return failure();
-    m_printer->setDocName(m_destination == Destination::Printer ? QString::fromStdString(job.documentName)
-                                                                : QStringLiteral("Quorvel worksheets"));
+    // The buffer keeps its storage from sheet to sheet; only the writer is new, since it cannot start a
+    // second document.
+    m_buffer.close();
+    m_buffer.buffer().resize(0);
+    m_buffer.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_buffer);
+    m_writer->setResolution(PrintResolution);
+    m_writer->setPageLayout(m_settings.pageLayout);
+    m_writer->setCreator(QStringLiteral("Quorvel"));
+    m_writer->setTitle(QString::fromStdString(job.documentName));
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_printer.get())) {
-        const JobStatus status = failure();
-        if (m_destination == Destination::NoPrinterPdf) {
-            QFile::remove(m_filePath); // still the empty placeholder
-            m_filePath.clear();
-        }
-        return status;
-    }
+    if (!m_painter->begin(m_writer.get()))
+        return JobStatus::failure(m_settings.printerName.toStdString(), FailureReason::PrinterRefused);
     m_surface = std::make_unique<QtSurface>(*m_painter);
     return JobStatus::success();
 }
 
-DrawingSurface& QtPrintTarget::surface() { return *m_surface; }
+DrawingSurface& PrinterTarget::surface() { return *m_surface; }
 
-JobStatus QtPrintTarget::endJob()
+JobStatus PrinterTarget::endJob()
 {
-    if (m_destination != Destination::Printer && m_job.sheet < m_job.sheetCount)
-        return JobStatus::success();
     m_surface.reset();
     const bool ended = m_painter->end();
     m_painter.reset();
-    m_printer.reset();
-    return ended ? JobStatus::success() : JobStatus::failure(deviceName().toStdString());
+    m_writer.reset();
+    if (!ended)
+        return JobStatus::failure(m_settings.printerName.toStdString(), FailureReason::PrinterRefused);
+
+    SpoolJob job;
+    job.printer = m_settings.printerName;
+    job.title = QString::fromStdString(m_job.documentName);
+    job.pdf = m_buffer.buffer();
+    job.media = m_settings.pageLayout.pageSize().key();
+    job.sides = sidesOf(m_settings.duplex);
+    job.colorMode
+        = m_settings.colorMode == QPrinter::GrayScale ? QStringLiteral("monochrome") : QStringLiteral("color");
+    job.copies = m_settings.copyCount;
+    const SpoolResult result = m_spooler.submit(job);
+    if (result.accepted)
+        return JobStatus::success();
+    const QString printer = result.printer.isEmpty() ? m_settings.printerName : result.printer;
+    return JobStatus::failure(
+        printer.toStdString(), result.printerMissing ? FailureReason::PrinterMissing : FailureReason::PrinterRefused);
 }
 
-void QtPrintTarget::closeDocument()
+PdfTarget::PdfTarget(const QString& path, PdfDocument::Naming naming, const QPageLayout& layout)
+    : m_document(path, naming, layout)
 {
-    // A run that stopped part way still leaves a readable file of the sheets it drew.
-    m_surface.reset();
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
-    m_painter.reset();
-    m_printer.reset();
+}
+
+Destination destinationOf(const PrinterSettings& settings, bool systemHasPrinter)
+{
+    if (!settings.outputFileName.isEmpty())
+        return Destination::File;
+    return systemHasPrinter ? Destination::Printer : Destination::NoPrinterPdf;
+}
+
+std::unique_ptr<PrintTarget> makePrintTarget(
+    Destination destination, const PrinterSettings& settings, Spooler& spooler, const QString& fallbackFolder)
+{
+    switch (destination) {
+    case Destination::Printer:
+        return std::make_unique<PrinterTarget>(settings, spooler);
+    case Destination::File:
+        return std::make_unique<PdfTarget>(settings.outputFileName, PdfDocument::Naming::Replace, settings.pageLayout);
+    case Destination::NoPrinterPdf:
+        break;
+    }
+    return makeFallbackTarget(settings, fallbackFolder);
+}
+
+std::unique_ptr<PrintTarget> makeFallbackTarget(const PrinterSettings& settings, const QString& fallbackFolder)
+{
+    return std::make_unique<PdfTarget>(
+        PdfDocument::timestampedPath(fallbackFolder), PdfDocument::Naming::Unique, settings.pageLayout);
+}
+
+QString defaultFallbackFolder()
+{
+    const auto usable = [](const QString& folder) {
+        if (folder.isEmpty())
+            return false;
+        const QFileInfo info(folder);
+        // With HOME unset or empty the home folder reads as "/", which is no place for a teacher's sheets.
+        return info.isDir() && info.isWritable() && !QDir(folder).isRoot();
+    };
+    // writableLocation names ~/Documents even where no such folder exists.
+    for (const QString& folder :
+        { QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath(), QDir::tempPath() }) {
+        if (usable(folder))
+            return folder;
+    }
+    return QDir::tempPath();
 }
 
 } // namespace quorvel

@@ -1,25 +1,24 @@
 #pragma once
 
+#include "pdfdocument.h"
 #include "printtarget.h"
+#include "spooler.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QString>
 
 #include <memory>
 
-class QDateTime;
 class QPainter;
+class QPdfWriter;
 
 namespace quorvel {
 
 class QtSurface;
 
-// The geometry of every sheet assumes 600 dpi: its 2-pixel bars would be hair-thin at 1200.
-inline constexpr int PrintResolution = 600;
-
-// What the run takes over from the printer chosen in printer setup. QPrinter cannot be copied, and a
-// printer whose begin() failed stays active, so every job gets a fresh QPrinter built from these.
+// What a run takes over from the printer chosen in printer setup.
 struct PrinterSettings {
     QString printerName; // empty: the system default printer
     QString outputFileName; // set when the print dialog chose a file instead of a printer
@@ -29,60 +28,70 @@ struct PrinterSettings {
     int copyCount = 1;
 
     static PrinterSettings from(const QPrinter& printer);
+    // Sets printer to these settings, as the printer setup dialog should show them.
+    void applyTo(QPrinter& printer) const;
 };
 
-// The print target behind the program: a printer, one job per sheet, with the printable area in
-// 600 dpi device pixels and the origin at its top left. When the output is a file, or when the system
-// has no printer at all, all sheets of the run go into one PDF instead, one page per sheet (separate
-// jobs would overwrite one file). Neither copyable nor movable: its painter draws into its printer.
-class QtPrintTarget final : public PrintTarget {
+// A printer, one job per sheet: each sheet becomes a one-page PDF at 600 dpi, handed to the print
+// service, which says whether it took it. The page is the printable area of the chosen paper in 600 dpi
+// device pixels, with the origin at its top left.
+class PrinterTarget final : public PrintTarget {
 public:
-    enum class Destination {
-        Printer, // one job per sheet on the chosen (or default) printer
-        File, // the file chosen in the print dialog
-        NoPrinterPdf, // no printer on the system: a new Quorvel-YYYYMMDD-HHMMSS.pdf in fallbackFolder
-    };
-
-    // printerAvailable is systemHasPrinter() in the program; tests pass false to see the fallback.
-    explicit QtPrintTarget(const PrinterSettings& settings, bool printerAvailable = systemHasPrinter(),
-        const QString& fallbackFolder = defaultFallbackFolder());
-    ~QtPrintTarget() override;
-    QtPrintTarget(const QtPrintTarget&) = delete;
-    QtPrintTarget& operator=(const QtPrintTarget&) = delete;
-
-    Destination destination() const { return m_destination; }
+    PrinterTarget(const PrinterSettings& settings, Spooler& spooler);
+    ~PrinterTarget() override;
+    PrinterTarget(const PrinterTarget&) = delete;
+    PrinterTarget& operator=(const PrinterTarget&) = delete;
 
     PageSize pageSize() override;
     JobStatus beginJob(const PrintJob& job) override;
     DrawingSurface& surface() override;
     JobStatus endJob() override;
-    // The PDF written for lack of a printer; empty until the first sheet, and for other destinations.
-    std::string fallbackFile() const override
-    {
-        return m_destination == Destination::NoPrinterPdf ? m_filePath.toStdString() : std::string();
-    }
-
-    static bool systemHasPrinter();
-    // The user's documents folder, or the home folder when there is none.
-    static QString defaultFallbackFolder();
-    // Creates, empty, the first of Quorvel-YYYYMMDD-HHMMSS.pdf, Quorvel-YYYYMMDD-HHMMSS-2.pdf, ... that
-    // does not exist yet in folder, and returns its path; empty if folder cannot be written.
-    static QString reservePdfFile(const QString& folder, const QDateTime& time);
 
 private:
-    std::unique_ptr<QPrinter> makePrinter() const;
-    QString deviceName() const;
-    void closeDocument();
-
     PrinterSettings m_settings;
-    Destination m_destination;
-    QString m_fallbackFolder;
-    QString m_filePath;
+    Spooler& m_spooler;
     PrintJob m_job;
-    // Destroyed surface first, printer last.
-    std::unique_ptr<QPrinter> m_printer;
+    QBuffer m_buffer;
+    // Destroyed surface first, writer last.
+    std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<QtSurface> m_surface;
 };
+
+// All sheets of a run as the pages of one PDF, saved whole or not at all (PdfDocument).
+class PdfTarget final : public PrintTarget {
+public:
+    PdfTarget(const QString& path, PdfDocument::Naming naming, const QPageLayout& layout);
+
+    PageSize pageSize() override { return m_document.pageSize(); }
+    JobStatus beginJob(const PrintJob&) override { return m_document.beginPage(); }
+    DrawingSurface& surface() override { return m_document.surface(); }
+    JobStatus endJob() override { return m_document.endPage(); }
+    JobStatus finish() override { return m_document.commit(); }
+    std::string savedFile() const override { return m_document.savedPath().toStdString(); }
+
+private:
+    PdfDocument m_document;
+};
+
+// Where a run's sheets go, from the printer setup and what the system has.
+enum class Destination {
+    Printer, // one job per sheet on the chosen (or default) printer
+    File, // the file chosen in the print dialog
+    NoPrinterPdf, // no printer on the system: a new Quorvel-YYYYMMDD-HHMMSS.pdf in the fallback folder
+};
+Destination destinationOf(const PrinterSettings& settings, bool systemHasPrinter);
+
+// The target for a destination; sheets saved for lack of a printer go to a new timestamped PDF in
+// fallbackFolder.
+std::unique_ptr<PrintTarget> makePrintTarget(
+    Destination destination, const PrinterSettings& settings, Spooler& spooler, const QString& fallbackFolder);
+
+// The PDF that takes the sheets a printer refused: a new timestamped file in fallbackFolder.
+std::unique_ptr<PrintTarget> makeFallbackTarget(const PrinterSettings& settings, const QString& fallbackFolder);
+
+// Where sheets are saved when they cannot be printed: the documents folder, else the home folder, else
+// the temporary folder; the first that exists and can be written. Never the root folder.
+QString defaultFallbackFolder();
 
 } // namespace quorvel

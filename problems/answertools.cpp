@@ -108,10 +108,19 @@ void calculateAnswer(Problem& p)
     p.Op2 = (fractionTimesWhole || wholeTimesFraction) ? 1 : 0; // FractionWholeMark
 }
 
-void calculateSozaiAnswer(ProblemTables& tables) { calculateAnswer(row(tables.sozai, tables.ProblemIndex)); }
+void calculateSozaiAnswer(ProblemTables& tables)
+{
+    // Right after start-up the cursor is 0: there is no row to calculate.
+    if (tables.ProblemIndex < 1 || tables.ProblemIndex > TableRows)
+        return;
+    calculateAnswer(row(tables.sozai, tables.ProblemIndex));
+}
 
 void buildSampleSet(ProblemTables& tables, RandomSource& random, SampleSetWindow& window)
 {
+    // Below 1 no answer can pass, and the set would never fill.
+    if (window.denominatorLimit() < 1 || window.wholeLimit() < 1)
+        return;
     ProblemTable& sozai = tables.sozai;
     std::int32_t& ProblemIndex = tables.ProblemIndex;
     std::fill_n(sozai.begin(), SampleSetSize + 1, Problem {});

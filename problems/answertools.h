@@ -40,12 +40,13 @@ inline constexpr std::int32_t SampleCopyRows = 50000;
 // answer 0, 0, 0.
 void calculateAnswer(Problem& problem);
 
-// calculateAnswer on row number ProblemIndex (1-based) of sozai.
+// calculateAnswer on row number ProblemIndex (1-based) of sozai; nothing when the cursor is on no row.
 void calculateSozaiAnswer(ProblemTables& tables);
 
 // Clears rows 1..10000 of sozai and fills rows 1..9999 with pairwise distinct problems of the window's
 // operation whose answers stay within the window's limits (limits inclusive). Leaves ProblemIndex and
-// ValidCount at 10000. Draws from random as it stands.
+// ValidCount at 10000. Draws from random as it stands. Reads both limits once first: with either below 1
+// no problem could be kept, and nothing is done.
 void buildSampleSet(ProblemTables& tables, RandomSource& random, SampleSetWindow& window);
 
 // Rows 1..50000 of sozai, all sixteen slots, into the same rows of monai. Touches nothing else.

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
-  cups printer-driver-cups-pdf
+  cups libcups2-dev printer-driver-cups-pdf
   xvfb xauth poppler-utils imagemagick
   dpkg-dev file desktop-file-utils appstream
 )

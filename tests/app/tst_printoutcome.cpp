@@ -1,11 +1,15 @@
-// What the window tells the user after a print run that did not reach a printer.
+// What a print run tells the teacher, and where the sheets end up, when the printer or the disk does not
+// do as asked.
 
 #include "form1.h"
 #include "form2.h"
-#include "qtprinttarget.h"
+#include "printfixtures.h"
+#include "printreport.h"
 #include "recordingsurface.h"
 #include "testutil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,7 +26,7 @@ public:
     JobStatus beginJob(const PrintJob&) override
     {
         ++begun;
-        return JobStatus::failure("Staff Room Laser");
+        return JobStatus::failure("Staff Room Laser", FailureReason::PrinterRefused);
     }
     DrawingSurface& surface() override { return m_surface; }
     JobStatus endJob() override { return JobStatus::success(); }
@@ -31,57 +35,165 @@ private:
     RecordingSurface m_surface;
 };
 
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestPrintOutcome : public QObject {
     Q_OBJECT
     test::OwnTables t;
+
+    // A window printing to spooler, saving what the printer did not take in folder.
+    struct Window {
+        TForm1 form;
+        TForm2 glyphs;
+        QStringList messages;
+        Window(ProblemTables& tables, Spooler& spooler, const QString& folder)
+            : form(tables)
+        {
+            form.setGlyphContainer(&glyphs);
+            form.setNotifier([this](const QString& m) { messages << m; });
+            form.setSpooler(&spooler);
+            form.setFallbackFolder(folder);
+        }
+    };
+
 private slots:
+    void aRefusedJobSendsItAndTheRestToOnePdf_data()
+    {
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<int>("refuseFrom");
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n");
+        QTest::newRow("all printed: nothing to say") << 3 << 0 << 3 << QString();
+        QTest::newRow("refused at job 1")
+            << 3 << 1 << 0 << refused + "3 枚中 0 枚を印刷しました。\n残りの 3 枚は PDF ファイルに保存しました。";
+        QTest::newRow("refused at job 4 of 5")
+            << 5 << 4 << 3 << refused + "5 枚中 3 枚を印刷しました。\n残りの 2 枚は PDF ファイルに保存しました。";
+        QTest::newRow("refused at the end of the last job")
+            << 3 << 3 << 2 << refused + "3 枚中 2 枚を印刷しました。\n残りの 1 枚は PDF ファイルに保存しました。";
+    }
+    void aRefusedJobSendsItAndTheRestToOnePdf()
+    {
+        QFETCH(int, sheets);
+        QFETCH(int, refuseFrom);
+        QFETCH(int, printed);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        test::RecordingSpooler spooler;
+        spooler.refuseFrom = refuseFrom;
+        Window w(*t, spooler, folder.path());
+        w.form.SpinEdit1->setValue(sheets);
+
+        w.form.Image19Click();
+
+        QCOMPARE(spooler.accepted(), printed);
+        // Nothing more goes to a printer that has refused once.
+        QCOMPARE(static_cast<int>(spooler.jobs.size()), refuseFrom == 0 ? sheets : refuseFrom);
+        const QStringList saved = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (message.isEmpty()) {
+            QVERIFY(w.messages.isEmpty());
+            QVERIFY(saved.isEmpty());
+            return;
+        }
+        QCOMPARE(saved.size(), 1);
+        const QString path = QDir(folder.path()).filePath(saved[0]);
+        QVERIFY(saved[0].startsWith("Quorvel-"));
+        QCOMPARE(test::pdfPageCount(contents(path)), sheets - printed);
+        // The printer as the print service named it: the machine's default printer, or the fake's own name.
+        const QString printer = w.form.printerSettings().printerName;
+        QCOMPARE(
+            w.messages, QStringList { message.arg(printer.isEmpty() ? "Staff Room Laser" : printer) + "\n" + path });
+        QVERIFY(!w.form.busyDotColor());
+    }
+
     void aPrinterThatCannotStartIsNamedAndTheWindowStaysUsable()
     {
-        TForm1 form(*t);
-        TForm2 glyphs;
-        form.setGlyphContainer(&glyphs);
-        QStringList messages;
-        form.setNotifier([&](const QString& m) { messages << m; });
+        QTemporaryDir folder;
+        test::RecordingSpooler spooler;
+        Window w(*t, spooler, folder.path());
         int targets = 0;
-        form.setPrintTargetFactory([&](QPrinter&) {
+        w.form.setPrintTargetFactory([&](Destination, const PrinterSettings&) {
             ++targets;
             return std::make_unique<RefusingTarget>();
         });
-        form.SpinEdit1->setValue(3);
+        w.form.SpinEdit1->setValue(3);
 
-        form.Image19Click();
-        QCOMPARE(messages, QStringList { QStringLiteral("印刷を開始できませんでした。\nStaff Room Laser") });
-        QVERIFY(!form.busyDotColor());
+        w.form.Image19Click();
+        QCOMPARE(w.messages.size(), 1);
+        QVERIFY(w.messages[0].contains(QStringLiteral("Staff Room Laser")));
+        QVERIFY(!w.form.busyDotColor());
 
-        form.Image9Click();
+        w.form.Image9Click();
         QCOMPARE(targets, 2);
-        QCOMPARE(messages.size(), 2);
+        QCOMPARE(w.messages.size(), 2);
     }
 
     void withoutAnyPrinterTheSheetsGoToAPdfAndTheUserIsToldWhere()
     {
         QTemporaryDir folder;
-        TForm1 form(*t);
-        TForm2 glyphs;
-        form.setGlyphContainer(&glyphs);
-        QStringList messages;
-        form.setNotifier([&](const QString& m) { messages << m; });
-        form.setPrintTargetFactory([&](QPrinter& settings) {
-            return std::make_unique<QtPrintTarget>(PrinterSettings::from(settings), false, folder.path());
-        });
-        form.SpinEdit1->setValue(2);
+        test::RecordingSpooler spooler;
+        spooler.printerInstalled = false;
+        Window w(*t, spooler, folder.path());
+        w.form.SpinEdit1->setValue(2);
 
-        form.Image17Click();
-        QCOMPARE(messages.size(), 1);
+        w.form.Image17Click();
+        QCOMPARE(w.messages.size(), 1);
         const QString prefix = QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n");
-        QVERIFY(messages[0].startsWith(prefix));
-        const QFileInfo pdf(messages[0].mid(prefix.size()));
+        QVERIFY(w.messages[0].startsWith(prefix));
+        const QFileInfo pdf(w.messages[0].mid(prefix.size()));
         QCOMPARE(pdf.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
         QVERIFY(pdf.fileName().startsWith(QStringLiteral("Quorvel-")));
-        QVERIFY(pdf.size() > 1000);
-        QVERIFY(!form.busyDotColor());
+        QCOMPARE(test::pdfPageCount(contents(pdf.filePath())), 2);
+        QVERIFY(spooler.jobs.empty());
+        QVERIFY(!w.form.busyDotColor());
+    }
+
+    void aFallbackThatCannotBeSavedSaysSoAndLeavesNoFile()
+    {
+        QTemporaryDir folder;
+        test::RecordingSpooler spooler;
+        spooler.refuseFrom = 2;
+        Window w(*t, spooler, folder.filePath("gone"));
+        w.form.SpinEdit1->setValue(3);
+
+        w.form.Image9Click();
+
+        QCOMPARE(w.messages.size(), 1);
+        QVERIFY2(w.messages[0].contains(QStringLiteral("3 枚中 1 枚を印刷しました。")), qPrintable(w.messages[0]));
+        QVERIFY2(w.messages[0].contains(QStringLiteral("保存できませんでした")), qPrintable(w.messages[0]));
+        QVERIFY(!w.messages[0].contains(QStringLiteral("保存しました")));
+        QVERIFY(QDir(folder.path()).isEmpty());
+    }
+
+    // The words for each reason, and that a run that went as asked says nothing.
+    void messagesNameTheReason()
+    {
+        PrintRunResult full;
+        full.sheetsRequested = 4;
+        full.status = JobStatus::failure("/media/usb/sheets.pdf", FailureReason::DiskFull);
+        QCOMPARE(*printRunMessage(full, Destination::File),
+            QStringLiteral("ファイルに保存できませんでした（ディスクの空きがありません）。\n/media/usb/sheets.pdf"));
+
+        PrintRunResult cancelled;
+        cancelled.sheetsRequested = 10;
+        cancelled.sheetsPrinted = 4;
+        cancelled.cancelled = true;
+        QCOMPARE(*printRunMessage(cancelled, Destination::Printer),
+            QStringLiteral("印刷を中止しました。\n10 枚中 4 枚を印刷しました。"));
+
+        PrintRunResult done;
+        done.sheetsRequested = done.sheetsPrinted = 2;
+        done.savedFile = "/tmp/x.pdf";
+        QVERIFY(!printRunMessage(done, Destination::Printer));
+        QVERIFY(!printRunMessage(done, Destination::File));
+        QCOMPARE(failureText(FailureReason::FileTooLarge), QStringLiteral("ファイルの大きさの上限を超えました"));
+        QCOMPARE(failureText(FailureReason::NoPermission), QStringLiteral("書き込みの権限がありません"));
     }
 };
 

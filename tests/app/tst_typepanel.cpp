@@ -53,7 +53,8 @@ struct Harness {
             // A real run reads the limits; keep that visible to the recording.
             (void)limits.denominatorLimit();
         });
-        form.setPrintTargetFactory([this](QPrinter&) { return std::make_unique<RecordingTarget>(&sheets); });
+        form.setPrintTargetFactory(
+            [this](Destination, const PrinterSettings&) { return std::make_unique<RecordingTarget>(&sheets); });
         form.FormCreate();
     }
 };
@@ -152,7 +153,8 @@ private slots:
         TForm2 glyphs;
         form.setGlyphContainer(&glyphs);
         std::vector<RecordingSurface> sheets;
-        form.setPrintTargetFactory([&](QPrinter&) { return std::make_unique<RecordingTarget>(&sheets); });
+        form.setPrintTargetFactory(
+            [&](Destination, const PrinterSettings&) { return std::make_unique<RecordingTarget>(&sheets); });
         for (ProblemType type : AllProblemTypes) {
             sheets.clear();
             form.generate(type);
@@ -234,7 +236,7 @@ private slots:
         std::vector<RecordingSurface> sheets;
         form.setGenerator(
             [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(form.busyDotColor()); });
-        form.setPrintTargetFactory([&](QPrinter&) {
+        form.setPrintTargetFactory([&](Destination, const PrinterSettings&) {
             seen.push_back(form.busyDotColor());
             return std::make_unique<RecordingTarget>(&sheets);
         });

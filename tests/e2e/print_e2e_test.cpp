@@ -153,16 +153,18 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     QPrinter printer; // as the program starts: the system default printer
     const PrinterSettings settings = PrinterSettings::from(printer);
     const QRect printable = settings.pageLayout.paintRectPixels(PrintResolution);
-    ASSERT_EQ(QtPrintTarget(settings).pageSize(), (PageSize { printable.width(), printable.height() }));
+    CupsSpooler spooler;
+    ASSERT_EQ(destinationOf(settings, spooler.hasPrinter()), Destination::Printer);
+    PrinterTarget target(settings, spooler);
+    ASSERT_EQ(target.pageSize(), (PageSize { printable.width(), printable.height() }));
     Rng random(Rng::clockSeed());
     test::FixedPrintOptions options(3, 30, true);
 
-    QtPrintTarget target(PrinterSettings::from(printer));
     const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
 
     ASSERT_TRUE(outcome.status.ok) << outcome.status.device;
     EXPECT_EQ(outcome.sheetsPrinted, 3);
-    EXPECT_EQ(outcome.fallbackFile, "");
+    EXPECT_EQ(outcome.savedFile, "");
 
     // cups-pdf writes one file per job it received, named after the job title and id.
     QStringList sheets;
@@ -221,12 +223,14 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
         printer.setOutputFileName(dir.filePath("chosen.pdf"));
         Rng random(1);
 
-        QtPrintTarget target(PrinterSettings::from(printer));
-        const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
+        CupsSpooler spooler;
+        const PrinterSettings settings = PrinterSettings::from(printer);
+        const auto target = makePrintTarget(destinationOf(settings, true), settings, spooler, {});
+        const PrintRunResult outcome = printSheets(*t, *target, glyphs.tables, options, random);
 
         EXPECT_TRUE(outcome.status.ok);
         EXPECT_EQ(outcome.sheetsPrinted, 3);
-        EXPECT_EQ(outcome.fallbackFile, "");
+        EXPECT_EQ(outcome.savedFile, dir.filePath("chosen.pdf").toStdString());
         const PdfInfo info = pdfInfo(dir.filePath("chosen.pdf"));
         EXPECT_EQ(info.pages, 3);
         expectPaper(info, printer.pageLayout());
@@ -237,17 +241,19 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
         QPrinter printer;
         const QDir folder(dir.filePath("documents"));
         ASSERT_TRUE(folder.mkpath("."));
-        QtPrintTarget target(PrinterSettings::from(printer), false, folder.path());
+        CupsSpooler spooler;
+        const PrinterSettings settings = PrinterSettings::from(printer);
+        const auto target = makePrintTarget(destinationOf(settings, false), settings, spooler, folder.path());
         Rng random(2);
 
-        const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
+        const PrintRunResult outcome = printSheets(*t, *target, glyphs.tables, options, random);
 
         EXPECT_TRUE(outcome.status.ok);
         EXPECT_EQ(outcome.sheetsPrinted, 3);
-        const QFileInfo saved(QString::fromStdString(outcome.fallbackFile));
+        const QFileInfo saved(QString::fromStdString(outcome.savedFile));
         EXPECT_EQ(saved.absolutePath(), folder.absolutePath());
         EXPECT_TRUE(QRegularExpression(R"(^Quorvel-\d{8}-\d{6}\.pdf$)").match(saved.fileName()).hasMatch())
             << saved.fileName().toStdString();
-        EXPECT_EQ(pdfInfo(QString::fromStdString(outcome.fallbackFile)).pages, 3);
+        EXPECT_EQ(pdfInfo(QString::fromStdString(outcome.savedFile)).pages, 3);
     }
 }

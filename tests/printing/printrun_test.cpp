@@ -139,16 +139,18 @@ public:
     void drawProblem(const DrawContext&, std::int32_t k, std::int32_t r, const Problem& row) override
     {
         const long draws = m_random ? m_random->draws : 0;
-        problems.push_back({ m_target.sheets.size() - 1, k, r, rowNumberOf(row), row.Spare14, draws != m_lastDraws });
+        problems.push_back({ sheetIndex(), k, r, rowNumberOf(row), row.Spare14, draws != m_lastDraws });
         m_lastDraws = draws;
     }
     void drawAnswer(const DrawContext&, std::int32_t k, std::int32_t r, const Problem& row) override
     {
-        answers.push_back({ m_target.sheets.size() - 1, k, r, rowNumberOf(row), row.Spare14, false });
+        answers.push_back({ sheetIndex(), k, r, rowNumberOf(row), row.Spare14, false });
     }
     PageLayout layout() const { return m_layout; }
 
 private:
+    // Each sheet is drawn, header first, before its job begins.
+    std::size_t sheetIndex() const { return static_cast<std::size_t>(headers - 1); }
     // The row is handed over in place, so its address in monai tells its row number.
     std::int32_t rowNumberOf(const Problem& row) const
     {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,11 +21,9 @@ PrinterSettings a4Settings()
     return s;
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::RecordingSpooler;
+
+int pdfPages(const QByteArray& pdf) { return test::pdfPageCount(pdf); }
 
 } // namespace
 
@@ -34,93 +31,122 @@ TEST(QtPrintTarget, ChoosesFileThenPrinterThenTheNoPrinterFallback)
 {
     PrinterSettings toFile = a4Settings();
     toFile.outputFileName = "/tmp/chosen.pdf";
-    EXPECT_EQ(QtPrintTarget(toFile, true).destination(), QtPrintTarget::Destination::File);
-    EXPECT_EQ(QtPrintTarget(toFile, false).destination(), QtPrintTarget::Destination::File);
-    EXPECT_EQ(QtPrintTarget(a4Settings(), true).destination(), QtPrintTarget::Destination::Printer);
-    EXPECT_EQ(QtPrintTarget(a4Settings(), false).destination(), QtPrintTarget::Destination::NoPrinterPdf);
+    EXPECT_EQ(destinationOf(toFile, true), Destination::File);
+    EXPECT_EQ(destinationOf(toFile, false), Destination::File);
+    EXPECT_EQ(destinationOf(a4Settings(), true), Destination::Printer);
+    EXPECT_EQ(destinationOf(a4Settings(), false), Destination::NoPrinterPdf);
 }
 
 TEST(QtPrintTarget, PageSizeIsThePrintableAreaAt600Dpi)
 {
-    QTemporaryDir dir;
-    PrinterSettings settings = a4Settings();
-    settings.outputFileName = dir.filePath("out.pdf");
-    QtPrintTarget target(settings);
-
-    const QRect printable = settings.pageLayout.paintRectPixels(600);
+    RecordingSpooler spooler;
+    PrinterTarget target(a4Settings(), spooler);
+    const QRect printable = a4Settings().pageLayout.paintRectPixels(600);
     EXPECT_EQ(target.pageSize(), (PageSize { printable.width(), printable.height() }));
     // 10 pt margins on A4: about 4792 x 6851 pixels, half what 1200 dpi would give.
     EXPECT_NEAR(target.pageSize().width, 4792, 2);
 }
 
-TEST(QtPrintTarget, FallbackNameHasTheTimeAndNeverOverwrites)
+TEST(QtPrintTarget, EverySheetIsOneJobOfOnePageWithThePrintersOptions)
 {
-    QTemporaryDir dir;
-    const QDateTime time(QDate(2024, 3, 5), QTime(7, 8, 9));
-    const QString taken = dir.filePath("Quorvel-20240305-070809.pdf");
-    {
-        QFile f(taken);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier sheets");
+    test::OwnTables t;
+    RecordingSpooler spooler;
+    PrinterSettings settings = a4Settings();
+    settings.printerName = "Staff Room Laser";
+    settings.duplex = QPrinter::DuplexLongSide;
+    settings.copyCount = 2;
+    PrinterTarget target(settings, spooler);
+    Rng random(1);
+    test::FixedPrintOptions options(3, 5, true);
+
+    const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
+
+    EXPECT_TRUE(outcome.status.ok);
+    EXPECT_EQ(outcome.sheetsPrinted, 3);
+    ASSERT_EQ(spooler.jobs.size(), 3u);
+    EXPECT_EQ(spooler.jobs[1].title, "Quorvel worksheet 2 of 3");
+    for (const SpoolJob& job : spooler.jobs) {
+        EXPECT_EQ(job.printer, "Staff Room Laser");
+        EXPECT_EQ(job.media, "A4");
+        EXPECT_EQ(job.sides, "two-sided-long-edge");
+        EXPECT_EQ(job.copies, 2);
+        EXPECT_TRUE(job.pdf.startsWith("%PDF-"));
+        EXPECT_EQ(pdfPages(job.pdf), 1);
     }
+}
 
-    const QString second = QtPrintTarget::reservePdfFile(dir.path(), time);
-    const QString third = QtPrintTarget::reservePdfFile(dir.path(), time);
-
-    EXPECT_EQ(second, dir.filePath("Quorvel-20240305-070809-2.pdf"));
-    EXPECT_EQ(third, dir.filePath("Quorvel-20240305-070809-3.pdf"));
-    EXPECT_EQ(contents(taken), "earlier sheets");
-    EXPECT_EQ(QtPrintTarget::reservePdfFile(dir.filePath("missing/folder"), time), QString());
+TEST(QtPrintTarget, ARefusedOrMissingPrinterIsNamedWithItsReason)
+{
+    for (const bool missing : { false, true }) {
+        RecordingSpooler spooler;
+        spooler.refuseFrom = 1;
+        spooler.missing = missing;
+        PrinterSettings settings = a4Settings();
+        settings.printerName = "Quorvel-removed-printer";
+        PrinterTarget target(settings, spooler);
+        ASSERT_TRUE(target.beginJob({ "Quorvel worksheet 1 of 1", 1, 1 }));
+        const JobStatus status = target.endJob();
+        EXPECT_FALSE(status.ok);
+        EXPECT_EQ(status.device, "Quorvel-removed-printer");
+        EXPECT_EQ(status.reason, missing ? FailureReason::PrinterMissing : FailureReason::PrinterRefused);
+    }
 }
 
 TEST(QtPrintTarget, NoPrinterAndNoSheetsLeavesNoFile)
 {
     test::OwnTables t;
     QTemporaryDir dir;
-    QtPrintTarget target(a4Settings(), false, dir.path());
+    RecordingSpooler spooler;
+    const auto target = makePrintTarget(Destination::NoPrinterPdf, a4Settings(), spooler, dir.path());
     Rng random(1);
     test::FixedPrintOptions options(0, 5, false);
 
-    const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
+    const PrintRunResult outcome = printSheets(*t, *target, {}, options, random);
 
-    EXPECT_TRUE(outcome.status.ok);
-    EXPECT_EQ(outcome.fallbackFile, "");
+    EXPECT_FALSE(outcome.status.ok) << "an empty document is not a saved file";
+    EXPECT_EQ(outcome.savedFile, "");
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST(QtPrintTarget, AFileThatCannotBeWrittenStopsTheRunAndIsNamed)
 {
     test::OwnTables t;
-    t->clearMonai();
-    t->ValidCount = 0;
     PrinterSettings settings = a4Settings();
     settings.outputFileName = "/nonexistent-folder/sheets.pdf";
-    QtPrintTarget target(settings);
+    RecordingSpooler spooler;
+    const auto target = makePrintTarget(Destination::File, settings, spooler, {});
     Rng random(1);
     test::FixedPrintOptions options(3, 5, false);
 
-    const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
+    const PrintRunResult outcome = printSheets(*t, *target, {}, options, random);
 
     EXPECT_FALSE(outcome.status.ok);
     EXPECT_EQ(outcome.status.device, settings.outputFileName.toStdString());
     EXPECT_EQ(outcome.sheetsPrinted, 0);
-    EXPECT_EQ(outcome.fallbackFile, "");
+    EXPECT_EQ(outcome.savedFile, "");
+    EXPECT_TRUE(spooler.jobs.empty());
 }
 
-TEST(QtPrintTarget, APrinterThatHasGoneAwayIsReportedNotReplacedByTheDefault)
+TEST(QtPrintTarget, TheFallbackFolderIsNeverTheRootFolder)
 {
-    test::OwnTables t;
-    t->clearMonai();
-    t->ValidCount = 0;
-    PrinterSettings settings = a4Settings();
-    settings.printerName = "Quorvel-removed-printer";
-    QtPrintTarget target(settings, true);
-    Rng random(1);
-    test::FixedPrintOptions options(2, 5, false);
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray documents = qgetenv("XDG_DOCUMENTS_DIR");
+    for (const char* value : { "", "/" }) {
+        SCOPED_TRACE(std::string("HOME=") + value);
+        qputenv("HOME", value);
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        const QString folder = defaultFallbackFolder();
+        EXPECT_FALSE(QDir(folder).isRoot()) << folder.toStdString();
+        EXPECT_EQ(folder, QDir::tempPath());
+    }
+    qputenv("HOME", home);
+    if (!documents.isEmpty())
+        qputenv("XDG_DOCUMENTS_DIR", documents);
 
-    const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
-
-    EXPECT_FALSE(outcome.status.ok);
-    EXPECT_EQ(outcome.status.device, QString("Quorvel-removed-printer").toStdString());
-    EXPECT_EQ(outcome.sheetsPrinted, 0);
+    QTemporaryDir fakeHome;
+    qputenv("HOME", fakeHome.path().toLocal8Bit());
+    EXPECT_EQ(defaultFallbackFolder(), fakeHome.path()) << "no Documents folder: the home folder";
+    ASSERT_TRUE(QDir(fakeHome.path()).mkdir("Documents"));
+    EXPECT_EQ(defaultFallbackFolder(), fakeHome.filePath("Documents"));
+    qputenv("HOME", home);
 }

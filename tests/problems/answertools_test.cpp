@@ -180,7 +180,7 @@ TEST(SampleSet, PinnedDrawsLimitsAndDuplicates)
     EXPECT_THROW(buildSampleSet(*t, random, window), ReplayRandom::Exhausted);
 
     const std::string candidate = "RRRRRRRRRodw";
-    EXPECT_EQ(log.events, candidate + candidate + "#2" + candidate + "#3" + candidate + candidate + candidate);
+    EXPECT_EQ(log.events, "dw" + candidate + candidate + "#2" + candidate + "#3" + candidate + candidate + candidate);
     EXPECT_EQ(t->ProblemIndex, 3);
     EXPECT_EQ(t->ValidCount, 123);
     EXPECT_EQ(row(t->sozai, 1).toSlots(), (Slots { 2, 3, 4, 0, 1, 5, 1, 0, 11, 20, 0, 0, 1, 0, 0, 0 }));
@@ -258,6 +258,30 @@ TEST(SampleSet, FullSetFromFixedSeed)
         }
         std::sort(operands.begin(), operands.end());
         EXPECT_EQ(std::adjacent_find(operands.begin(), operands.end()), operands.end()) << "duplicate operands";
+    }
+}
+
+// The hidden tools check what they need rather than read outside the table or loop for ever.
+TEST(HiddenTools, DoNothingWithoutARowOrWithALimitBelowOne)
+{
+    test::OwnTables t;
+    row(t->sozai, 1) = { 0, 2, 4, 0, 3, 6, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    t->ProblemIndex = 0;
+    calculateSozaiAnswer(*t);
+    EXPECT_EQ(row(t->sozai, 1).ANum, 2) << "nothing is calculated at cursor 0";
+
+    for (const auto& [denominatorLimit, wholeLimit] :
+        { std::pair { 0, 20 }, std::pair { 20, 0 }, std::pair { -5, -5 } }) {
+        SCOPED_TRACE(std::to_string(denominatorLimit) + "/" + std::to_string(wholeLimit));
+        EventLog log;
+        Rng rng(1);
+        LoggingRandom random(rng, log);
+        FakeWindow window(denominatorLimit, wholeLimit, &log);
+        t->ProblemIndex = 7;
+        buildSampleSet(*t, random, window);
+        EXPECT_EQ(t->ProblemIndex, 7);
+        EXPECT_EQ(log.events.find('R'), std::string::npos) << "no candidate is drawn";
+        EXPECT_EQ(row(t->sozai, 1).ANum, 2) << "sozai is left as it was";
     }
 }
 

@@ -1,0 +1,86 @@
+#include "printreport.h"
+
+namespace quorvel {
+
+QString failureText(FailureReason reason)
+{
+    switch (reason) {
+    case FailureReason::PrinterRefused:
+        return QStringLiteral("プリンタが印刷を受け付けませんでした");
+    case FailureReason::PrinterMissing:
+        return QStringLiteral("プリンタが見つかりません");
+    case FailureReason::DiskFull:
+        return QStringLiteral("ディスクの空きがありません");
+    case FailureReason::FileTooLarge:
+        return QStringLiteral("ファイルの大きさの上限を超えました");
+    case FailureReason::NoPermission:
+        return QStringLiteral("書き込みの権限がありません");
+    case FailureReason::WriteFailed:
+    case FailureReason::None:
+        break;
+    }
+    return QStringLiteral("書き込みに失敗しました");
+}
+
+namespace {
+    QString str(const std::string& s) { return QString::fromStdString(s); }
+
+    // "3 枚中 2 枚"
+    QString ofSheets(std::int32_t done, std::int32_t total)
+    {
+        return QStringLiteral("%1 枚中 %2 枚").arg(total).arg(done);
+    }
+
+    QString printerMessage(const PrintRunResult& r)
+    {
+        QStringList lines;
+        if (!r.status.ok) {
+            lines << (r.status.reason == FailureReason::PrinterMissing
+                    ? QStringLiteral("プリンタ「%1」が見つかりませんでした。").arg(str(r.status.device))
+                    : QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。").arg(str(r.status.device)));
+        }
+        if (r.cancelled)
+            lines << QStringLiteral("印刷を中止しました。");
+        lines << ofSheets(r.sheetsPrinted, r.sheetsRequested) + QStringLiteral("を印刷しました。");
+        if (r.usedFallback) {
+            if (r.fallbackStatus.ok && !r.savedFile.empty()) {
+                lines << QStringLiteral("残りの %1 枚は PDF ファイルに保存しました。").arg(r.sheetsSaved);
+                lines << str(r.savedFile);
+            } else {
+                lines << QStringLiteral("残りの用紙は PDF ファイルにも保存できませんでした（%1）。")
+                             .arg(failureText(r.fallbackStatus.reason));
+                lines << str(r.fallbackStatus.device);
+            }
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    QString documentMessage(const PrintRunResult& r, Destination destination)
+    {
+        const bool noPrinter = destination == Destination::NoPrinterPdf;
+        if (!r.status.ok) {
+            const QString intro = noPrinter
+                ? QStringLiteral("プリンタが見つからないため PDF ファイルに保存しようとしましたが、")
+                : QString();
+            return intro + QStringLiteral("ファイルに保存できませんでした（%1）。\n").arg(failureText(r.status.reason))
+                + str(r.status.device);
+        }
+        if (r.cancelled) {
+            return QStringLiteral("印刷を中止しました。\n") + ofSheets(r.sheetsPrinted, r.sheetsRequested)
+                + QStringLiteral("を PDF ファイルに保存しました。\n") + str(r.savedFile);
+        }
+        return QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n") + str(r.savedFile);
+    }
+}
+
+std::optional<QString> printRunMessage(const PrintRunResult& result, Destination destination)
+{
+    const bool asAsked = result.status.ok && !result.cancelled && !result.usedFallback;
+    if (destination == Destination::Printer)
+        return asAsked ? std::nullopt : std::optional<QString>(printerMessage(result));
+    if (asAsked && (destination == Destination::File || result.sheetsPrinted == 0))
+        return std::nullopt;
+    return documentMessage(result, destination);
+}
+
+} // namespace quorvel

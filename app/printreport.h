@@ -1,0 +1,20 @@
+#pragma once
+
+#include "printrun.h"
+#include "qtprinttarget.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// What the teacher is told after a run that did not go as asked: how many sheets reached the printer
+// or the file, where the rest were saved, and why, in a few plain words. Nothing after a run that did.
+// A run without any printer on the system always says where its PDF went.
+std::optional<QString> printRunMessage(const PrintRunResult& result, Destination destination);
+
+// "ディスクの空きがありません" and the like.
+QString failureText(FailureReason reason);
+
+} // namespace quorvel

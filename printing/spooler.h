@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvel {
+
+// One sheet handed to the print service as a finished one-page PDF.
+struct SpoolJob {
+    QString printer; // empty: the system's default printer
+    QString title; // ASCII: some print services garble anything else in their file names
+    QByteArray pdf;
+    // Options as the print service names them; empty strings are left out.
+    QString media; // "A4", "Letter" …
+    QString sides; // "one-sided", "two-sided-long-edge", "two-sided-short-edge"
+    QString colorMode; // "color", "monochrome"
+    int copies = 1;
+};
+
+// What the print service answered: accepted with its job id, or refused with its own words.
+struct SpoolResult {
+    bool accepted = false;
+    int jobId = 0;
+    QString printer; // the printer that was asked, the default one resolved
+    bool printerMissing = false; // refused because no such printer exists (any more)
+    QString error; // the service's message when refused
+};
+
+// The print service. The program's is CUPS; tests record jobs or refuse them.
+class Spooler {
+public:
+    virtual ~Spooler() = default;
+    // Whether the system has any printer at all.
+    virtual bool hasPrinter() = 0;
+    // Submits one job and returns when the service has accepted or refused the whole of it.
+    virtual SpoolResult submit(const SpoolJob& job) = 0;
+};
+
+// Submits through libcups: create the job, send the document, and read the service's verdict, so that a
+// queue that refuses jobs is known as such rather than taken for a success.
+class CupsSpooler final : public Spooler {
+public:
+    bool hasPrinter() override;
+    SpoolResult submit(const SpoolJob& job) override;
+};
+
+} // namespace quorvel
