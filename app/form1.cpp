@@ -11,6 +11,7 @@
 #include "typepanel.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -94,6 +95,11 @@ TForm1::TForm1(ProblemTables& tables, QWidget* parent)
         return makePrintTarget(destination, settings, *m_spooler, fallbackFolder());
     };
     m_notify = [this](const QString& message) { QMessageBox::information(this, QStringLiteral("Quorvel"), message); };
+    m_confirm = [this](const QString& question) {
+        return QMessageBox::question(
+                   this, QStringLiteral("Quorvel"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
 
     buildOptionControls();
     buildHiddenControls();
@@ -252,6 +258,13 @@ void TForm1::Button1Click()
     WindowControls controls(*this);
     const PrinterSettings settings = printerSettings();
     const Destination destination = destinationOf(settings, m_spooler->hasPrinter());
+    // Each run would replace the file chosen in printer setup, and with it the sheets of the run before.
+    if (destination == Destination::File && QFileInfo::exists(settings.outputFileName)
+        && !m_confirm(QStringLiteral("%1 は既にあります。上書きしますか？").arg(settings.outputFileName))) {
+        coverBusyDot();
+        m_notify(QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(settings.outputFileName));
+        return;
+    }
     const std::unique_ptr<PrintTarget> target = m_printTargetFactory(destination, settings);
     PrintRunHooks hooks;
     // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.

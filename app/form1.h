@@ -88,10 +88,13 @@ public:
     // The printer, paper and orientation every run uses: the system default printer's until the
     // printer setup changes them. Asked of the print service the first time it is needed.
     const PrinterSettings& printerSettings();
+    void setPrinterSettings(const PrinterSettings& settings) { m_printerSettings = settings; }
     // How the print run tells the user something; a message box unless replaced.
     using Notifier = std::function<void(const QString& message)>;
     void setNotifier(Notifier notifier) { m_notify = std::move(notifier); }
-
+    // How a yes-or-no question is put to the user; a message box unless replaced. True for yes.
+    using Confirmer = std::function<bool(const QString& question)>;
+    void setConfirmer(Confirmer confirmer) { m_confirm = std::move(confirmer); }
 
     // The busy dot, "●" at (20, 20): shown at once, even while a click handler is still running.
     void drawBusyDot(const QColor& color);
@@ -142,6 +145,7 @@ private:
     Generator m_generator;
     PrintTargetFactory m_printTargetFactory;
     Notifier m_notify;
+    Confirmer m_confirm;
     std::optional<QColor> m_busyDot;
     std::optional<QString> m_sampleCount;
 };

@@ -15,6 +15,7 @@
 #include "draw.h"
 #include "glyphset.h"
 #include "pagelayout.h"
+#include "pdfdocument.h"
 #include "qtsurface.h"
 #include "recordingsurface.h"
 
@@ -243,18 +244,25 @@ int render(const QStringList& args)
 
     if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         const double start = cpuMilliseconds();
-        QPdfWriter writer(out);
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter painter(&writer);
-        const PageLayout layout = ComputePageLayout(writer.width(), writer.height(), count, withAnswers);
-        for (std::int32_t sheet = 1; sheet <= sheets; ++sheet) {
-            if (sheet > 1)
-                writer.newPage();
-            QtSurface surface(painter);
-            drawSheet({ surface, layout, glyphs }, rows, withAnswers, next);
+        // Written whole or not at all, like the program's own PDFs.
+        PdfDocument document(out, PdfDocument::Naming::Replace,
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        const PageSize page = document.pageSize();
+        const PageLayout layout = ComputePageLayout(page.width, page.height, count, withAnswers);
+        JobStatus status;
+        for (std::int32_t sheet = 1; sheet <= sheets && status; ++sheet) {
+            status = document.beginPage();
+            if (status) {
+                drawSheet({ document.surface(), layout, glyphs }, rows, withAnswers, next);
+                status = document.endPage();
+            }
         }
-        painter.end();
+        if (status)
+            status = document.commit();
+        if (!status) {
+            std::fprintf(stderr, "sheettool: cannot write %s\n", qPrintable(out));
+            return 1;
+        }
         const double elapsed = cpuMilliseconds() - start;
         const qint64 bytes = QFileInfo(out).size();
         std::fprintf(stderr, "%d sheet(s) of %dx%d px: %.1f ms CPU, %lld bytes (%lld per sheet)\n", sheets,

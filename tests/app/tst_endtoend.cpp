@@ -160,6 +160,38 @@ private slots:
 private:
     QStringList m_before;
     int m_jobsSent = 0;
+
+    // With the queue refusing jobs, the first job is refused and nothing more is sent: the three sheets
+    // land in one readable PDF in the fallback folder, and the message names it.
+    void aRefusingQueueLeavesTheSheetsInOnePdf()
+    {
+        QTemporaryDir folder;
+        QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), { QStringLiteral("PDF") }), 0);
+        struct Accept {
+            ~Accept() { QProcess::execute(QStringLiteral("cupsaccept"), { QStringLiteral("PDF") }); }
+        } acceptAgain;
+
+        TForm1 form(*t);
+        form.FormCreate();
+        TForm2 glyphs;
+        form.setGlyphContainer(&glyphs);
+        form.setFallbackFolder(folder.path());
+        QStringList messages;
+        form.setNotifier([&](const QString& message) { messages << message; });
+        form.show();
+        form.SpinEdit1->setValue(3);
+        QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BitBtn3")), Qt::LeftButton); // a 20 button
+
+        const QStringList saved = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(saved.size(), 1);
+        const QString path = QDir(folder.path()).filePath(saved[0]);
+        QCOMPARE(pageCount(path), 3);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(QStringLiteral("3 枚中 0 枚を印刷しました。")), qPrintable(messages[0]));
+        QVERIFY2(messages[0].endsWith(QStringLiteral("残りの 3 枚は PDF ファイルに保存しました。\n") + path),
+            qPrintable(messages[0]));
+    }
 };
 
 QTEST_MAIN(TestEndToEnd)

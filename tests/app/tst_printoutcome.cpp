@@ -171,6 +171,41 @@ private slots:
         QVERIFY(QDir(folder.path()).isEmpty());
     }
 
+    void aFileChosenInPrinterSetupIsOnlyReplacedWhenTheTeacherSaysSo()
+    {
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath("sheets.pdf");
+        for (const bool answer : { false, true }) {
+            {
+                QFile earlier(chosen);
+                QVERIFY(earlier.open(QIODevice::WriteOnly));
+                earlier.write("last week's sheets");
+            }
+            test::RecordingSpooler spooler;
+            Window w(*t, spooler, folder.path());
+            PrinterSettings settings = w.form.printerSettings();
+            settings.outputFileName = chosen;
+            w.form.setPrinterSettings(settings);
+            QStringList questions;
+            w.form.setConfirmer([&](const QString& q) { return questions << q, answer; });
+            w.form.SpinEdit1->setValue(2);
+
+            w.form.Image9Click();
+
+            QCOMPARE(questions, QStringList { chosen + QStringLiteral(" は既にあります。上書きしますか？") });
+            if (answer) {
+                QCOMPARE(test::pdfPageCount(contents(chosen)), 2);
+                QVERIFY(w.messages.isEmpty());
+            } else {
+                QCOMPARE(contents(chosen), QByteArray("last week's sheets"));
+                QCOMPARE(w.messages,
+                    QStringList { QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(chosen) });
+            }
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "sheets.pdf" });
+            QVERIFY(!w.form.busyDotColor());
+        }
+    }
+
     // The words for each reason, and that a run that went as asked says nothing.
     void messagesNameTheReason()
     {
