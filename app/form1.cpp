@@ -326,8 +326,18 @@ void TForm1::BitBtn25Click()
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
-    if (dialog.exec() == QDialog::Accepted)
-        m_printerSettings = PrinterSettings::from(printer);
+    // On confirm Qt's dialog puts the printer's default paper back unless its page properties were
+    // opened; a confirm that changed nothing must leave the paper as it was.
+    bool pagePropertiesOpened = false;
+    if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties")))
+        connect(properties, &QPushButton::clicked, &dialog, [&] { pagePropertiesOpened = true; });
+    const PrinterSettings before = printerSettings();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrinterSettings chosen = PrinterSettings::from(printer);
+    if (!pagePropertiesOpened && chosen.printerName == before.printerName)
+        chosen.pageLayout = before.pageLayout;
+    m_printerSettings = chosen;
 }
 
 void TForm1::showSampleCount(std::int32_t count)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 
 namespace quorvel {
@@ -29,8 +30,16 @@ void PrinterSettings::applyTo(QPrinter& printer) const
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     printer.setOutputFileName(outputFileName);
-    // After the printer, whose own defaults would otherwise replace the chosen paper.
-    printer.setPageLayout(pageLayout);
+    // After the printer, whose own defaults would otherwise replace the chosen paper; and as the printer
+    // names that paper, so that its page properties show it.
+    QPageLayout layout = pageLayout;
+    for (const QPageSize& size : QPrinterInfo(printer).supportedPageSizes()) {
+        if (size.isEquivalentTo(layout.pageSize())) {
+            layout.setPageSize(size, layout.margins());
+            break;
+        }
+    }
+    printer.setPageLayout(layout);
     printer.setColorMode(colorMode);
     printer.setDuplex(duplex);
     printer.setCopyCount(copyCount);

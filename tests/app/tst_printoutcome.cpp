@@ -8,11 +8,14 @@
 #include "recordingsurface.h"
 #include "testutil.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace quorvel;
 
@@ -203,6 +206,28 @@ private slots:
             }
             QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "sheets.pdf" });
             QVERIFY(!w.form.busyDotColor());
+        }
+    }
+
+    // Printer setup opens on the current printer and paper, and a confirm that changes nothing keeps them.
+    void printerSetupConfirmedUnchangedKeepsThePaper()
+    {
+        TForm1 form(*t);
+        PrinterSettings letter = form.printerSettings();
+        letter.pageLayout
+            = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12));
+        form.setPrinterSettings(letter);
+        for (const bool confirm : { true, false }) {
+            QTimer::singleShot(200, [confirm] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                confirm ? dialog->accept() : dialog->reject();
+            });
+            form.BitBtn25Click();
+            const QPageLayout kept = form.printerSettings().pageLayout;
+            QVERIFY(kept.pageSize().isEquivalentTo(QPageSize(QPageSize::Letter)));
+            QCOMPARE(kept.orientation(), QPageLayout::Landscape);
+            QCOMPARE(form.printerSettings().printerName, letter.printerName);
         }
     }
 
