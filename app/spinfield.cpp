@@ -1,11 +1,123 @@
 #include "spinfield.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionSpinBox>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
 
 namespace quorvel {
+
+namespace {
+    // The platform styles give the arrows about 16 px and the text generous margins, which leaves a
+    // 56 px field room for three digits only; and their light grey arrows vanish on white. This style
+    // draws the whole field: a one-pixel frame, a narrow column of arrow buttons with navy arrows, and
+    // the rest for the text. The text field runs under the frame on the left, top and bottom: QLineEdit
+    // keeps its own 2 px margin there, and it needs its width for 4 digits plus that margin, the cursor
+    // and the font's bearings (47 px for "9999" in the 16 px bold window font).
+    //
+    //   +-------------------------+--+
+    //   |  9999                   |^ |   up: upper half of the column inside the frame
+    //   |                         +--+
+    //   |                         |v |   down: lower half
+    //   +-------------------------+--+
+    //    <------ edit field -----><-->  ButtonWidth, the right frame line included
+    class SpinFieldStyle final : public QProxyStyle {
+    public:
+        static constexpr int ButtonWidth = 9;
+
+        QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+            const QWidget* widget) const override
+        {
+            if (control != CC_SpinBox)
+                return QProxyStyle::subControlRect(control, option, sub, widget);
+            const QRect& r = option->rect;
+            const QRect buttons(r.right() - ButtonWidth + 1, r.top() + 1, ButtonWidth - 1, r.height() - 2);
+            const int upHeight = buttons.height() / 2;
+            switch (sub) {
+            case SC_SpinBoxFrame:
+                return r;
+            case SC_SpinBoxEditField:
+                return r.adjusted(0, 0, -ButtonWidth, 0);
+            case SC_SpinBoxUp:
+                return buttons.adjusted(0, 0, 0, upHeight - buttons.height());
+            case SC_SpinBoxDown:
+                return buttons.adjusted(0, upHeight, 0, 0);
+            default:
+                return QRect();
+            }
+        }
+
+        void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+            const QWidget* widget) const override
+        {
+            if (control != CC_SpinBox) {
+                QProxyStyle::drawComplexControl(control, option, painter, widget);
+                return;
+            }
+            const QColor face(222, 226, 240), pressedFace(180, 188, 220), edge(140, 144, 168);
+            const QColor arrow = option->state & State_Enabled ? QColor(0, 0, 128) : QColor(150, 150, 160);
+            painter->save();
+            painter->fillRect(option->rect, option->palette.base());
+            for (const SubControl sub : { SC_SpinBoxUp, SC_SpinBoxDown }) {
+                const QRect button = subControlRect(control, option, sub, widget);
+                const bool pressed = (option->activeSubControls & sub) && (option->state & State_Sunken);
+                painter->fillRect(button, pressed ? pressedFace : face);
+                painter->fillRect(button.left(), button.top(), 1, button.height(), edge);
+                if (sub == SC_SpinBoxDown)
+                    painter->fillRect(button.left(), button.top(), button.width(), 1, edge);
+
+                // A solid triangle as wide as the face, so it reads at a glance.
+                const QRectF area(button.left() + 1, button.top(), button.width() - 1, button.height());
+                const qreal half = area.width() / 2, rise = sub == SC_SpinBoxUp ? -2.0 : 2.0;
+                const QPointF c = area.center();
+                const QPointF points[]
+                    = { { c.x() - half, c.y() - rise }, { c.x() + half, c.y() - rise }, { c.x(), c.y() + rise } };
+                painter->setRenderHint(QPainter::Antialiasing);
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(arrow);
+                painter->drawPolygon(points, 3);
+                painter->setRenderHint(QPainter::Antialiasing, false);
+            }
+            // On the navy window a focused field wears a bright two-pixel ring, for keyboard users.
+            const bool focused = option->state & State_HasFocus;
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(focused ? QColor(255, 200, 0) : QColor(96, 96, 112));
+            const int line = focused ? 2 : 1;
+            const QRect& r = option->rect;
+            painter->drawRect(r.left(), r.top(), r.width(), line);
+            painter->drawRect(r.left(), r.bottom() - line + 1, r.width(), line);
+            painter->drawRect(r.left(), r.top(), line, r.height());
+            painter->drawRect(r.right() - line + 1, r.top(), line, r.height());
+            painter->restore();
+        }
+    };
+
+    // One style serves every field; it lives as long as the application.
+    QStyle* spinFieldStyle()
+    {
+        static QPointer<SpinFieldStyle> style;
+        if (!style) {
+            style = new SpinFieldStyle;
+            style->setParent(qApp);
+        }
+        return style;
+    }
+
+    // A Japanese input method types full-width digits, a full-width minus and ideographic spaces;
+    // compatibility normalisation maps each to its ASCII form.
+    QString asciiDigits(const QString& text)
+    {
+        QString folded = text.normalized(QString::NormalizationForm_KC);
+        folded.removeIf([](QChar c) { return c.isSpace(); });
+        return folded;
+    }
+}
 
 SpinField::SpinField(int minimum, int maximum, int value, QWidget* parent)
     : QAbstractSpinBox(parent)
@@ -15,13 +127,20 @@ SpinField::SpinField(int minimum, int maximum, int value, QWidget* parent)
     // Our own reading rules apply, so Qt must not second-guess the text while it is typed.
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
+    // Not WheelFocus: a wheel turned over the window must not grab the field and change it.
+    setFocusPolicy(Qt::StrongFocus);
+    setStyle(spinFieldStyle());
+    // The field paints the white itself, so the text may run over the frame's inner pixels without hiding it.
+    QPalette editPalette = lineEdit()->palette();
+    editPalette.setColor(QPalette::Base, Qt::transparent);
+    lineEdit()->setPalette(editPalette);
     setValue(value);
 }
 
 int SpinField::value() const
 {
     bool ok = false;
-    const int typed = lineEdit()->text().trimmed().toInt(&ok, 10);
+    const int typed = asciiDigits(lineEdit()->text()).toInt(&ok, 10);
     return ok ? typed : m_minimum;
 }
 
@@ -49,6 +168,15 @@ void SpinField::focusOutEvent(QFocusEvent* event)
 {
     QAbstractSpinBox::focusOutEvent(event);
     setValue(value());
+}
+
+void SpinField::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::wheelEvent(event);
 }
 
 } // namespace quorvel

@@ -4,10 +4,13 @@
 
 namespace quorvel {
 
-// Integer spin field. Its value is its text read as a decimal integer; text that is not an integer
-// reads as the minimum. While the field has focus the value is the text as typed, unclamped; a value
-// set from code, and the text when focus leaves, are brought into the bounds. Minimum == maximum == 0
-// means no bounds.
+// Integer spin field. Its value is its text read as a decimal integer; full-width digits and minus
+// (as a Japanese input method types them) read as their ASCII forms, and spaces and line breaks anywhere
+// are ignored. Text that is still not an integer reads as the minimum. While the field has focus the value
+// is the text as typed, unclamped; a value set from code, and the text when focus leaves, are brought into
+// the bounds. Minimum == maximum == 0 means no bounds. The mouse wheel steps the field only while it has
+// focus; otherwise the wheel goes on to the widget below. Drawn with narrow arrows so 4 digits of a 16 px
+// bold font fit a 56 x 26 px field.
 class SpinField : public QAbstractSpinBox {
     Q_OBJECT
 public:
@@ -27,6 +30,7 @@ protected:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int clamped(int value) const;

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/start-cups.sh || echo "No print service started; Quorvel will save sheets as PDF instead." >&2
-scripts/build.sh default
+scripts/build.sh default quorvel
 exec build/default/app/quorvel "$@"

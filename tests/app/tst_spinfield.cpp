@@ -1,15 +1,45 @@
+#include "fonts.h"
 #include "spinfield.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using quorvel::SpinField;
+
+namespace {
+// A window behind the fields that counts the wheel events passed on to it.
+class WheelCatcher : public QWidget {
+public:
+    int wheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+};
+
+// Delivered as the window system delivers a turn of the wheel, so Qt's wheel-focus rules apply too.
+void turnWheelOver(QWidget* widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(widget, &event);
+}
+}
 
 class TestSpinField : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { quorvel::installFontSubstitutes(); }
+
     void reading_data()
     {
         QTest::addColumn<int>("minimum");
@@ -28,6 +58,14 @@ private slots:
         QTest::newRow("unbounded keeps negatives") << 0 << 0 << "-3" << -3 << -3;
         QTest::newRow("unbounded empty reads 0") << 0 << 0 << "" << 0 << 0;
         QTest::newRow("unbounded overflow reads 0") << 0 << 0 << "99999999999" << 0 << 0;
+        // As a Japanese input method types them, and as text pasted from elsewhere arrives.
+        QTest::newRow("full-width digits") << 20 << 9999 << "１０" << 10 << 20;
+        QTest::newRow("full-width digits, ideographic space") << 0 << 0 << "１\u3000０" << 10 << 10;
+        QTest::newRow("full-width digits, ASCII space") << 0 << 0 << "１ ０" << 10 << 10;
+        QTest::newRow("pasted line break") << 0 << 0 << "10\n" << 10 << 10;
+        QTest::newRow("full-width minus") << 0 << 0 << "－３" << -3 << -3;
+        QTest::newRow("letters read as minimum") << 20 << 9999 << "abc" << 20 << 20;
+        QTest::newRow("zero") << 0 << 0 << "0" << 0 << 0;
     }
     void reading()
     {
@@ -93,6 +131,48 @@ private slots:
         unbounded.setValue(std::numeric_limits<int>::max());
         unbounded.stepBy(1);
         QCOMPARE(unbounded.value(), std::numeric_limits<int>::max());
+    }
+
+    void wheelStepsOnlyAFocusedField()
+    {
+        WheelCatcher window;
+        auto* focused = new SpinField(0, 0, 5, &window);
+        auto* other = new SpinField(0, 0, 5, &window);
+        other->move(0, 40);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+
+        turnWheelOver(other);
+        QCOMPARE(other->value(), 5);
+        QVERIFY(!other->hasFocus());
+        QCOMPARE(window.wheels, 1);
+
+        turnWheelOver(focused);
+        QCOMPARE(focused->value(), 6);
+        QCOMPARE(window.wheels, 1);
+    }
+
+    void fourDigitsFitTheWindowsFields()
+    {
+        // QLineEdit scrolls its text, hiding part of the first digit, unless its width holds the text, its own
+        // 2 px margin on each side, the cursor, the font's right bearing and one spare pixel.
+        const QFont font = quorvel::uiFont(16, true);
+        const QFontMetrics metrics(font);
+        const int needed = metrics.horizontalAdvance(QStringLiteral("9999")) + 2 * 2 + 1
+            + std::max(0, -metrics.minRightBearing()) + 1;
+        for (const int width : { 56, 57 }) {
+            SpinField field(20, 9999, 9999);
+            field.setFont(font);
+            field.setGeometry(0, 0, width, 26);
+            field.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&field));
+            const QLineEdit* edit = field.findChild<QLineEdit*>();
+            QVERIFY2(edit->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(edit->width()).arg(needed)));
+            QVERIFY(field.rect().contains(edit->geometry()));
+        }
     }
 };
 
