@@ -208,7 +208,7 @@ void TForm1::buildTypePanel()
         const ProblemType type = entry.type;
         const int count = entry.count;
         connect(button, &QPushButton::clicked, this, [this, type, count] {
-            SpinEdit2->setValue(count);
+            setCountPerSheet(count);
             generate(type);
         });
         BitBtns[static_cast<std::size_t>(entry.number)] = button;
@@ -236,22 +236,24 @@ void TForm1::setKeyboardOrder()
     BitBtns[1]->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::FormCreate() { Button4Click(); }
+void TForm1::FormCreate() { clearProblems(); }
+
+void TForm1::setCountPerSheet(std::int32_t count) { SpinEdit2->setValue(count); }
 
 void TForm1::generate(ProblemType type)
 {
-    Button4Click();
+    clearProblems();
     drawBusyDot(BusyYellow);
     m_random.reseed(Rng::clockSeed());
     WindowControls controls(*this);
     m_generator(m_tables, type, m_random, controls);
-    Button1Click();
+    printWorksheets();
 }
 
-void TForm1::Button1Click()
+void TForm1::printWorksheets()
 {
     drawBusyDot(BusyAqua);
-    Button2Click();
+    fillGlyphTablesFromContainer();
     WindowControls controls(*this);
     const std::unique_ptr<PrintTarget> target = m_printTargetFactory(*m_printer);
     const PrintRunResult result = printSheets(m_tables, *target, m_glyphTables, controls, m_random);
@@ -268,7 +270,7 @@ void TForm1::reportPrintRun(const PrintRunResult& result)
             + QString::fromStdString(result.fallbackFile));
 }
 
-void TForm1::Button2Click()
+void TForm1::fillGlyphTablesFromContainer()
 {
     if (m_form2)
         fillGlyphTables(m_glyphTables, m_form2->glyphs());
@@ -276,7 +278,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click() { calculateSozaiAnswer(m_tables); }
 
-void TForm1::Button4Click()
+void TForm1::clearProblems()
 {
     coverBusyDot();
     m_tables.clearMonai();
