@@ -97,7 +97,6 @@ public:
     void coverBusyDot();
     std::optional<QColor> busyDotColor() const { return m_busyDot; }
 
-    static constexpr QColor Navy { 0, 0, 128 };
     static constexpr QColor BusyYellow { 255, 255, 0 };
     static constexpr QColor BusyAqua { 0, 255, 255 };
     static constexpr QRect BusyDotArea { QPoint(10, 10), QPoint(49, 59) };
@@ -123,7 +122,6 @@ protected:
 private:
     void buildOptionControls();
     void buildHiddenControls();
-    void buildTypePanel();
     void setKeyboardOrder();
     // fillGlyphTables from the glyph container's pictures; nothing while there is no container.
     void fillGlyphTablesFromContainer();
