@@ -1,3 +1,4 @@
+#include "printrun.h"
 #include "qtprinttarget.h"
 #include "tables.h"
 #include "testutil.h"
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "printfixtures.h"
 
 using namespace quorvel;
 
@@ -79,7 +78,7 @@ TEST(QtPrintTarget, NoPrinterAndNoSheetsLeavesNoFile)
     QTemporaryDir dir;
     QtPrintTarget target(a4Settings(), false, dir.path());
     Rng random(1);
-    test::FixedPrintOptions options(0, 5, false);
+    FixedPrintOptions options(0, 5, false);
 
     const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
 
@@ -97,7 +96,7 @@ TEST(QtPrintTarget, AFileThatCannotBeWrittenStopsTheRunAndIsNamed)
     settings.outputFileName = "/nonexistent-folder/sheets.pdf";
     QtPrintTarget target(settings);
     Rng random(1);
-    test::FixedPrintOptions options(3, 5, false);
+    FixedPrintOptions options(3, 5, false);
 
     const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
 
@@ -116,7 +115,7 @@ TEST(QtPrintTarget, APrinterThatHasGoneAwayIsReportedNotReplacedByTheDefault)
     settings.printerName = "Quorvel-removed-printer";
     QtPrintTarget target(settings, true);
     Rng random(1);
-    test::FixedPrintOptions options(2, 5, false);
+    FixedPrintOptions options(2, 5, false);
 
     const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
 
