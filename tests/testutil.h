@@ -1,7 +1,7 @@
 #pragma once
 
 // The test kit for the problem core: own tables, pinned and counted random draws, filled tables, exact
-// fractions. No Qt; printkit.h and windowkit.h add the printing and window pieces.
+// fractions and test names per type. No Qt; printkit.h and windowkit.h add the printing and window pieces.
 
 #include "problem.h"
 #include "problemtypes.h"
@@ -165,5 +165,43 @@ inline Fraction operandA(const Problem& p) { return mixed(p.AWhole, p.ANum, p.AD
 inline Fraction operandB(const Problem& p) { return mixed(p.BWhole, p.BNum, p.BDen); }
 inline Fraction operandC(const Problem& p) { return mixed(p.CWhole, p.CNum, p.CDen); }
 inline Fraction answerOf(const Problem& p) { return mixed(p.AnsWhole, p.AnsNum, p.AnsDen); }
+
+// A GoogleTest name for a type: its handler, then its title in letters, digits and underscores, as
+// "Image9Click_proper_or_improper_fraction_x_whole_number_answer_needs_no_reduction".
+inline std::string testNameOf(ProblemType type)
+{
+    struct Spelling {
+        std::string_view sign;
+        std::string_view word;
+    };
+    const Spelling spellings[] = { { "×", "x" }, { "÷", "div" }, { "'", "" } };
+
+    std::string name(handlerName(type));
+    bool gap = true;
+    const std::string_view text = title(type);
+    for (std::size_t i = 0; i < text.size();) {
+        std::string_view word = text.substr(i, 1);
+        std::size_t length = 1;
+        for (const Spelling& s : spellings) {
+            if (text.substr(i).starts_with(s.sign)) {
+                word = s.word;
+                length = s.sign.size();
+            }
+        }
+        i += length;
+        for (char c : word) {
+            const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            if (!alnum) {
+                gap = true;
+                continue;
+            }
+            if (gap)
+                name += '_';
+            gap = false;
+            name += c;
+        }
+    }
+    return name;
+}
 
 } // namespace quorvel::test

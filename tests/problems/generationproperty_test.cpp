@@ -259,6 +259,6 @@ TEST_P(EveryType, IndexedDuplicateCheckKeepsWhatTheScanKeeps)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, EveryType, testing::ValuesIn(Expectations),
-    [](const auto& info) { return std::string(handlerName(info.param.type)); });
+    [](const auto& info) { return test::testNameOf(info.param.type); });
 
 } // namespace
