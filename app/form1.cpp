@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "answertools.h"
+#include "colours.h"
 #include "fonts.h"
 #include "form2.h"
 #include "glyphset.h"
@@ -39,7 +40,11 @@ namespace {
         int value;
     };
 
-    const QColor White(255, 255, 255);
+    struct HiddenButtonRow {
+        const char* name;
+        const char* caption;
+        void (TForm1::*handler)();
+    };
 
     // The window's controls as the print run, the generators and the sample-set tool read them, each
     // at the moment it is needed.
@@ -65,13 +70,6 @@ namespace {
 
     // The area the sample-set tool writes its running count into.
     constexpr QRect SampleCountArea(10, 20, 80, 24);
-
-    void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-    {
-        QPalette palette = widget->palette();
-        palette.setColor(role, colour);
-        widget->setPalette(palette);
-    }
 }
 
 TForm1::TForm1(ProblemTables& tables, QWidget* parent)
@@ -103,7 +101,14 @@ TForm1::TForm1(ProblemTables& tables, QWidget* parent)
 
     buildOptionControls();
     buildHiddenControls();
-    buildTypePanel();
+    BitBtns = buildTypePanel(this,
+        { .startType = [this](ProblemType type) { generate(type); },
+            .startTypeWithCount =
+                [this](ProblemType type, std::int32_t count) {
+                    setCountPerSheet(count);
+                    generate(type);
+                } });
+    BitBtns[25] = BitBtn25;
     setKeyboardOrder();
 }
 
@@ -131,8 +136,8 @@ void TForm1::buildOptionControls()
 
     const SpinRow spins[] = {
         { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, 0, 0, 1 },
-        { &TForm1::SpinEdit4, "SpinEdit4", { 860, 73, 56, 26 }, 20, 9999, 36 },
-        { &TForm1::SpinEdit5, "SpinEdit5", { 860, 105, 57, 26 }, 20, 9999, 25 },
+        { &TForm1::SpinEdit4, "SpinEdit4", { 860, 73, 56, 26 }, 20, 9999, DefaultDenominatorLimit },
+        { &TForm1::SpinEdit5, "SpinEdit5", { 860, 105, 57, 26 }, 20, 9999, DefaultWholeLimit },
     };
     for (const SpinRow& entry : spins) {
         auto* spin = new SpinField(entry.minimum, entry.maximum, entry.value, this);
@@ -171,52 +176,25 @@ void TForm1::buildHiddenControls()
         this->*entry.member = spin;
     }
 
-    const char* captions[] = { nullptr, "Button1print", "Button2数画像", "Button3答え計算", "Button4配列クリア", "test",
-        "Button6monai=sozai", "Button7" };
-    for (int i = 1; i <= 7; ++i) {
-        auto* button = new QPushButton(QString::fromUtf8(captions[i]), this);
-        button->setObjectName(QStringLiteral("Button%1").arg(i));
+    // In order: HiddenButtons[1..7].
+    const HiddenButtonRow buttons[] = {
+        { "Button1", "Button1print", &TForm1::Button1Click },
+        { "Button2", "Button2数画像", &TForm1::Button2Click },
+        { "Button3", "Button3答え計算", &TForm1::Button3Click },
+        { "Button4", "Button4配列クリア", &TForm1::Button4Click },
+        { "Button5", "test", &TForm1::Button5Click },
+        { "Button6", "Button6monai=sozai", &TForm1::Button6Click },
+        { "Button7", "Button7", &TForm1::Button7Click },
+    };
+    std::size_t number = 1;
+    for (const HiddenButtonRow& entry : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
+        button->setObjectName(QString::fromLatin1(entry.name));
         button->setFocusPolicy(Qt::NoFocus);
         button->hide();
-        HiddenButtons[static_cast<std::size_t>(i)] = button;
+        connect(button, &QPushButton::clicked, this, entry.handler);
+        HiddenButtons[number++] = button;
     }
-    void (TForm1::*handlers[])() = { nullptr, &TForm1::Button1Click, &TForm1::Button2Click, &TForm1::Button3Click,
-        &TForm1::Button4Click, &TForm1::Button5Click, &TForm1::Button6Click, &TForm1::Button7Click };
-    for (int i = 1; i <= 7; ++i)
-        connect(HiddenButtons[static_cast<std::size_t>(i)], &QPushButton::clicked, this, handlers[i]);
-}
-
-void TForm1::buildTypePanel()
-{
-    for (const PictureRow& entry : panelPictures()) {
-        auto* picture = new PanelPicture(QString::fromLatin1(entry.picture), this);
-        picture->setObjectName(QString::fromLatin1(entry.name));
-        picture->setGeometry(entry.geometry);
-        picture->setActive(entry.active);
-        if (entry.active && entry.type) {
-            const ProblemType type = *entry.type;
-            connect(picture, &PanelPicture::clicked, this, [this, type] { generate(type); });
-        }
-    }
-
-    const QFont captionFont = uiFont(24, true);
-    for (const CountButtonRow& entry : countButtons()) {
-        auto* button = new QPushButton(QString::number(entry.count), this);
-        button->setObjectName(QStringLiteral("BitBtn%1").arg(entry.number));
-        // The three-fraction type's buttons are wider: its row has only three.
-        const int width = entry.type == ProblemType::Image16 ? 46 : 33;
-        button->setGeometry(entry.left, entry.top, width, 49);
-        button->setFont(captionFont);
-        setTextColour(button, QPalette::ButtonText, countCaptionColour(entry.type));
-        const ProblemType type = entry.type;
-        const int count = entry.count;
-        connect(button, &QPushButton::clicked, this, [this, type, count] {
-            SpinEdit2->setValue(count);
-            generate(type);
-        });
-        BitBtns[static_cast<std::size_t>(entry.number)] = button;
-    }
-    BitBtns[25] = BitBtn25;
 }
 
 void TForm1::setKeyboardOrder()
@@ -239,22 +217,24 @@ void TForm1::setKeyboardOrder()
     BitBtns[1]->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::FormCreate() { Button4Click(); }
+void TForm1::FormCreate() { clearProblems(); }
+
+void TForm1::setCountPerSheet(std::int32_t count) { SpinEdit2->setValue(count); }
 
 void TForm1::generate(ProblemType type)
 {
-    Button4Click();
+    clearProblems();
     drawBusyDot(BusyYellow);
     m_random.reseed(Rng::clockSeed());
     WindowControls controls(*this);
     m_generator(m_tables, type, m_random, controls);
-    Button1Click();
+    printWorksheets();
 }
 
-void TForm1::Button1Click()
+void TForm1::printWorksheets()
 {
     drawBusyDot(BusyAqua);
-    Button2Click();
+    fillGlyphTablesFromContainer();
     WindowControls controls(*this);
     const PrinterSettings settings = printerSettings();
     const Destination destination = destinationOf(settings, m_spooler->hasPrinter());
@@ -291,7 +271,7 @@ QString TForm1::fallbackFolder() const
     return m_fallbackFolder.isEmpty() ? defaultFallbackFolder() : m_fallbackFolder;
 }
 
-void TForm1::Button2Click()
+void TForm1::fillGlyphTablesFromContainer()
 {
     if (m_form2)
         fillGlyphTables(m_glyphTables, m_form2->glyphs());
@@ -299,7 +279,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click() { calculateSozaiAnswer(m_tables); }
 
-void TForm1::Button4Click()
+void TForm1::clearProblems()
 {
     coverBusyDot();
     m_tables.clearMonai();
@@ -364,7 +344,7 @@ void TForm1::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_sampleCount) {
         painter.setFont(font());
-        painter.setPen(Qt::white);
+        painter.setPen(White);
         painter.fillRect(SampleCountArea, Navy);
         painter.drawText(SampleCountArea, Qt::AlignLeft | Qt::AlignTop, *m_sampleCount);
     }

@@ -43,7 +43,15 @@ public:
     // Runs the clear once more before the window is first shown.
     void FormCreate();
 
-    // The twenty generators: clear, busy dot, fresh seed, generation run, print run.
+    // What the handlers do, by name.
+    void generate(ProblemType type); // clear, busy dot, fresh seed, generation run, print run
+    void printWorksheets(); // busy dot, glyph tables, print run from monai, dot covered, refusal or fallback told
+    void clearProblems(); // covers the busy dot, then zeroes monai
+    // The count per sheet of the next print run. It lives in the hidden SpinEdit2, where the print run reads
+    // it; a count button sets it before starting its type.
+    void setCountPerSheet(std::int32_t count);
+
+    // The twenty type pictures' handlers.
     void Image9Click() { generate(ProblemType::Image9); }
     void Image2Click() { generate(ProblemType::Image2); }
     void Image3Click() { generate(ProblemType::Image3); }
@@ -64,16 +72,15 @@ public:
     void Image12Click() { generate(ProblemType::Image12); }
     void Image15Click() { generate(ProblemType::Image15); }
     void Image16Click() { generate(ProblemType::Image16); }
-    void generate(ProblemType type);
 
     // Hidden commands.
-    void Button1Click(); // print run
-    void Button2Click(); // fill the glyph tables
-    void Button3Click(); // answer calculation on sozai
-    void Button4Click(); // clear of monai; starts by covering the busy dot
-    void Button5Click(); // sample-set tool
-    void Button6Click(); // copy sozai into monai
-    void Button7Click(); // shuffle of monai
+    void Button1Click() { printWorksheets(); }
+    void Button2Click() { fillGlyphTablesFromContainer(); }
+    void Button3Click(); // calculateSozaiAnswer
+    void Button4Click() { clearProblems(); }
+    void Button5Click(); // buildSampleSet with the window's settings
+    void Button6Click(); // copySampleSetToMonai
+    void Button7Click(); // shuffleValidRows
     void BitBtn25Click(); // printer setup
 
     // Seams for tests: what a generator runs, and where the sheets go.
@@ -102,7 +109,6 @@ public:
     void coverBusyDot();
     std::optional<QColor> busyDotColor() const { return m_busyDot; }
 
-    static constexpr QColor Navy { 0, 0, 128 };
     static constexpr QColor BusyYellow { 255, 255, 0 };
     static constexpr QColor BusyAqua { 0, 255, 255 };
     static constexpr QRect BusyDotArea { QPoint(10, 10), QPoint(49, 59) };
@@ -128,8 +134,9 @@ protected:
 private:
     void buildOptionControls();
     void buildHiddenControls();
-    void buildTypePanel();
     void setKeyboardOrder();
+    // fillGlyphTables from the glyph container's pictures; nothing while there is no container.
+    void fillGlyphTablesFromContainer();
     void showSampleCount(std::int32_t count);
     QString fallbackFolder() const;
 

@@ -1,5 +1,7 @@
 #include "typepanel.h"
 
+#include "colours.h"
+#include "fonts.h"
 #include "glyphs.h"
 
 #include <QMouseEvent>
@@ -65,108 +67,92 @@ namespace {
         { "Image16", { 766, 349, 150, 49 }, "panel-three-fractions", T::Image16, false },
     };
 
-    // Rows in the window's order; within a row 5, 10, 20, 30. The uneven lefts and tops are the
-    // window's own and are kept as they are.
-    const CountButtonRow CountButtons[] = {
-        { 65, 208, 56, 5, T::Image9 },
-        { 66, 248, 56, 10, T::Image9 },
-        { 67, 288, 56, 20, T::Image9 },
-        { 68, 328, 56, 30, T::Image9 },
-        { 1, 208, 111, 5, T::Image2 },
-        { 2, 247, 111, 10, T::Image2 },
-        { 3, 286, 111, 20, T::Image2 },
-        { 4, 328, 111, 30, T::Image2 },
-        { 5, 207, 166, 5, T::Image3 },
-        { 6, 246, 166, 10, T::Image3 },
-        { 7, 286, 166, 20, T::Image3 },
-        { 8, 328, 166, 30, T::Image3 },
-        { 9, 208, 223, 5, T::Image4 },
-        { 10, 247, 223, 10, T::Image4 },
-        { 11, 286, 223, 20, T::Image4 },
-        { 12, 328, 223, 30, T::Image4 },
-        { 73, 208, 288, 5, T::Image17 },
-        { 74, 248, 288, 10, T::Image17 },
-        { 75, 287, 287, 20, T::Image17 },
-        { 76, 328, 288, 30, T::Image17 },
-        { 13, 207, 342, 5, T::Image22 },
-        { 14, 246, 342, 10, T::Image22 },
-        { 15, 287, 343, 20, T::Image22 },
-        { 16, 326, 343, 30, T::Image22 },
-        { 17, 207, 398, 5, T::Image23 },
-        { 18, 246, 398, 10, T::Image23 },
-        { 19, 287, 399, 20, T::Image23 },
-        { 20, 326, 399, 30, T::Image23 },
-        { 21, 207, 454, 5, T::Image24 },
-        { 22, 246, 454, 10, T::Image24 },
-        { 23, 287, 455, 20, T::Image24 },
-        { 24, 326, 455, 30, T::Image24 },
-        { 50, 207, 518, 5, T::Image11 },
-        { 51, 246, 518, 10, T::Image11 },
-        { 52, 287, 519, 20, T::Image11 },
-        { 53, 326, 519, 30, T::Image11 },
+    // A count button's place: BitBtnN at (left, top); number 0 where the row has no such button.
+    struct CountButtonPlace {
+        int number;
+        int left;
+        int top;
+    };
+    constexpr std::int32_t Counts[] = { 5, 10, 20, 30 };
+    constexpr int ButtonHeight = 49;
+    constexpr int Narrow = 33;
+    // The three-fraction type's buttons are wider: its row has only three.
+    constexpr int Wide = 46;
 
-        { 69, 568, 56, 5, T::Image19 },
-        { 70, 608, 56, 10, T::Image19 },
-        { 71, 648, 56, 20, T::Image19 },
-        { 72, 688, 56, 30, T::Image19 },
-        { 26, 568, 109, 5, T::Image5 },
-        { 27, 608, 109, 10, T::Image5 },
-        { 28, 649, 109, 20, T::Image5 },
-        { 29, 688, 109, 30, T::Image5 },
-        { 30, 568, 164, 5, T::Image6 },
-        { 31, 608, 164, 10, T::Image6 },
-        { 32, 649, 164, 20, T::Image6 },
-        { 33, 688, 164, 30, T::Image6 },
-        { 34, 567, 220, 5, T::Image7 },
-        { 35, 608, 219, 10, T::Image7 },
-        { 36, 649, 221, 20, T::Image7 },
-        { 37, 688, 221, 30, T::Image7 },
-        { 77, 568, 288, 5, T::Image20 },
-        { 78, 608, 288, 10, T::Image20 },
-        { 79, 648, 288, 20, T::Image20 },
-        { 80, 688, 288, 30, T::Image20 },
-        { 38, 566, 341, 5, T::Image25 },
-        { 39, 607, 341, 10, T::Image25 },
-        { 40, 648, 341, 20, T::Image25 },
-        { 41, 687, 341, 30, T::Image25 },
-        { 42, 566, 396, 5, T::Image26 },
-        { 43, 607, 396, 10, T::Image26 },
-        { 44, 648, 396, 20, T::Image26 },
-        { 45, 687, 396, 30, T::Image26 },
-        { 46, 566, 451, 5, T::Image27 },
-        { 47, 607, 451, 10, T::Image27 },
-        { 48, 648, 451, 20, T::Image27 },
-        { 49, 687, 451, 30, T::Image27 },
-        { 54, 567, 516, 5, T::Image12 },
-        { 55, 607, 516, 10, T::Image12 },
-        { 56, 648, 516, 20, T::Image12 },
-        { 57, 687, 516, 30, T::Image12 },
+    // One type's count buttons, for 5, 10, 20 and 30 problems from left to right, with the width and the
+    // caption colour they share: green for the four reduction blocks, navy for the various-shapes and
+    // mixed-operation types.
+    struct CountButtonRow {
+        ProblemType type;
+        int width;
+        QColor caption;
+        CountButtonPlace buttons[4];
+    };
 
-        { 58, 765, 287, 5, T::Image15 },
-        { 59, 805, 287, 10, T::Image15 },
-        { 60, 844, 287, 20, T::Image15 },
-        { 61, 883, 287, 30, T::Image15 },
+    // Rows in the window's order. The uneven lefts and tops are the window's own and are kept as they are.
+    const CountButtonRow CountButtonRows[] = {
+        { T::Image9, Narrow, Green, { { 65, 208, 56 }, { 66, 248, 56 }, { 67, 288, 56 }, { 68, 328, 56 } } },
+        { T::Image2, Narrow, Green, { { 1, 208, 111 }, { 2, 247, 111 }, { 3, 286, 111 }, { 4, 328, 111 } } },
+        { T::Image3, Narrow, Green, { { 5, 207, 166 }, { 6, 246, 166 }, { 7, 286, 166 }, { 8, 328, 166 } } },
+        { T::Image4, Narrow, Green, { { 9, 208, 223 }, { 10, 247, 223 }, { 11, 286, 223 }, { 12, 328, 223 } } },
+        { T::Image17, Narrow, Green, { { 73, 208, 288 }, { 74, 248, 288 }, { 75, 287, 287 }, { 76, 328, 288 } } },
+        { T::Image22, Narrow, Green, { { 13, 207, 342 }, { 14, 246, 342 }, { 15, 287, 343 }, { 16, 326, 343 } } },
+        { T::Image23, Narrow, Green, { { 17, 207, 398 }, { 18, 246, 398 }, { 19, 287, 399 }, { 20, 326, 399 } } },
+        { T::Image24, Narrow, Green, { { 21, 207, 454 }, { 22, 246, 454 }, { 23, 287, 455 }, { 24, 326, 455 } } },
+        { T::Image11, Narrow, Navy, { { 50, 207, 518 }, { 51, 246, 518 }, { 52, 287, 519 }, { 53, 326, 519 } } },
+
+        { T::Image19, Narrow, Green, { { 69, 568, 56 }, { 70, 608, 56 }, { 71, 648, 56 }, { 72, 688, 56 } } },
+        { T::Image5, Narrow, Green, { { 26, 568, 109 }, { 27, 608, 109 }, { 28, 649, 109 }, { 29, 688, 109 } } },
+        { T::Image6, Narrow, Green, { { 30, 568, 164 }, { 31, 608, 164 }, { 32, 649, 164 }, { 33, 688, 164 } } },
+        { T::Image7, Narrow, Green, { { 34, 567, 220 }, { 35, 608, 219 }, { 36, 649, 221 }, { 37, 688, 221 } } },
+        { T::Image20, Narrow, Green, { { 77, 568, 288 }, { 78, 608, 288 }, { 79, 648, 288 }, { 80, 688, 288 } } },
+        { T::Image25, Narrow, Green, { { 38, 566, 341 }, { 39, 607, 341 }, { 40, 648, 341 }, { 41, 687, 341 } } },
+        { T::Image26, Narrow, Green, { { 42, 566, 396 }, { 43, 607, 396 }, { 44, 648, 396 }, { 45, 687, 396 } } },
+        { T::Image27, Narrow, Green, { { 46, 566, 451 }, { 47, 607, 451 }, { 48, 648, 451 }, { 49, 687, 451 } } },
+        { T::Image12, Narrow, Navy, { { 54, 567, 516 }, { 55, 607, 516 }, { 56, 648, 516 }, { 57, 687, 516 } } },
+
+        { T::Image15, Narrow, Navy, { { 58, 765, 287 }, { 59, 805, 287 }, { 60, 844, 287 }, { 61, 883, 287 } } },
         // The three-fraction type has no 30 button.
-        { 62, 765, 404, 5, T::Image16 },
-        { 63, 817, 404, 10, T::Image16 },
-        { 64, 869, 404, 20, T::Image16 },
+        { T::Image16, Wide, Navy, { { 62, 765, 404 }, { 63, 817, 404 }, { 64, 869, 404 } } },
     };
 }
 
 std::span<const PictureRow> panelPictures() { return Pictures; }
-std::span<const CountButtonRow> countButtons() { return CountButtons; }
 
-QColor countCaptionColour(ProblemType type)
+CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions)
 {
-    switch (type) {
-    case T::Image11:
-    case T::Image12:
-    case T::Image15:
-    case T::Image16:
-        return QColor(0, 0, 128);
-    default:
-        return QColor(0, 128, 0);
+    for (const PictureRow& entry : Pictures) {
+        auto* picture = new PanelPicture(QString::fromLatin1(entry.picture), parent);
+        picture->setObjectName(QString::fromLatin1(entry.name));
+        picture->setGeometry(entry.geometry);
+        picture->setActive(entry.active);
+        if (entry.active && entry.type) {
+            const ProblemType type = *entry.type;
+            QObject::connect(
+                picture, &PanelPicture::clicked, parent, [start = actions.startType, type] { start(type); });
+        }
     }
+
+    CountButtons buttons {};
+    const QFont captionFont = uiFont(24, true);
+    for (const CountButtonRow& row : CountButtonRows) {
+        for (std::size_t i = 0; i < std::size(row.buttons); ++i) {
+            const CountButtonPlace& place = row.buttons[i];
+            if (place.number == 0)
+                continue;
+            const std::int32_t count = Counts[i];
+            auto* button = new QPushButton(QString::number(count), parent);
+            button->setObjectName(QStringLiteral("BitBtn%1").arg(place.number));
+            button->setGeometry(place.left, place.top, row.width, ButtonHeight);
+            button->setFont(captionFont);
+            setTextColour(button, QPalette::ButtonText, row.caption);
+            const ProblemType type = row.type;
+            QObject::connect(button, &QPushButton::clicked, parent,
+                [start = actions.startTypeWithCount, type, count] { start(type, count); });
+            buttons[static_cast<std::size_t>(place.number)] = button;
+        }
+    }
+    return buttons;
 }
 
 } // namespace quorvel

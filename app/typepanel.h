@@ -1,11 +1,14 @@
 #pragma once
 
-#include "generation.h"
+#include "problemtypes.h"
 
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -39,19 +42,19 @@ struct PictureRow {
     bool active; // a click on the picture itself starts its type
 };
 
-// The single table of count buttons: which button, where, which count, which type it starts.
-struct CountButtonRow {
-    int number; // BitBtnN
-    int left;
-    int top;
-    int count;
-    ProblemType type;
+std::span<const PictureRow> panelPictures();
+
+// What the panel's clicks start.
+struct TypePanelActions {
+    std::function<void(ProblemType)> startType; // an active picture
+    std::function<void(ProblemType, std::int32_t count)> startTypeWithCount; // a count button
 };
 
-std::span<const PictureRow> panelPictures();
-std::span<const CountButtonRow> countButtons();
+// The count buttons by number: [N] is BitBtnN; null at 0 and at 25, which is the printer setup.
+using CountButtons = std::array<QPushButton*, 81>;
 
-// Green captions for the four reduction blocks; navy for the various and mixed-operation types.
-QColor countCaptionColour(ProblemType type);
+// Builds the panel's pictures and its 79 count buttons on parent, at their fixed places in its client
+// area (pixels), and connects their clicks to actions. The widgets belong to parent.
+CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions);
 
 } // namespace quorvel

@@ -4,7 +4,8 @@
 //   quorvel_bench --benchmark_filter=PrintSheet
 
 #include "glyphset.h"
-#include "printfixtures.h"
+#include "offscreenapp.h"
+#include "printrun.h"
 #include "qtprinttarget.h"
 #include "tables.h"
 
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <iterator>
 #include <memory>
 
 using namespace quorvel;
@@ -24,15 +26,15 @@ void ensureApp()
 {
     if (QCoreApplication::instance())
         return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     static int argc = 1;
     static char name[] = "quorvel_bench";
     static char* argv[] = { name, nullptr };
     static QGuiApplication app(argc, argv);
 }
 
-// Busy sheets: mixed numbers, two-digit denominators, three operands, four-digit answers.
+// Busy sheets: mixed numbers, two-digit denominators, three operands, four-digit answers; 100 rows of them
+// in turn.
 void fillRows()
 {
     const Problem rows[] = {
@@ -42,7 +44,11 @@ void fillRows()
         { 0, 5, 6, 0, 2, 3, 1, 0, 5, 9, 0, 3, 4, 2, 0, 0 },
         { 12, 7, 9, 0, 8, 11, 2, 17, 23, 88, 0, 0, 0, 0, 0, 0 },
     };
-    test::fillMonaiCycling(programTables(), rows, 100);
+    ProblemTables& tables = programTables();
+    tables.clearMonai();
+    for (std::int32_t i = 1; i <= 100; ++i)
+        row(tables.monai, i) = rows[static_cast<std::size_t>(i - 1) % std::size(rows)];
+    tables.ValidCount = 100;
 }
 
 void PrintSheetThroughQt(benchmark::State& state)
@@ -62,7 +68,7 @@ void PrintSheetThroughQt(benchmark::State& state)
     CupsSpooler spooler;
     for (auto _ : state) {
         const auto target = makePrintTarget(Destination::File, settings, spooler, {});
-        test::FixedPrintOptions options(sheets, 30, true);
+        FixedPrintOptions options(sheets, 30, true);
         const PrintRunResult result = printSheets(programTables(), *target, glyphs, options, random);
         if (!result.status.ok || result.sheetsPrinted != sheets)
             state.SkipWithError("the sheet was not printed");
@@ -94,7 +100,7 @@ void PrintSheetToDefaultPrinter(benchmark::State& state)
 
     for (auto _ : state) {
         PrinterTarget target(settings, spooler);
-        test::FixedPrintOptions options(1, 30, true);
+        FixedPrintOptions options(1, 30, true);
         if (!printSheets(programTables(), target, glyphs, options, random).status.ok)
             state.SkipWithError("the printer refused the job");
     }

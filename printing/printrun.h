@@ -26,6 +26,25 @@ public:
     virtual bool withAnswers() = 0;
 };
 
+// Options fixed for a whole run: for tools, tests and benchmarks.
+class FixedPrintOptions : public PrintOptions {
+public:
+    FixedPrintOptions(std::int32_t sheets, std::int32_t perSheet, bool answers)
+        : m_sheets(sheets)
+        , m_perSheet(perSheet)
+        , m_answers(answers)
+    {
+    }
+    std::int32_t sheetCount() override { return m_sheets; }
+    std::int32_t countPerSheet() override { return m_perSheet; }
+    bool withAnswers() override { return m_answers; }
+
+private:
+    std::int32_t m_sheets;
+    std::int32_t m_perSheet;
+    bool m_answers;
+};
+
 // What a sheet is drawn with: the header, then each cell's problem row and its answer. The default draws
 // the glyphs; tests substitute a recorder to see which rows landed in which cells.
 class SheetPainter {

@@ -35,9 +35,9 @@ inline constexpr std::int32_t SampleSetSize = 9999;
 inline constexpr std::int32_t SampleCopyRows = 50000;
 
 // Reduces the operand fractions in place, writes the answer (fraction part proper and reduced on its
-// own) and the four marks into slots 10..13 (CWhole, CNum, CDen, Op2 of the row). Needs ADen >= 1, BDen >= 1 and Op 1 or 2.
-// Changes slots 1, 2, 4, 5 and 7..13 only. A divisor of zero (B is zero in a divide) leaves the
-// answer 0, 0, 0.
+// own) and the four marks into slots 10..13 (CWhole, CNum, CDen, Op2 of the row). Needs ADen >= 1,
+// BDen >= 1 and Op 1 or 2. Changes slots 1, 2, 4, 5 and 7..13 only. A divisor of zero (B is zero in a
+// divide) leaves the answer 0, 0, 0.
 void calculateAnswer(Problem& problem);
 
 // calculateAnswer on row number ProblemIndex (1-based) of sozai; nothing when the cursor is on no row.

@@ -1,14 +1,15 @@
 // main() for GoogleTest executables that need a Qt Gui application (pictures, printers) but never a
 // display. Test discovery runs without ctest's environment, hence the offscreen default here.
 
+#include "offscreenapp.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    quorvel::preferOffscreenPlatform();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

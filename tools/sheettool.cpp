@@ -14,6 +14,7 @@
 
 #include "draw.h"
 #include "glyphset.h"
+#include "offscreenapp.h"
 #include "pagelayout.h"
 #include "pdfdocument.h"
 #include "qtsurface.h"
@@ -290,9 +291,7 @@ int render(const QStringList& args)
 
 int main(int argc, char* argv[])
 {
-    // Pictures and PDF output need a Gui application, but never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QGuiApplication app(argc, argv);
     QStringList args = QGuiApplication::arguments();
     args.removeFirst();

@@ -1,13 +1,14 @@
 #include "fonts.h"
 #include "form1.h"
 #include "tables.h"
-#include "testutil.h"
+#include "windowkit.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QTest>
 
 using namespace quorvel;
+using test::WindowHarness;
 
 namespace {
 QColor colourOf(const QWidget* w, QPalette::ColorRole role) { return w->palette().color(role); }
@@ -15,26 +16,25 @@ QColor colourOf(const QWidget* w, QPalette::ColorRole role) { return w->palette(
 
 class TestForm1 : public QObject {
     Q_OBJECT
-    test::OwnTables t;
 private slots:
     void initTestCase() { installFontSubstitutes(); }
 
     void startupDefaults()
     {
-        TForm1 form(*t);
-        QCOMPARE(form.SpinEdit1->value(), 1);
-        QCOMPARE(form.SpinEdit2->value(), 30);
-        QCOMPARE(form.SpinEdit3->value(), 1);
-        QCOMPARE(form.SpinEdit4->value(), 36);
-        QCOMPARE(form.SpinEdit5->value(), 25);
-        QVERIFY(!form.CheckBox1->isChecked());
+        WindowHarness h;
+        QCOMPARE(h.form.SpinEdit1->value(), 1);
+        QCOMPARE(h.form.SpinEdit2->value(), 30);
+        QCOMPARE(h.form.SpinEdit3->value(), 1);
+        QCOMPARE(h.form.SpinEdit4->value(), 36);
+        QCOMPARE(h.form.SpinEdit5->value(), 25);
+        QVERIFY(!h.form.CheckBox1->isChecked());
 
-        QCOMPARE(form.size(), QSize(932, 623));
-        QCOMPARE(colourOf(&form, QPalette::Window), QColor(0, 0, 128));
-        QVERIFY(form.windowTitle().startsWith("Quorvel "));
-        QVERIFY(form.windowTitle().size() > QStringLiteral("Quorvel ").size());
-        QCOMPARE(form.Label4->text(), form.windowTitle());
-        QVERIFY(!form.windowIcon().isNull());
+        QCOMPARE(h.form.size(), QSize(932, 623));
+        QCOMPARE(colourOf(&h.form, QPalette::Window), QColor(0, 0, 128));
+        QVERIFY(h.form.windowTitle().startsWith("Quorvel "));
+        QVERIFY(h.form.windowTitle().size() > QStringLiteral("Quorvel ").size());
+        QCOMPARE(h.form.Label4->text(), h.form.windowTitle());
+        QVERIFY(!h.form.windowIcon().isNull());
     }
 
     void visibleControls_data()
@@ -66,9 +66,9 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(QColor, textColour);
 
-        TForm1 form(*t);
-        form.show();
-        auto* w = form.findChild<QWidget*>(name);
+        WindowHarness h;
+        h.form.show();
+        auto* w = h.form.findChild<QWidget*>(name);
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->geometry(), geometry);
@@ -93,112 +93,104 @@ private slots:
 
     void spinBounds()
     {
-        TForm1 form(*t);
-        QVERIFY(!form.SpinEdit1->isBounded());
-        QVERIFY(!form.SpinEdit2->isBounded());
-        QCOMPARE(std::pair(form.SpinEdit3->minimum(), form.SpinEdit3->maximum()), std::pair(1, 2));
-        QCOMPARE(std::pair(form.SpinEdit4->minimum(), form.SpinEdit4->maximum()), std::pair(20, 9999));
-        QCOMPARE(std::pair(form.SpinEdit5->minimum(), form.SpinEdit5->maximum()), std::pair(20, 9999));
+        WindowHarness h;
+        QVERIFY(!h.form.SpinEdit1->isBounded());
+        QVERIFY(!h.form.SpinEdit2->isBounded());
+        QCOMPARE(std::pair(h.form.SpinEdit3->minimum(), h.form.SpinEdit3->maximum()), std::pair(1, 2));
+        QCOMPARE(std::pair(h.form.SpinEdit4->minimum(), h.form.SpinEdit4->maximum()), std::pair(20, 9999));
+        QCOMPARE(std::pair(h.form.SpinEdit5->minimum(), h.form.SpinEdit5->maximum()), std::pair(20, 9999));
     }
 
     void hiddenControlsStayHiddenAndTakeNoFocus()
     {
-        TForm1 form(*t);
-        form.show();
+        WindowHarness h;
+        h.form.show();
         const QStringList captions = { "Button1print", "Button2数画像", "Button3答え計算", "Button4配列クリア", "test",
             "Button6monai=sozai", "Button7" };
         for (int i = 1; i <= 7; ++i) {
-            auto* button = form.findChild<QPushButton*>(QStringLiteral("Button%1").arg(i));
+            auto* button = h.form.findChild<QPushButton*>(QStringLiteral("Button%1").arg(i));
             QVERIFY(button);
             QCOMPARE(button->text(), captions[i - 1]);
             QVERIFY(!button->isVisible());
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         }
         for (const char* name : { "SpinEdit2", "SpinEdit3" }) {
-            auto* spin = form.findChild<SpinField*>(name);
+            auto* spin = h.form.findChild<SpinField*>(name);
             QVERIFY(spin);
             QVERIFY(!spin->isVisible());
             QCOMPARE(spin->focusPolicy(), Qt::NoFocus);
         }
 
         // Walking the whole tab chain never lands on a hidden control.
-        QWidget* w = form.BitBtn25;
+        QWidget* w = h.form.BitBtn25;
         for (int steps = 0; steps < 200; ++steps) {
             w = w->nextInFocusChain();
-            if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&form) && w->isEnabled())
+            if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&h.form) && w->isEnabled())
                 QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
         }
     }
 
     void clearZeroesMonaiAndCoversTheDot()
     {
-        TForm1 form(*t);
-        t->monai[0].AWhole = 3;
-        t->monai[TableRows - 1].Spare15 = 9;
-        t->sozai[5].ANum = 4;
-        t->ProblemIndex = 7;
-        t->ValidCount = 8;
-        form.drawBusyDot(TForm1::BusyYellow);
-        QCOMPARE(form.busyDotColor(), std::optional<QColor>(TForm1::BusyYellow));
+        WindowHarness h;
+        h.t->monai[0].AWhole = 3;
+        h.t->monai[TableRows - 1].Spare15 = 9;
+        h.t->sozai[5].ANum = 4;
+        h.t->ProblemIndex = 7;
+        h.t->ValidCount = 8;
+        h.form.drawBusyDot(TForm1::BusyYellow);
+        QCOMPARE(h.form.busyDotColor(), std::optional<QColor>(TForm1::BusyYellow));
 
-        form.Button4Click();
-        QVERIFY(!form.busyDotColor());
-        QCOMPARE(t->monai[0], Problem {});
-        QCOMPARE(t->monai[TableRows - 1], Problem {});
+        h.form.Button4Click();
+        QVERIFY(!h.form.busyDotColor());
+        QCOMPARE(h.t->monai[0], Problem {});
+        QCOMPARE(h.t->monai[TableRows - 1], Problem {});
         // The clear touches monai only.
-        QCOMPARE(t->sozai[5].ANum, 4);
-        QCOMPARE(t->ProblemIndex, 7);
-        QCOMPARE(t->ValidCount, 8);
-        form.Button4Click();
-        QCOMPARE(t->monai[0], Problem {});
-        t->sozai[5] = {};
+        QCOMPARE(h.t->sozai[5].ANum, 4);
+        QCOMPARE(h.t->ProblemIndex, 7);
+        QCOMPARE(h.t->ValidCount, 8);
+        h.form.Button4Click();
+        QCOMPARE(h.t->monai[0], Problem {});
     }
 
     void hiddenToolButtonsRunTheSampleSetTools()
     {
-        TForm1 form(*t);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.SpinEdit3->setValue(2);
-        form.HiddenButtons[5]->click();
-        QCOMPARE(t->ValidCount, 10000);
-        QCOMPARE(t->ProblemIndex, 10000);
-        QCOMPARE(row(t->sozai, 1).Op, 2);
-        QCOMPARE(row(t->sozai, 9999).Op, 2);
-        QCOMPARE(row(t->sozai, 10000), Problem {});
+        WindowHarness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+        h.form.SpinEdit3->setValue(2);
+        h.form.HiddenButtons[5]->click();
+        QCOMPARE(h.t->ValidCount, 10000);
+        QCOMPARE(h.t->ProblemIndex, 10000);
+        QCOMPARE(row(h.t->sozai, 1).Op, 2);
+        QCOMPARE(row(h.t->sozai, 9999).Op, 2);
+        QCOMPARE(row(h.t->sozai, 10000), Problem {});
 
         // The running count is written on the window at (10, 20).
-        const QImage shot = form.grab(QRect(10, 20, 60, 20)).toImage();
-        int ink = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                ink += shot.pixelColor(x, y) != QColor(0, 0, 128);
+        const QImage shot = h.form.grab(QRect(10, 20, 60, 20)).toImage();
+        const int ink = test::countPixels(shot, shot.rect(), [](QRgb pixel) { return pixel != qRgb(0, 0, 128); });
         QVERIFY(ink > 10);
 
-        form.HiddenButtons[6]->click();
-        QCOMPARE(row(t->monai, 1), row(t->sozai, 1));
-        QCOMPARE(row(t->monai, 9999), row(t->sozai, 9999));
-        t->sozai.fill(Problem {});
-        t->clearMonai();
+        h.form.HiddenButtons[6]->click();
+        QCOMPARE(row(h.t->monai, 1), row(h.t->sozai, 1));
+        QCOMPARE(row(h.t->monai, 9999), row(h.t->sozai, 9999));
     }
 
     void busyDotPaintsInsideTheCoveredArea()
     {
-        TForm1 form(*t);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.drawBusyDot(TForm1::BusyAqua);
-        const QImage shot = form.grab().toImage();
-        int inside = 0, outside = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-                if (shot.pixelColor(x, y) == TForm1::BusyAqua)
-                    (TForm1::BusyDotArea.contains(x, y) ? inside : outside)++;
+        WindowHarness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+        h.form.drawBusyDot(TForm1::BusyAqua);
+        const QImage shot = h.form.grab().toImage();
+        const auto aqua = [](QRgb pixel) { return pixel == TForm1::BusyAqua.rgb(); };
+        const int inside = test::countPixels(shot, TForm1::BusyDotArea, aqua);
+        const int outside = test::countPixels(shot, QRect(0, 0, 100, 100), aqua) - inside;
         QVERIFY(inside > 20);
         QCOMPARE(outside, 0);
 
-        form.coverBusyDot();
-        const QImage covered = form.grab().toImage();
+        h.form.coverBusyDot();
+        const QImage covered = h.form.grab().toImage();
         // The block label below reaches a few pixels into the covered area; above it all is navy again.
         for (int y = TForm1::BusyDotArea.top(); y < 55; ++y)
             for (int x = TForm1::BusyDotArea.left(); x <= TForm1::BusyDotArea.right(); ++x)

@@ -3,7 +3,7 @@
 
 #include "form1.h"
 #include "form2.h"
-#include "printfixtures.h"
+#include "printkit.h"
 #include "printreport.h"
 #include "recordingsurface.h"
 #include "testutil.h"

@@ -1,9 +1,9 @@
 #include "form1.h"
-#include "form2.h"
+#include "printkit.h"
 #include "recordingsurface.h"
 #include "tables.h"
-#include "testutil.h"
 #include "typepanel.h"
+#include "windowkit.h"
 
 #include <QTest>
 
@@ -11,52 +11,16 @@
 #include <optional>
 
 using namespace quorvel;
+using test::WindowHarness;
 
 namespace {
 
-// Counts jobs and records what each sheet drew.
-class RecordingTarget final : public PrintTarget {
-public:
-    std::vector<RecordingSurface>* sheets;
-    explicit RecordingTarget(std::vector<RecordingSurface>* s)
-        : sheets(s)
-    {
-    }
-    PageSize pageSize() override { return { 4961, 7016 }; }
-    JobStatus beginJob(const PrintJob&) override
-    {
-        sheets->emplace_back();
-        return JobStatus::success();
-    }
-    DrawingSurface& surface() override { return sheets->back(); }
-    JobStatus endJob() override { return JobStatus::success(); }
-};
-
-// Problems per sheet as the sheet shows them: one circled number per cell.
-int cellsOn(const RecordingSurface& sheet)
-{
-    return static_cast<int>(std::count_if(sheet.operations().begin(), sheet.operations().end(),
-        [](const std::string& op) { return op.rfind("glyph number ", 0) == 0; }));
-}
+// Problems on a sheet printed without answers: one circled number per cell.
+int cellsOn(const RecordingSurface& sheet) { return static_cast<int>(test::circledNumbers(sheet).size()); }
 
 // A window whose generators and printer are recorded instead of run.
-struct Harness {
-    test::OwnTables t;
-    TForm1 form { *t };
-    std::vector<std::string> generated;
-    std::vector<RecordingSurface> sheets;
-
-    Harness()
-    {
-        form.setGenerator([this](ProblemTables&, ProblemType type, RandomSource&, AnswerLimits& limits) {
-            generated.emplace_back(handlerName(type));
-            // A real run reads the limits; keep that visible to the recording.
-            (void)limits.denominatorLimit();
-        });
-        form.setPrintTargetFactory(
-            [this](Destination, const PrinterSettings&) { return std::make_unique<RecordingTarget>(&sheets); });
-        form.FormCreate();
-    }
+struct Harness : WindowHarness {
+    Harness() { recordGenerators(); }
 };
 
 struct Row {
@@ -96,7 +60,6 @@ constexpr int Counts[] = { 5, 10, 20, 30 };
 
 class TestTypePanel : public QObject {
     Q_OBJECT
-    test::OwnTables t;
 private slots:
     void everyCountButtonSetsItsCountAndStartsItsType_data()
     {
@@ -142,28 +105,24 @@ private slots:
         QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(h.form.SpinEdit2->value(), count);
         QCOMPARE(h.generated, std::vector<std::string> { handler.toStdString() });
-        QCOMPARE(h.sheets.size(), std::size_t(1));
-        QCOMPARE(cellsOn(h.sheets[0]), count);
+        QCOMPARE(h.printed.sheets.size(), std::size_t(1));
+        QCOMPARE(cellsOn(h.printed.sheets[0]), count);
     }
 
     void everyTypeGeneratesAndPrintsThroughItsHandler()
     {
         // The real generators this time; only the printer is recorded.
-        TForm1 form(*t);
-        TForm2 glyphs;
-        form.setGlyphContainer(&glyphs);
-        std::vector<RecordingSurface> sheets;
-        form.setPrintTargetFactory(
-            [&](Destination, const PrinterSettings&) { return std::make_unique<RecordingTarget>(&sheets); });
+        WindowHarness h;
+        h.attachGlyphs();
         for (ProblemType type : AllProblemTypes) {
-            sheets.clear();
-            form.generate(type);
+            h.printed.sheets.clear();
+            h.form.generate(type);
             const QByteArray name(handlerName(type).data(), static_cast<int>(handlerName(type).size()));
-            QVERIFY2(t->ValidCount > 30, name.constData());
-            QVERIFY2(row(t->monai, t->ValidCount).Op != 0 && row(t->monai, t->ValidCount + 1) == Problem {},
+            QVERIFY2(h.t->ValidCount > 30, name.constData());
+            QVERIFY2(row(h.t->monai, h.t->ValidCount).Op != 0 && row(h.t->monai, h.t->ValidCount + 1) == Problem {},
                 name.constData());
-            QCOMPARE(sheets.size(), std::size_t(1));
-            QCOMPARE(cellsOn(sheets[0]), 30);
+            QCOMPARE(h.printed.sheets.size(), std::size_t(1));
+            QCOMPARE(cellsOn(h.printed.sheets[0]), 30);
         }
     }
 
@@ -186,7 +145,7 @@ private slots:
             QTest::mouseClick(picture, Qt::LeftButton);
         }
         QVERIFY(h.generated.empty());
-        QVERIFY(h.sheets.empty());
+        QVERIFY(h.printed.sheets.empty());
         QCOMPARE(h.form.SpinEdit2->value(), 30);
         QCOMPARE(h.t->monai[0].AWhole, 5);
     }
@@ -208,9 +167,9 @@ private slots:
         h.form.SpinEdit1->setValue(2);
         QTest::mouseClick(h.form.findChild<PanelPicture*>("Image19"), Qt::LeftButton);
         QCOMPARE(h.generated, std::vector<std::string> { "Image19Click" });
-        QCOMPARE(h.sheets.size(), std::size_t(2));
-        QCOMPARE(cellsOn(h.sheets[0]), 30);
-        QCOMPARE(cellsOn(h.sheets[1]), 30);
+        QCOMPARE(h.printed.sheets.size(), std::size_t(2));
+        QCOMPARE(cellsOn(h.printed.sheets[0]), 30);
+        QCOMPARE(cellsOn(h.printed.sheets[1]), 30);
     }
 
     void activePictureKeepsTheLastChosenCount()
@@ -220,8 +179,8 @@ private slots:
         QTest::mouseClick(h.form.findChild<QPushButton*>("BitBtn30"), Qt::LeftButton); // Image6's 5
         QTest::mouseClick(h.form.findChild<PanelPicture*>("Image9"), Qt::LeftButton);
         QCOMPARE(h.generated, (std::vector<std::string> { "Image6Click", "Image9Click" }));
-        QCOMPARE(h.sheets.size(), std::size_t(2));
-        QCOMPARE(cellsOn(h.sheets[1]), 5);
+        QCOMPARE(h.printed.sheets.size(), std::size_t(2));
+        QCOMPARE(cellsOn(h.printed.sheets[1]), 5);
 
         for (const char* name : { "Image17", "Image20" })
             QTest::mouseClick(h.form.findChild<PanelPicture*>(name), Qt::LeftButton);
@@ -231,18 +190,17 @@ private slots:
 
     void busyDotIsYellowWhileGeneratingAndAquaWhilePrinting()
     {
-        TForm1 form(*t);
+        WindowHarness h;
         std::vector<std::optional<QColor>> seen;
-        std::vector<RecordingSurface> sheets;
-        form.setGenerator(
-            [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(form.busyDotColor()); });
-        form.setPrintTargetFactory([&](Destination, const PrinterSettings&) {
-            seen.push_back(form.busyDotColor());
-            return std::make_unique<RecordingTarget>(&sheets);
+        h.form.setGenerator(
+            [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(h.form.busyDotColor()); });
+        h.form.setPrintTargetFactory([&](Destination, const PrinterSettings&) {
+            seen.push_back(h.form.busyDotColor());
+            return std::make_unique<test::RecordingTarget>(h.printed);
         });
-        form.Image20Click();
+        h.form.Image20Click();
         QCOMPARE(seen, (std::vector<std::optional<QColor>> { TForm1::BusyYellow, TForm1::BusyAqua }));
-        QVERIFY(!form.busyDotColor());
+        QVERIFY(!h.form.busyDotColor());
     }
 
     void aLimitTypedButNotLeftIsReadAsTyped()

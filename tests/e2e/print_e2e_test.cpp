@@ -3,7 +3,8 @@
 
 #include "glyphset.h"
 #include "pagelayout.h"
-#include "printfixtures.h"
+#include "printkit.h"
+#include "printrun.h"
 #include "qtprinttarget.h"
 #include "tables.h"
 #include "testutil.h"
@@ -127,11 +128,9 @@ public:
     int ink(int left, int top, int right, int bottom) const
     {
         const auto scale = [](int v) { return v * Dpi / PrintResolution; };
-        int dark = 0;
-        for (int y = scale(top + m_origin.y()); y < scale(bottom + m_origin.y()); ++y)
-            for (int x = scale(left + m_origin.x()); x < scale(right + m_origin.x()); ++x)
-                dark += qGray(m_image.pixel(x, y)) < 128;
-        return dark;
+        const QPoint topLeft(scale(left + m_origin.x()), scale(top + m_origin.y()));
+        const QPoint pastBottomRight(scale(right + m_origin.x()), scale(bottom + m_origin.y()));
+        return test::inkCount(m_image, QRect(topLeft, pastBottomRight - QPoint(1, 1)), 128);
     }
 
 private:
@@ -158,7 +157,7 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     PrinterTarget target(settings, spooler);
     ASSERT_EQ(target.pageSize(), (PageSize { printable.width(), printable.height() }));
     Rng random(Rng::clockSeed());
-    test::FixedPrintOptions options(3, 30, true);
+    FixedPrintOptions options(3, 30, true);
 
     const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
 
@@ -213,7 +212,7 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
     test::OwnTables t;
     GlyphFixture glyphs;
     QTemporaryDir dir;
-    test::FixedPrintOptions options(3, 30, true);
+    FixedPrintOptions options(3, 30, true);
 
     {
         SCOPED_TRACE("output to a file chosen in the print dialog");

@@ -1,5 +1,6 @@
 #include "glyphs.h"
 #include "glyphset.h"
+#include "printkit.h"
 
 #include <QFile>
 #include <QImage>
@@ -68,13 +69,10 @@ TEST(GlyphSet, TablesPointIntoTheSetInSlotOrder)
         EXPECT_EQ(tables.NumberGlyphs[static_cast<std::size_t>(n)], &set.circled(n)) << n;
 }
 
+// Any pixel that is not white.
 bool hasInk(const QImage& image)
 {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255))
-                return true;
-    return false;
+    return test::countPixels(image, image.rect(), [](QRgb pixel) { return pixel != qRgb(255, 255, 255); }) > 0;
 }
 
 TEST(GlyphPicture, UnreadableFilesGiveEmptyPicturesThatDrawNothing)

@@ -35,7 +35,7 @@ const LayoutCase layoutCases[] = {
     { "tiny page", 19, 9, 30, true, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0 },
 };
 
-TEST(PageLayout, MatchesTheReferenceTable)
+TEST(PageLayout, BandsCellsAndGlyphSizesFollowThePageTheCountAndTheAnswerStrip)
 {
     for (const LayoutCase& c : layoutCases) {
         SCOPED_TRACE(c.why);

@@ -1,3 +1,4 @@
+#include "printrun.h"
 #include "qtprinttarget.h"
 #include "tables.h"
 #include "testutil.h"
@@ -8,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "printfixtures.h"
+#include "printkit.h"
 
 using namespace quorvel;
 
@@ -57,7 +58,7 @@ TEST(QtPrintTarget, EverySheetIsOneJobOfOnePageWithThePrintersOptions)
     settings.copyCount = 2;
     PrinterTarget target(settings, spooler);
     Rng random(1);
-    test::FixedPrintOptions options(3, 5, true);
+    FixedPrintOptions options(3, 5, true);
 
     const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
 
@@ -99,7 +100,7 @@ TEST(QtPrintTarget, NoPrinterAndNoSheetsLeavesNoFile)
     RecordingSpooler spooler;
     const auto target = makePrintTarget(Destination::NoPrinterPdf, a4Settings(), spooler, dir.path());
     Rng random(1);
-    test::FixedPrintOptions options(0, 5, false);
+    FixedPrintOptions options(0, 5, false);
 
     const PrintRunResult outcome = printSheets(*t, *target, {}, options, random);
 
@@ -116,7 +117,7 @@ TEST(QtPrintTarget, AFileThatCannotBeWrittenStopsTheRunAndIsNamed)
     RecordingSpooler spooler;
     const auto target = makePrintTarget(Destination::File, settings, spooler, {});
     Rng random(1);
-    test::FixedPrintOptions options(3, 5, false);
+    FixedPrintOptions options(3, 5, false);
 
     const PrintRunResult outcome = printSheets(*t, *target, {}, options, random);
 

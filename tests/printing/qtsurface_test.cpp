@@ -1,5 +1,6 @@
 #include "draw.h"
 #include "glyphset.h"
+#include "printkit.h"
 #include "qtsurface.h"
 #include "recordingsurface.h"
 
@@ -16,17 +17,7 @@ using namespace quorvel;
 
 namespace {
 
-bool isInk(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 160; }
-
-int inkCount(const QImage& image, const QRect& area)
-{
-    int count = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            count += isInk(image, x, y) ? 1 : 0;
-    return count;
-}
+using test::inkCount;
 
 // Where the recorder says marks go: glyph boxes and the pixel rows a 2-pixel bar covers.
 struct Marks {
@@ -112,7 +103,7 @@ TEST_F(QtSurfaceRendering, InkStaysInsideGlyphBoxesAndBars)
     int stray = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (isInk(image, x, y)
+            if (test::isInk(image.pixel(x, y))
                 && std::none_of(allowed.begin(), allowed.end(), [&](const QRect& r) { return r.contains(x, y); }))
                 ++stray;
     EXPECT_EQ(stray, 0);

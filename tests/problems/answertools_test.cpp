@@ -190,15 +190,6 @@ TEST(SampleSet, PinnedDrawsLimitsAndDuplicates)
     EXPECT_EQ(row(t->sozai, 10001).AWhole, 5);
 }
 
-struct Fraction {
-    std::int64_t num;
-    std::int64_t den;
-};
-
-Fraction mixed(std::int64_t whole, std::int64_t num, std::int64_t den) { return { whole * den + num, den }; }
-
-bool sameValue(Fraction a, Fraction b) { return a.num * b.den == b.num * a.den; }
-
 // A full set from a fixed seed, checked row by row against exact fractions.
 TEST(SampleSet, FullSetFromFixedSeed)
 {
@@ -241,11 +232,9 @@ TEST(SampleSet, FullSetFromFixedSeed)
                     return false;
                 if (p.AnsNum < 0 || p.AnsNum >= p.AnsDen || (p.AnsNum > 0 && std::gcd(p.AnsNum, p.AnsDen) != 1))
                     return false;
-                const Fraction a = mixed(p.AWhole, p.ANum, p.ADen);
-                const Fraction b = mixed(p.BWhole, p.BNum, p.BDen);
-                const Fraction exact = operation == 1 ? Fraction { a.num * b.num, a.den * b.den }
-                                                      : Fraction { a.num * b.den, a.den * b.num };
-                if (!sameValue(mixed(p.AnsWhole, p.AnsNum, p.AnsDen), exact))
+                const test::Fraction a = test::operandA(p);
+                const test::Fraction b = test::operandB(p);
+                if (!(test::answerOf(p) == test::apply(a, operation, b)))
                     return false;
                 // The fraction part was reduced exactly when its denominator moved off the unreduced one.
                 const std::int64_t unreduced = operation == 1 ? a.den * b.den : a.den * b.num;

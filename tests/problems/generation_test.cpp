@@ -16,23 +16,6 @@ using namespace quorvel;
 
 namespace {
 
-class CountingRandom final : public RandomSource {
-public:
-    explicit CountingRandom(std::uint64_t seed)
-        : m_rng(seed)
-    {
-    }
-    std::int32_t R(std::int32_t n) override
-    {
-        ++calls;
-        return m_rng.R(n);
-    }
-    std::int64_t calls = 0;
-
-private:
-    Rng m_rng;
-};
-
 // Types whose candidates always make the same number of draws: the calls of R(n) count the candidates,
 // whatever the tests and the limits decided about them.
 TEST(GenerationRun, DrawsExactlyTheDrawCount)
@@ -58,10 +41,10 @@ TEST(GenerationRun, DrawsExactlyTheDrawCount)
         // Keeping nothing (every answer denominator is at least 1) must not end the loop early.
         for (std::int32_t denominatorLimit : { DefaultDenominatorLimit, 1 }) {
             t->clearMonai();
-            CountingRandom random(11);
+            test::CountingRandom random(11);
             FixedAnswerLimits limits(denominatorLimit, DefaultWholeLimit);
             runGeneration(*t, c.type, random, limits);
-            EXPECT_EQ(random.calls, c.drawCount * c.drawsPerCandidate);
+            EXPECT_EQ(random.draws, c.drawCount * c.drawsPerCandidate);
             EXPECT_EQ(t->ValidCount > 0, denominatorLimit > 1);
         }
     }

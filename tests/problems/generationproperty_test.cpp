@@ -17,39 +17,16 @@ using namespace quorvel;
 
 namespace {
 
-struct Fraction {
-    std::int64_t n;
-    std::int64_t d;
-};
-
-Fraction reduced(Fraction f)
-{
-    const std::int64_t g = std::gcd(f.n, f.d);
-    return { f.n / g, f.d / g };
-}
-
-bool operator==(Fraction a, Fraction b)
-{
-    a = reduced(a);
-    b = reduced(b);
-    return a.n == b.n && a.d == b.d;
-}
-
-// Left to right, reducing as it goes: three large mixed numbers stay well inside 64 bits.
-Fraction apply(Fraction left, std::int32_t op, Fraction right)
-{
-    return reduced(
-        op == 1 ? Fraction { left.n * right.n, left.d * right.d } : Fraction { left.n * right.d, left.d * right.n });
-}
-
-Fraction operandA(const Problem& p) { return { std::int64_t { p.AWhole } * p.ADen + p.ANum, p.ADen }; }
-Fraction operandB(const Problem& p) { return { std::int64_t { p.BWhole } * p.BDen + p.BNum, p.BDen }; }
-Fraction operandC(const Problem& p) { return { std::int64_t { p.CWhole } * p.CDen + p.CNum, p.CDen }; }
+using test::apply;
+using test::Fraction;
+using test::operandA;
+using test::operandB;
+using test::operandC;
 
 // The answer's denominator before any cancellation, as the operands are written.
 std::int64_t unreducedDenominator(const Problem& p)
 {
-    auto factor = [](std::int32_t op, Fraction x) { return op == 1 ? x.d : x.n; };
+    auto factor = [](std::int32_t op, Fraction x) { return op == 1 ? x.den : x.num; };
     std::int64_t d = p.ADen * factor(p.Op, operandB(p));
     if (p.Op2 != 0)
         d *= factor(p.Op2, operandC(p));
@@ -160,7 +137,7 @@ std::string rowFault(const Expectation& e, const Problem& p, std::int32_t denomi
         value = apply(value, p.Op2, operandC(p));
     if (p.AnsDen < 1 || p.AnsNum < 0 || p.AnsWhole < 0)
         return "answer slots";
-    if (!(Fraction { std::int64_t { p.AnsWhole } * p.AnsDen + p.AnsNum, p.AnsDen } == value))
+    if (!(test::answerOf(p) == value))
         return "answer value";
     if (p.AnsDen >= denominatorLimit || p.AnsWhole >= wholeLimit)
         return "answer limits";
@@ -169,8 +146,9 @@ std::string rowFault(const Expectation& e, const Problem& p, std::int32_t denomi
     if (!e.threeOperands && e.rule != Rule::None) {
         const Fraction a = operandA(p);
         const Fraction b = operandB(p);
-        const Fraction raw = p.Op == 1 ? Fraction { a.n * b.n, a.d * b.d } : Fraction { a.n * b.d, a.d * b.n };
-        const bool coprime = std::gcd(raw.n, raw.d) == 1;
+        const Fraction raw
+            = p.Op == 1 ? Fraction { a.num * b.num, a.den * b.den } : Fraction { a.num * b.den, a.den * b.num };
+        const bool coprime = std::gcd(raw.num, raw.den) == 1;
         if (coprime != (e.rule == Rule::AlreadyLowest))
             return "reduction rule";
     }
@@ -281,6 +259,6 @@ TEST_P(EveryType, IndexedDuplicateCheckKeepsWhatTheScanKeeps)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, EveryType, testing::ValuesIn(Expectations),
-    [](const auto& info) { return std::string(handlerName(info.param.type)); });
+    [](const auto& info) { return test::testNameOf(info.param.type); });
 
 } // namespace

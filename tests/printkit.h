@@ -1,0 +1,147 @@
+#pragma once
+
+// The test kit for printing: a recording print target, the circled numbers a recorded sheet shows, and
+// ink counted on rendered pages; a recording print service. Qt Gui, no widgets.
+
+#include "printtarget.h"
+#include "recordingsurface.h"
+#include "spooler.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace quorvel::test {
+
+// The A4 page at 600 dpi, in device pixels.
+inline constexpr PageSize A4 { 4961, 7016 };
+
+// Everything recording print targets were handed, in order: one name and one drawing per job begun.
+struct PrintLog {
+    std::vector<std::string> jobNames;
+    std::vector<RecordingSurface> sheets;
+    std::int32_t ended = 0; // jobs that ended well
+    std::string faults; // calls out of turn: a job begun while one is open, or ended while none is
+};
+
+// Where a recording target refuses, naming device as what refused: beginJob of sheet beginAt of the run,
+// or endJob of the target's endAt-th job (both 1-based; 0 never).
+struct Refusal {
+    std::int32_t beginAt = 0;
+    std::int32_t endAt = 0;
+    std::string device = "Office Laser";
+};
+
+// A print target that records every sheet into a log instead of printing it. Several targets, one per
+// print run, may write into the same log.
+class RecordingTarget final : public PrintTarget {
+public:
+    explicit RecordingTarget(PrintLog& log, Refusal refusal = {}, PageSize page = A4)
+        : m_log(log)
+        , m_refusal(std::move(refusal))
+        , m_page(page)
+    {
+    }
+
+    PageSize pageSize() override { return m_page; }
+    JobStatus beginJob(const PrintJob& job) override
+    {
+        if (m_open)
+            m_log.faults += "beginJob of sheet " + std::to_string(job.sheet) + " while a job is open\n";
+        if (job.sheet == m_refusal.beginAt)
+            return JobStatus::failure(m_refusal.device);
+        m_log.jobNames.push_back(job.documentName);
+        m_log.sheets.emplace_back();
+        ++m_begun;
+        m_open = true;
+        return JobStatus::success();
+    }
+    DrawingSurface& surface() override { return m_log.sheets.back(); }
+    JobStatus endJob() override
+    {
+        if (!m_open)
+            m_log.faults += "endJob with no job open\n";
+        m_open = false;
+        if (m_begun == m_refusal.endAt)
+            return JobStatus::failure(m_refusal.device);
+        ++m_log.ended;
+        return JobStatus::success();
+    }
+
+private:
+    PrintLog& m_log;
+    Refusal m_refusal;
+    PageSize m_page;
+    std::int32_t m_begun = 0;
+    bool m_open = false;
+};
+
+// The n of every circled number a sheet drew, in drawing order: one for each problem, and one more for
+// each answer.
+inline std::vector<int> circledNumbers(const RecordingSurface& sheet)
+{
+    std::vector<int> numbers;
+    for (const std::string& op : sheet.operations()) {
+        int n = 0;
+        if (std::sscanf(op.c_str(), "glyph number %d", &n) == 1)
+            numbers.push_back(n);
+    }
+    return numbers;
+}
+
+// Pixels of image inside area (clipped to the image) whose QRgb value passes counted.
+template <typename Counted> int countPixels(const QImage& image, const QRect& area, Counted counted)
+{
+    int count = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            count += counted(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// Ink is a pixel darker than grey darkerThan (0 black .. 255 white).
+inline bool isInk(QRgb pixel, int darkerThan = 160) { return qGray(pixel) < darkerThan; }
+
+inline int inkCount(const QImage& image, const QRect& area, int darkerThan = 160)
+{
+    return countPixels(image, area, [darkerThan](QRgb pixel) { return isInk(pixel, darkerThan); });
+}
+
+// A print service that keeps what it is handed, and refuses the jobs it is told to.
+class RecordingSpooler final : public Spooler {
+public:
+    std::vector<SpoolJob> jobs;
+    int refuseFrom = 0; // 1-based job from which every job is refused; 0 never
+    bool missing = false; // refusals say the printer does not exist
+    bool printerInstalled = true;
+
+    bool hasPrinter() override { return printerInstalled; }
+    SpoolResult submit(const SpoolJob& job) override
+    {
+        jobs.push_back(job);
+        SpoolResult result;
+        result.printer = job.printer.isEmpty() ? QStringLiteral("Staff Room Laser") : job.printer;
+        result.accepted = refuseFrom == 0 || static_cast<int>(jobs.size()) < refuseFrom;
+        result.printerMissing = missing;
+        return result;
+    }
+    int accepted() const
+    {
+        const int submitted = static_cast<int>(jobs.size());
+        return refuseFrom == 0 ? submitted : std::min(submitted, refuseFrom - 1);
+    }
+};
+
+// Pages of a PDF as Qt writes it.
+inline int pdfPageCount(const QByteArray& pdf)
+{
+    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "));
+}
+
+} // namespace quorvel::test
