@@ -8,6 +8,7 @@
 #include "printreport.h"
 #include "printrun.h"
 #include "qtprinttarget.h"
+#include "runprogress.h"
 #include "shuffle.h"
 #include "typepanel.h"
 
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 
 namespace quorvel {
 
@@ -98,6 +100,8 @@ TForm1::TForm1(ProblemTables& tables, QWidget* parent)
                    this, QStringLiteral("Quorvel"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
+    m_progressFactory = [this] { return std::make_unique<ProgressWindow>(this); };
+    m_gate = new RunGate(this);
 
     buildOptionControls();
     buildHiddenControls();
@@ -223,6 +227,11 @@ void TForm1::setCountPerSheet(std::int32_t count) { SpinEdit2->setValue(count); 
 
 void TForm1::generate(ProblemType type)
 {
+    // Clicks that reach here during a run (the progress window lets events through) start nothing.
+    if (m_gate->isRunning() || !sheetCountAgreed())
+        return;
+    m_gate->start();
+    const auto finish = qScopeGuard([this] { m_gate->finish(); });
     clearProblems();
     drawBusyDot(BusyYellow);
     m_random.reseed(Rng::clockSeed());
@@ -250,6 +259,8 @@ void TForm1::printWorksheets()
     // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.
     if (destination == Destination::Printer)
         hooks.fallback = [&] { return makeFallbackTarget(settings, fallbackFolder()); };
+    const std::unique_ptr<RunProgress> progress = m_progressFactory();
+    hooks.progress = progress.get();
     SheetPainter painter;
     const PrintRunResult result = printSheets(m_tables, *target, m_glyphTables, controls, m_random, painter, hooks);
     coverBusyDot();
@@ -264,6 +275,17 @@ const PrinterSettings& TForm1::printerSettings()
     if (!m_printerSettings)
         m_printerSettings = PrinterSettings::from(QPrinter(QPrinter::HighResolution));
     return *m_printerSettings;
+}
+
+bool TForm1::sheetCountAgreed()
+{
+    const int sheets = SpinEdit1->value();
+    if (sheets <= 0) {
+        m_notify(QStringLiteral("作成枚数を 1 以上にしてください。"));
+        return false;
+    }
+    // A slip of the keyboard (400 for 40) should not send hundreds of jobs unasked.
+    return sheets <= 100 || m_confirm(QStringLiteral("%1 枚印刷します。よろしいですか？").arg(sheets));
 }
 
 QString TForm1::fallbackFolder() const

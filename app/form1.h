@@ -2,9 +2,11 @@
 
 #include "generation.h"
 #include "glyphtables.h"
+#include "printrun.h"
 #include "printtarget.h"
 #include "qtprinttarget.h"
 #include "random.h"
+#include "rungate.h"
 #include "spinfield.h"
 #include "spooler.h"
 #include "tables.h"
@@ -44,7 +46,9 @@ public:
     void FormCreate();
 
     // What the handlers do, by name.
-    void generate(ProblemType type); // clear, busy dot, fresh seed, generation run, print run
+    // clear, busy dot, fresh seed, generation run, print run; one run at a time, and only for a sheet
+    // count the teacher meant
+    void generate(ProblemType type);
     void printWorksheets(); // busy dot, glyph tables, print run from monai, dot covered, refusal or fallback told
     void clearProblems(); // covers the busy dot, then zeroes monai
     // The count per sheet of the next print run. It lives in the hidden SpinEdit2, where the print run reads
@@ -102,6 +106,10 @@ public:
     // How a yes-or-no question is put to the user; a message box unless replaced. True for yes.
     using Confirmer = std::function<bool(const QString& question)>;
     void setConfirmer(Confirmer confirmer) { m_confirm = std::move(confirmer); }
+    // What shows a run's progress and may cancel it; the progress window unless replaced.
+    using ProgressFactory = std::function<std::unique_ptr<RunProgress>()>;
+    void setProgressFactory(ProgressFactory factory) { m_progressFactory = std::move(factory); }
+    bool isRunning() const { return m_gate->isRunning(); }
 
     // The busy dot, "●" at (20, 20): shown at once, even while a click handler is still running.
     void drawBusyDot(const QColor& color);
@@ -139,6 +147,9 @@ private:
     void fillGlyphTablesFromContainer();
     void showSampleCount(std::int32_t count);
     QString fallbackFolder() const;
+    // Whether a run of SpinEdit1 sheets should start: a count of 0 or less is answered with a message,
+    // one above 100 with a question first.
+    bool sheetCountAgreed();
 
     ProblemTables& m_tables;
     const TForm2* m_form2 = nullptr;
@@ -153,6 +164,8 @@ private:
     PrintTargetFactory m_printTargetFactory;
     Notifier m_notify;
     Confirmer m_confirm;
+    ProgressFactory m_progressFactory;
+    RunGate* m_gate = nullptr;
     std::optional<QColor> m_busyDot;
     std::optional<QString> m_sampleCount;
 };
