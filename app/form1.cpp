@@ -13,6 +13,7 @@
 #include "typepanel.h"
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -101,6 +102,11 @@ TForm1::TForm1(ProblemTables& tables, QWidget* parent)
             == QMessageBox::Yes;
     };
     m_progressFactory = [this] { return std::make_unique<ProgressWindow>(this); };
+    m_askSavePath = [this](const QString& proposed) {
+        // Our own question comes after, in the window's words, when the file exists.
+        return QFileDialog::getSaveFileName(this, QStringLiteral("PDF で保存"), proposed,
+            QStringLiteral("PDF ファイル (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    };
     m_gate = new RunGate(this);
 
     buildOptionControls();
@@ -151,6 +157,14 @@ void TForm1::buildOptionControls()
         setTextColour(spin, QPalette::Text, Navy);
         this->*entry.member = spin;
     }
+
+    // In the free space of the right-hand column, below the three-fraction buttons.
+    CheckBox2 = new QCheckBox(QStringLiteral("PDF で保存"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(766, 472, 150, 22);
+    CheckBox2->setFont(uiFont(19, true));
+    CheckBox2->setToolTip(QStringLiteral("印刷せずに、作成した用紙を 1 つの PDF ファイルに保存します"));
+    setTextColour(CheckBox2, QPalette::WindowText, White);
 
     CheckBox1 = new QCheckBox(QStringLiteral("答えつき"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -216,6 +230,8 @@ void TForm1::setKeyboardOrder()
     order.push_back(SpinEdit4);
     order.push_back(SpinEdit5);
     buttons(50, 80);
+    // The added 「PDF で保存」 comes last, after every control the window always had.
+    order.push_back(CheckBox2);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     BitBtns[1]->setFocus(Qt::OtherFocusReason);
@@ -231,7 +247,16 @@ void TForm1::generate(ProblemType type)
     if (m_gate->isRunning() || !sheetCountAgreed())
         return;
     m_gate->start();
-    const auto finish = qScopeGuard([this] { m_gate->finish(); });
+    const auto finish = qScopeGuard([this] {
+        m_saveAs.reset();
+        m_gate->finish();
+    });
+    // Read at the click, like 答えつき: the run is saved as one PDF where the teacher says, or not at all.
+    if (CheckBox2->isChecked()) {
+        m_saveAs = askSavePath();
+        if (!m_saveAs)
+            return;
+    }
     clearProblems();
     drawBusyDot(BusyYellow);
     m_random.reseed(Rng::clockSeed());
@@ -245,10 +270,12 @@ void TForm1::printWorksheets()
     drawBusyDot(BusyAqua);
     fillGlyphTablesFromContainer();
     WindowControls controls(*this);
-    const PrinterSettings settings = printerSettings();
-    const Destination destination = destinationOf(settings, m_spooler->hasPrinter());
+    PrinterSettings settings = printerSettings();
+    if (m_saveAs)
+        settings.outputFileName = *m_saveAs;
+    const Destination destination = m_saveAs ? Destination::File : destinationOf(settings, m_spooler->hasPrinter());
     // Each run would replace the file chosen in printer setup, and with it the sheets of the run before.
-    if (destination == Destination::File && QFileInfo::exists(settings.outputFileName)
+    if (!m_saveAs && destination == Destination::File && QFileInfo::exists(settings.outputFileName)
         && !m_confirm(QStringLiteral("%1 は既にあります。上書きしますか？").arg(settings.outputFileName))) {
         coverBusyDot();
         m_notify(QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(settings.outputFileName));
@@ -275,6 +302,18 @@ const PrinterSettings& TForm1::printerSettings()
     if (!m_printerSettings)
         m_printerSettings = PrinterSettings::from(QPrinter(QPrinter::HighResolution));
     return *m_printerSettings;
+}
+
+std::optional<QString> TForm1::askSavePath()
+{
+    const QString folder = m_lastPdfFolder.isEmpty() ? fallbackFolder() : m_lastPdfFolder;
+    const QString path = m_askSavePath(QFileInfo(PdfDocument::timestampedPath(folder)).absoluteFilePath());
+    if (path.isEmpty())
+        return std::nullopt;
+    if (QFileInfo::exists(path) && !m_confirm(QStringLiteral("%1 は既にあります。上書きしますか？").arg(path)))
+        return std::nullopt;
+    m_lastPdfFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 bool TForm1::sheetCountAgreed()

@@ -110,6 +110,10 @@ public:
     using ProgressFactory = std::function<std::unique_ptr<RunProgress>()>;
     void setProgressFactory(ProgressFactory factory) { m_progressFactory = std::move(factory); }
     bool isRunning() const { return m_gate->isRunning(); }
+    // Where a run is saved while 「PDF で保存」 is ticked: given a proposed path, the path chosen, or
+    // empty for cancel. A save dialog unless replaced.
+    using SavePathAsker = std::function<QString(const QString& proposedPath)>;
+    void setSavePathAsker(SavePathAsker asker) { m_askSavePath = std::move(asker); }
 
     // The busy dot, "●" at (20, 20): shown at once, even while a click handler is still running.
     void drawBusyDot(const QColor& color);
@@ -128,6 +132,7 @@ public:
     SpinField* SpinEdit4 = nullptr; // answer denominator limit (exclusive)
     SpinField* SpinEdit5 = nullptr; // answer whole-part limit (exclusive)
     QCheckBox* CheckBox1 = nullptr; // with answers
+    QCheckBox* CheckBox2 = nullptr; // save the run as a PDF instead of printing it
     QPushButton* BitBtn25 = nullptr; // printer setup
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -150,6 +155,8 @@ private:
     // Whether a run of SpinEdit1 sheets should start: a count of 0 or less is answered with a message,
     // one above 100 with a question first.
     bool sheetCountAgreed();
+    // The save dialog, then the question before replacing a file; nothing when either is declined.
+    std::optional<QString> askSavePath();
 
     ProblemTables& m_tables;
     const TForm2* m_form2 = nullptr;
@@ -166,6 +173,10 @@ private:
     Confirmer m_confirm;
     ProgressFactory m_progressFactory;
     RunGate* m_gate = nullptr;
+    SavePathAsker m_askSavePath;
+    // The PDF the run in progress is saved to, when 「PDF で保存」 was ticked at its click.
+    std::optional<QString> m_saveAs;
+    QString m_lastPdfFolder;
     std::optional<QColor> m_busyDot;
     std::optional<QString> m_sampleCount;
 };

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +38,54 @@ public:
 private:
     RecordingSurface m_surface;
 };
+
+// Hands every sheet to a real target and writes down what was drawn on it as well.
+class TeeTarget final : public PrintTarget, private DrawingSurface {
+public:
+    TeeTarget(std::unique_ptr<PrintTarget> real, test::PrintLog& log)
+        : m_real(std::move(real))
+        , m_log(log)
+    {
+    }
+    PageSize pageSize() override { return m_real->pageSize(); }
+    JobStatus beginJob(const PrintJob& job) override
+    {
+        m_log.sheets.emplace_back();
+        return m_real->beginJob(job);
+    }
+    DrawingSurface& surface() override { return *this; }
+    JobStatus endJob() override { return m_real->endJob(); }
+    JobStatus finish() override { return m_real->finish(); }
+    std::string savedFile() const override { return m_real->savedFile(); }
+
+private:
+    void stretchDraw(const GlyphRef& glyph, const PixelRect& rect) override
+    {
+        m_log.sheets.back().stretchDraw(glyph, rect);
+        m_real->surface().stretchDraw(glyph, rect);
+    }
+    void setPenWidth(std::int32_t width) override
+    {
+        m_log.sheets.back().setPenWidth(width);
+        m_real->surface().setPenWidth(width);
+    }
+    void line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override
+    {
+        m_log.sheets.back().line(x1, y1, x2, y2);
+        m_real->surface().line(x1, y1, x2, y2);
+    }
+
+    std::unique_ptr<PrintTarget> m_real;
+    test::PrintLog& m_log;
+};
+
+// 100 rows, so that three sheets of 30 never reach the shuffle and every run draws the same cells.
+void fillFixedRows(ProblemTables& tables)
+{
+    for (std::int32_t k = 1; k <= 100; ++k)
+        row(tables.monai, k) = { 0, k % 9 + 1, 11, 0, k % 7 + 1, 13, 1 + k % 2, 0, 1, 2, 0, 0, 0, 0, 0, 0 };
+    tables.ValidCount = 100;
+}
 
 QByteArray contents(const QString& path)
 {
@@ -229,6 +278,57 @@ private slots:
             QCOMPARE(kept.orientation(), QPageLayout::Landscape);
             QCOMPARE(form.printerSettings().printerName, letter.printerName);
         }
+    }
+
+    // 「PDF で保存」: the run becomes one PDF where the teacher says, with the very sheets the printer
+    // would have been handed; cancelling the save dialog does nothing at all.
+    void pdfModeSavesTheSheetsThePrinterWouldHaveReceived()
+    {
+        QTemporaryDir folder;
+        test::RecordingSpooler spooler;
+        Window w(*t, spooler, folder.path());
+        w.form.setGenerator(
+            [](ProblemTables& tables, ProblemType, RandomSource&, AnswerLimits&) { fillFixedRows(tables); });
+        test::PrintLog printed, saved;
+        w.form.setPrintTargetFactory([&](Destination d, const PrinterSettings& s) -> std::unique_ptr<PrintTarget> {
+            if (d == Destination::File)
+                return std::make_unique<TeeTarget>(makePrintTarget(d, s, spooler, {}), saved);
+            // On the page the printer would have had.
+            const QRect page = s.pageLayout.paintRectPixels(PrintResolution);
+            return std::make_unique<test::RecordingTarget>(
+                printed, test::Refusal {}, PageSize { page.width(), page.height() });
+        });
+        QStringList proposed;
+        QString answer = folder.filePath("class 5-2.pdf");
+        w.form.setSavePathAsker([&](const QString& p) { return proposed << p, answer; });
+        w.form.SpinEdit1->setValue(3);
+        w.form.CheckBox1->setChecked(true);
+
+        w.form.BitBtns[4]->click(); // printed, to compare with
+        w.form.CheckBox2->setChecked(true);
+        w.form.BitBtns[4]->click();
+
+        QCOMPARE(proposed.size(), 1);
+        QVERIFY(QRegularExpression(R"(/Quorvel-\d{8}-\d{6}\.pdf$)").match(proposed[0]).hasMatch());
+        QCOMPARE(QFileInfo(proposed[0]).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+        QCOMPARE(test::pdfPageCount(contents(answer)), 3);
+        QCOMPARE(saved.sheets.size(), std::size_t(3));
+        QCOMPARE(printed.sheets.size(), std::size_t(3));
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(saved.sheets[i].operations(), printed.sheets[i].operations());
+        QVERIFY(spooler.jobs.empty());
+        QVERIFY(w.messages.isEmpty());
+
+        // Cancel: no generation, no sheet, no file; the next proposal is in the folder used last.
+        int generated = 0;
+        w.form.setGenerator([&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { ++generated; });
+        answer.clear();
+        w.form.BitBtns[4]->click();
+        QCOMPARE(generated, 0);
+        QCOMPARE(saved.sheets.size(), std::size_t(3));
+        QCOMPARE(printed.sheets.size(), std::size_t(3));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "class 5-2.pdf" });
+        QVERIFY(w.messages.isEmpty());
     }
 
     // The words for each reason, and that a run that went as asked says nothing.

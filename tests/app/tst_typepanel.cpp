@@ -250,6 +250,7 @@ private slots:
         expected << "SpinEdit4"
                  << "SpinEdit5";
         buttons(50, 80);
+        expected << "CheckBox2"; // 「PDF で保存」, added after the window's own controls
 
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {
