@@ -21,6 +21,12 @@ namespace {
 
 bool CupsSpooler::hasPrinter()
 {
+    // Asking for the default printer is one short request; listing every printer takes several
+    // milliseconds more, so it is only done when there is no default.
+    if (std::unique_ptr<cups_dest_t, DestsDeleter> dest(
+            cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr), DestsDeleter { 1 });
+        dest)
+        return true;
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     cupsFreeDests(count, dests);

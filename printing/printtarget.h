@@ -39,11 +39,14 @@ struct JobStatus {
     bool ok = true;
     std::string device;
     FailureReason reason = FailureReason::None;
+    // The sheet a failure concerns when it is not the job just ended or begun: a target that hands its
+    // jobs over in the background hears of a refusal one job late. 0: this job.
+    std::int32_t sheet = 0;
 
     static JobStatus success() { return {}; }
     static JobStatus failure(std::string device, FailureReason reason = FailureReason::WriteFailed)
     {
-        return { false, std::move(device), reason };
+        return { false, std::move(device), reason, 0 };
     }
     explicit operator bool() const { return ok; }
 };
@@ -59,10 +62,13 @@ public:
     virtual JobStatus beginJob(const PrintJob& job) = 0;
     // The surface of the job begun last; valid only between a successful beginJob and its endJob.
     virtual DrawingSurface& surface() = 0;
+    // Whether the job went through. A target that hands jobs over in the background answers for the job
+    // before instead, and a refusal names that sheet; the job just ended is then not handed over.
     virtual JobStatus endJob() = 0;
 
     // Called once after the run's last job, whether the run went to its end or stopped: completes what
-    // the sheets were written into. A document is saved whole here or not at all.
+    // the sheets were written into, and answers for a job still being handed over (naming its sheet).
+    // A document is saved whole here or not at all.
     virtual JobStatus finish() { return JobStatus::success(); }
     // Where the target saved the sheets when it wrote a file; empty for a printer, and after a failure.
     virtual std::string savedFile() const { return {}; }

@@ -9,6 +9,11 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace quorvel {
 
 PrinterSettings PrinterSettings::from(const QPrinter& printer)
@@ -62,9 +67,86 @@ namespace {
     }
 }
 
+// Hands jobs to the print service on a thread of its own, one at a time, so that the next sheet is
+// drawn meanwhile. The thread stays for the whole run, and with it the connection to the print service.
+class BackgroundSubmitter {
+public:
+    explicit BackgroundSubmitter(Spooler& spooler)
+        : m_spooler(spooler)
+        , m_thread([this] { work(); })
+    {
+    }
+    ~BackgroundSubmitter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    BackgroundSubmitter(const BackgroundSubmitter&) = delete;
+    BackgroundSubmitter& operator=(const BackgroundSubmitter&) = delete;
+
+    // Starts handing job over; the one before must have been waited for.
+    void submit(SpoolJob job, std::int32_t sheet)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = std::move(job);
+            m_sheet = sheet;
+            m_result.reset();
+            m_inFlight = true;
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits for the job handed over last and returns its sheet and the service's answer; nothing when no
+    // job is under way.
+    std::optional<std::pair<std::int32_t, SpoolResult>> wait()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_inFlight)
+            return std::nullopt;
+        m_changed.wait(lock, [this] { return m_result.has_value(); });
+        auto answer = std::make_pair(m_sheet, std::move(*m_result));
+        m_result.reset();
+        m_inFlight = false;
+        return answer;
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stopping || m_job.has_value(); });
+            if (m_stopping)
+                return;
+            SpoolJob job = std::move(*m_job);
+            m_job.reset();
+            lock.unlock();
+            SpoolResult result = m_spooler.submit(job);
+            lock.lock();
+            m_result = std::move(result);
+            m_changed.notify_all();
+        }
+    }
+
+    Spooler& m_spooler;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<SpoolJob> m_job;
+    std::optional<SpoolResult> m_result;
+    std::int32_t m_sheet = 0;
+    bool m_inFlight = false; // from submit until its answer is taken by wait
+    bool m_stopping = false;
+    std::thread m_thread; // last: it starts working on the members above
+};
+
 PrinterTarget::PrinterTarget(const PrinterSettings& settings, Spooler& spooler)
     : m_settings(settings)
-    , m_spooler(spooler)
+    , m_submitter(std::make_unique<BackgroundSubmitter>(spooler))
 {
 }
 
@@ -73,7 +155,24 @@ PrinterTarget::~PrinterTarget()
     m_surface.reset();
     if (m_painter && m_painter->isActive())
         m_painter->end();
+    // A job still under way is handed over to the end; nobody asks for the answer any more.
+    m_submitter->wait();
 }
+
+JobStatus PrinterTarget::answerForPending()
+{
+    const auto answer = m_submitter->wait();
+    if (!answer || answer->second.accepted)
+        return JobStatus::success();
+    const SpoolResult& result = answer->second;
+    const QString printer = result.printer.isEmpty() ? m_settings.printerName : result.printer;
+    JobStatus status = JobStatus::failure(
+        printer.toStdString(), result.printerMissing ? FailureReason::PrinterMissing : FailureReason::PrinterRefused);
+    status.sheet = answer->first;
+    return status;
+}
+
+JobStatus PrinterTarget::finish() { return answerForPending(); }
 
 PageSize PrinterTarget::pageSize()
 {
@@ -121,12 +220,12 @@ JobStatus PrinterTarget::endJob()
     job.colorMode
         = m_settings.colorMode == QPrinter::GrayScale ? QStringLiteral("monochrome") : QStringLiteral("color");
     job.copies = m_settings.copyCount;
-    const SpoolResult result = m_spooler.submit(job);
-    if (result.accepted)
-        return JobStatus::success();
-    const QString printer = result.printer.isEmpty() ? m_settings.printerName : result.printer;
-    return JobStatus::failure(
-        printer.toStdString(), result.printerMissing ? FailureReason::PrinterMissing : FailureReason::PrinterRefused);
+    // Nothing more goes to a printer that refused the job before.
+    const JobStatus before = answerForPending();
+    if (!before)
+        return before;
+    m_submitter->submit(std::move(job), m_job.sheet);
+    return JobStatus::success();
 }
 
 PdfTarget::PdfTarget(const QString& path, PdfDocument::Naming naming, const QPageLayout& layout)

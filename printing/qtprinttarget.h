@@ -32,9 +32,13 @@ struct PrinterSettings {
     void applyTo(QPrinter& printer) const;
 };
 
+class BackgroundSubmitter;
+
 // A printer, one job per sheet: each sheet becomes a one-page PDF at 600 dpi, handed to the print
 // service, which says whether it took it. The page is the printable area of the chosen paper in 600 dpi
-// device pixels, with the origin at its top left.
+// device pixels, with the origin at its top left. The hand-over runs on a thread of its own while the
+// next sheet is drawn, at most one job at a time: endJob answers for the job before (and finish for
+// the last), and a refused job stops the hand-over there.
 class PrinterTarget final : public PrintTarget {
 public:
     PrinterTarget(const PrinterSettings& settings, Spooler& spooler);
@@ -46,10 +50,14 @@ public:
     JobStatus beginJob(const PrintJob& job) override;
     DrawingSurface& surface() override;
     JobStatus endJob() override;
+    JobStatus finish() override;
 
 private:
+    // The answer for the job being handed over, if any: success, or its refusal naming its sheet.
+    JobStatus answerForPending();
+
     PrinterSettings m_settings;
-    Spooler& m_spooler;
+    std::unique_ptr<BackgroundSubmitter> m_submitter;
     PrintJob m_job;
     QBuffer m_buffer;
     // Destroyed surface first, writer last.

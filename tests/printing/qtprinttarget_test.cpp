@@ -85,11 +85,17 @@ TEST(QtPrintTarget, ARefusedOrMissingPrinterIsNamedWithItsReason)
         PrinterSettings settings = a4Settings();
         settings.printerName = "Quorvel-removed-printer";
         PrinterTarget target(settings, spooler);
-        ASSERT_TRUE(target.beginJob({ "Quorvel worksheet 1 of 1", 1, 1 }));
+        ASSERT_TRUE(target.beginJob({ "Quorvel worksheet 1 of 2", 1, 2 }));
+        // Handed over in the background: the answer comes with the next job, which is then not sent.
+        ASSERT_TRUE(target.endJob());
+        ASSERT_TRUE(target.beginJob({ "Quorvel worksheet 2 of 2", 2, 2 }));
         const JobStatus status = target.endJob();
         EXPECT_FALSE(status.ok);
+        EXPECT_EQ(status.sheet, 1);
         EXPECT_EQ(status.device, "Quorvel-removed-printer");
         EXPECT_EQ(status.reason, missing ? FailureReason::PrinterMissing : FailureReason::PrinterRefused);
+        EXPECT_EQ(spooler.jobs.size(), 1u);
+        EXPECT_TRUE(target.finish()) << "nothing left under way";
     }
 }
 

@@ -1,0 +1,142 @@
+// From a count button's click to the last of 10 sheets (30 problems with answers) accepted by the
+// default printer (the cups-pdf test queue), against the same queue accepting 10 prepared PDFs of such
+// sheets submitted straight through libcups: the spooler's own pace. Both in every iteration, so the
+// ratio compares like with like on a machine whose load changes.
+//   quorvel_handover_bench
+// Counters: click_ms (click to the 10th acceptance), first_job_ms (click to the first acceptance),
+// spooler_ms (10 prepared PDFs), ratio = click_ms / spooler_ms.
+
+#include "form1.h"
+#include "form2.h"
+#include "offscreenapp.h"
+#include "qtprinttarget.h"
+#include "spooler.h"
+#include "tables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QThread>
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+// The program's print service, with the moment of each acceptance written down.
+class TimedSpooler final : public Spooler {
+public:
+    explicit TimedSpooler(const QElapsedTimer& clock)
+        : m_clock(clock)
+    {
+    }
+    bool hasPrinter() override { return m_cups.hasPrinter(); }
+    SpoolResult submit(const SpoolJob& job) override
+    {
+        const SpoolResult result = m_cups.submit(job);
+        if (result.accepted)
+            accepted.push_back(m_clock.nsecsElapsed() / 1e6);
+        jobs.push_back(job);
+        return result;
+    }
+    std::vector<double> accepted; // ms on the clock
+    std::vector<SpoolJob> jobs;
+
+private:
+    CupsSpooler m_cups;
+    const QElapsedTimer& m_clock;
+};
+
+// Waits until the queue has turned every job into its file, so that each measurement starts on an
+// idle print service rather than one still busy with the jobs of the last.
+void waitForIdleQueue()
+{
+    for (int i = 0; i < 400; ++i) {
+        cups_job_t* jobs = nullptr;
+        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(active, jobs);
+        if (active <= 0)
+            return;
+        QThread::msleep(50);
+    }
+}
+
+void HandOverTenSheets(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "quorvel_handover_bench";
+    static char* argv[] = { name, nullptr };
+    preferOffscreenPlatform();
+    static QApplication app(argc, argv);
+    CupsSpooler cups;
+    if (!cups.hasPrinter()) {
+        state.SkipWithError("no printer: start the print service (scripts/start-cups.sh)");
+        return;
+    }
+
+    const auto tables = std::make_unique<ProblemTables>();
+    TForm1 form(*tables);
+    TForm2 glyphs;
+    form.setGlyphContainer(&glyphs);
+    form.setNotifier([&](const QString& message) { state.SkipWithError(qPrintable(message)); });
+    form.SpinEdit1->setValue(10);
+    form.CheckBox1->setChecked(true);
+    QPushButton* thirty = form.BitBtns[24]; // mixed number x mixed number, 30 a sheet
+    QElapsedTimer clock;
+    TimedSpooler timed(clock);
+    form.setSpooler(&timed);
+    (void)form.printerSettings(); // asked of the print service once, as after the window's first paint
+
+    // cups-pdf keeps a file of every job; the ones this benchmark made are removed at the end.
+    const QDir output(QDir::home().filePath("PDF"));
+    const QStringList before = output.entryList(QDir::Files);
+
+    double click = 0, first = 0, spooler = 0;
+    for (auto _ : state) {
+        timed.accepted.clear();
+        timed.jobs.clear();
+        waitForIdleQueue();
+        clock.start();
+        thirty->click();
+        if (timed.accepted.size() != 10) {
+            state.SkipWithError("the queue did not accept all 10 sheets");
+            break;
+        }
+        click += timed.accepted.back();
+        first += timed.accepted.front();
+
+        // The same 10 sheets, already made, straight to the queue.
+        const std::vector<SpoolJob> prepared = timed.jobs;
+        waitForIdleQueue();
+        QElapsedTimer own;
+        own.start();
+        for (const SpoolJob& job : prepared) {
+            if (!cups.submit(job).accepted)
+                state.SkipWithError("the queue refused a prepared sheet");
+        }
+        spooler += own.nsecsElapsed() / 1e6;
+    }
+    waitForIdleQueue();
+    for (const QString& file : output.entryList({ "Quorvel_worksheet_*" }, QDir::Files)) {
+        if (!before.contains(file))
+            QFile::remove(output.filePath(file));
+    }
+
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["click_ms"] = click / n;
+    state.counters["first_job_ms"] = first / n;
+    state.counters["spooler_ms"] = spooler / n;
+    state.counters["ratio"] = click / spooler;
+}
+// Each iteration leaves 20 files in the queue's output folder; a few are enough.
+BENCHMARK(HandOverTenSheets)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
