@@ -1,3 +1,4 @@
+#include "firstpaint.h"
 #include "fonts.h"
 #include "form1.h"
 #include "form2.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -61,17 +63,24 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    // Matches the window to its menu entry and icon, under Wayland too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.quorvel.Quorvel"));
     quorvel::installFontSubstitutes();
-
-    // The window is Japanese; Qt's own dialogs (the printer setup) should be too.
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslations);
 
     quorvel::TForm1 form1(quorvel::programTables());
     form1.FormCreate();
-    quorvel::TForm2 form2;
-    form1.setGlyphContainer(&form2);
+    // The sheet glyphs and the printer's paper are needed from the first click, not for the window to
+    // appear: they are loaded and asked for right after its first paint.
+    std::unique_ptr<quorvel::TForm2> form2;
+    QTranslator qtTranslations;
+    quorvel::afterFirstPaint(&form1, [&] {
+        // The window is Japanese; Qt's own dialogs (the printer setup, the save dialog) should be too.
+        if (qtTranslations.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(&qtTranslations);
+        form2 = std::make_unique<quorvel::TForm2>();
+        form1.setGlyphContainer(form2.get());
+        (void)form1.printerSettings();
+    });
     form1.move(form1.screen()->availableGeometry().center() - form1.rect().center());
     form1.show();
     return app.exec();
