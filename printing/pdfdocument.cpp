@@ -163,9 +163,11 @@ PdfDocument::PdfDocument(const QString& path, Naming naming, const QPageLayout& 
     ignoreFileSizeSignal();
 }
 
-PdfDocument::~PdfDocument()
+// A document that was never committed leaves nothing behind.
+PdfDocument::~PdfDocument() { discard(); }
+
+void PdfDocument::discard()
 {
-    // A document that was never committed leaves nothing behind.
     m_surface.reset();
     if (m_painter && m_painter->isActive())
         m_painter->end();
@@ -189,12 +191,7 @@ PageSize PdfDocument::pageSize() const
 JobStatus PdfDocument::fail(FailureReason reason)
 {
     m_failed = true;
-    m_surface.reset();
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
-    m_painter.reset();
-    m_writer.reset();
-    m_sink.reset();
+    discard();
     return JobStatus::failure(m_path.toStdString(), reason);
 }
 

@@ -54,6 +54,8 @@ public:
 
 private:
     JobStatus fail(FailureReason reason);
+    // Drops the writer and removes the temporary file.
+    void discard();
     JobStatus checkSink();
 
     QString m_path;
