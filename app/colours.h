@@ -11,6 +11,8 @@ namespace quorvel {
 inline constexpr QColor Navy { 0, 0, 128 };
 inline constexpr QColor White { 255, 255, 255 };
 inline constexpr QColor Green { 0, 128, 0 };
+// The keyboard focus ring: bright on navy.
+inline constexpr QColor FocusYellow { 255, 200, 0 };
 
 inline void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {

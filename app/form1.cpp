@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "form2.h"
 #include "glyphset.h"
+#include "look.h"
 #include "printreport.h"
 #include "printrun.h"
 #include "qtprinttarget.h"
@@ -171,12 +172,14 @@ void TForm1::buildOptionControls()
     CheckBox1->setGeometry(737, 134, 97, 17);
     CheckBox1->setFont(uiFont(19, true));
     setTextColour(CheckBox1, QPalette::WindowText, White);
+    styleCheckBox(CheckBox1);
 
     BitBtn25 = new QPushButton(QStringLiteral("プリンタ設定"), this);
     BitBtn25->setObjectName(QStringLiteral("BitBtn25"));
     BitBtn25->setGeometry(765, 162, 150, 57);
     BitBtn25->setFont(uiFont(21, true));
     setTextColour(BitBtn25, QPalette::ButtonText, Navy);
+    styleCommandButton(BitBtn25);
     connect(BitBtn25, &QPushButton::clicked, this, &TForm1::BitBtn25Click);
 }
 

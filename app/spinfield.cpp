@@ -1,5 +1,7 @@
 #include "spinfield.h"
 
+#include "colours.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -87,7 +89,7 @@ namespace {
             // On the navy window a focused field wears a bright two-pixel ring, for keyboard users.
             const bool focused = option->state & State_HasFocus;
             painter->setPen(Qt::NoPen);
-            painter->setBrush(focused ? QColor(255, 200, 0) : QColor(96, 96, 112));
+            painter->setBrush(focused ? FocusYellow : QColor(96, 96, 112));
             const int line = focused ? 2 : 1;
             const QRect& r = option->rect;
             painter->drawRect(r.left(), r.top(), r.width(), line);

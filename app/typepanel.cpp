@@ -3,6 +3,7 @@
 #include "colours.h"
 #include "fonts.h"
 #include "glyphs.h"
+#include "look.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -130,6 +131,7 @@ CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions)
             const ProblemType type = *entry.type;
             QObject::connect(
                 picture, &PanelPicture::clicked, parent, [start = actions.startType, type] { start(type); });
+            styleActivePicture(picture);
         }
     }
 
@@ -146,6 +148,7 @@ CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions)
             button->setGeometry(place.left, place.top, row.width, ButtonHeight);
             button->setFont(captionFont);
             setTextColour(button, QPalette::ButtonText, row.caption);
+            styleCountButton(button, count);
             const ProblemType type = row.type;
             QObject::connect(button, &QPushButton::clicked, parent,
                 [start = actions.startTypeWithCount, type, count] { start(type, count); });

@@ -1,0 +1,206 @@
+#include "colours.h"
+#include "fonts.h"
+#include "windowkit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <cstdlib>
+
+using namespace quorvel;
+using test::WindowHarness;
+
+namespace {
+
+// What the mouse should find over a visible control of the window: a pointing hand over what acts on a click,
+// and over what prints at once a tooltip that says so. Written from the window's design, not from the code
+// that styles it.
+struct UnderTheMouse {
+    bool pointingHand;
+    QString toolTip;
+};
+
+UnderTheMouse expectedUnderTheMouse(const QWidget* control)
+{
+    const QString name = control->objectName();
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    if (button && name.startsWith(QLatin1String("BitBtn")) && name != QLatin1String("BitBtn25"))
+        return { true, QStringLiteral("クリックするとすぐに印刷します（%1 題 × 作成枚数）").arg(button->text()) };
+    if (QStringList { "Image9", "Image17", "Image19", "Image20" }.contains(name))
+        return { true, QStringLiteral("クリックするとすぐに印刷します（今の問題数 × 作成枚数）") };
+    // The printer setup and the check boxes act on a click too, without printing.
+    return { button != nullptr, QString() };
+}
+
+QStyleOptionButton optionOf(const QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return option;
+}
+
+QRect indicatorOf(const QCheckBox* box)
+{
+    const QStyleOptionButton option = optionOf(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+}
+
+// Pixels of area in picture for which counts is true.
+template <typename Predicate> int countPixels(const QImage& picture, const QRect& area, Predicate counts)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += counts(picture.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+// Pixels for which counts is true in the band, width wide, just inside the edge of area.
+template <typename Predicate> int countBandPixels(const QImage& picture, const QRect& area, int width, Predicate counts)
+{
+    return countPixels(picture, area, counts)
+        - countPixels(picture, area.adjusted(width, width, -width, -width), counts);
+}
+
+QImage pictureOf(QWidget* widget) { return widget->grab().toImage(); }
+
+// Moves the focus with Tab, as a keyboard user does, until it reaches target.
+bool tabTo(QWidget* target)
+{
+    for (int i = 0; i < 100 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+} // namespace
+
+class TestLook : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void pointingHandAndToolTipOverWhatActsOnAClickOnly()
+    {
+        WindowHarness h;
+        h.form.show();
+        int countButtons = 0, activePictures = 0, otherButtons = 0, inert = 0;
+        for (QWidget* control : h.form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible())
+                continue;
+            const UnderTheMouse expected = expectedUnderTheMouse(control);
+            const QByteArray name = control->objectName().toUtf8();
+            QVERIFY2((control->cursor().shape() == Qt::PointingHandCursor) == expected.pointingHand, name);
+            QVERIFY2(control->toolTip() == expected.toolTip, name + ": " + control->toolTip().toUtf8());
+            if (!expected.pointingHand)
+                ++inert;
+            else if (expected.toolTip.isEmpty())
+                ++otherButtons;
+            else if (qobject_cast<QPushButton*>(control))
+                ++countButtons;
+            else
+                ++activePictures;
+        }
+        QCOMPARE(countButtons, 79);
+        QCOMPARE(activePictures, 4);
+        QVERIFY(otherButtons >= 2); // the printer setup and 答えつき
+        // 22 inactive pictures, 4 labels and 3 number fields.
+        QCOMPARE(inert, 29);
+        // The number fields' text shows the text cursor, not a hand.
+        QCOMPARE(h.form.SpinEdit1->findChild<QLineEdit*>()->cursor().shape(), Qt::IBeamCursor);
+    }
+
+    void countCaptionsFitInsideTheirButtons()
+    {
+        // Room for a pixel either side of the caption's advance, inside what the style keeps for the label.
+        constexpr int Margin = 1;
+        WindowHarness h;
+        int checked = 0;
+        for (QPushButton* button : h.form.BitBtns) {
+            if (!button || button == h.form.BitBtn25)
+                continue;
+            const QStyleOptionButton option = optionOf(button);
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text()) + 2 * Margin;
+            QVERIFY2(button->rect().contains(contents), qPrintable(button->objectName()));
+            QVERIFY2(needed <= contents.width(),
+                qPrintable(QStringLiteral("%1: %2 > %3").arg(button->objectName()).arg(needed).arg(contents.width())));
+            ++checked;
+        }
+        QCOMPARE(checked, 79);
+    }
+
+    void checkBoxHasAFrameAndATick()
+    {
+        WindowHarness h;
+        h.form.show();
+        QCheckBox* box = h.form.CheckBox1;
+        const QRect indicator = indicatorOf(box);
+        QVERIFY(indicator.width() >= 12 && indicator.height() >= 12);
+        QVERIFY(box->rect().contains(indicator));
+        // A frame that shows is unlike both the navy ground and the white face; a shade of navy round a white
+        // square (as the platform style draws it on this window) or a near-white edge does not count.
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        const auto framing = [&](const QColor& c) { return distance(c, Navy) >= 96 && distance(c, White) >= 96; };
+        const auto dark = [](const QColor& c) { return qGray(c.rgb()) < 128; };
+        const int perimeter = 2 * (indicator.width() + indicator.height()) - 4;
+        const QRect inside = indicator.adjusted(3, 3, -3, -3);
+
+        const QImage unticked = pictureOf(box);
+        QVERIFY2(countPixels(unticked, indicator, framing) >= perimeter,
+            qPrintable(QString::number(countPixels(unticked, indicator, framing))));
+        QCOMPARE(countPixels(unticked, inside, dark), 0);
+
+        box->setChecked(true);
+        const QImage ticked = pictureOf(box);
+        QVERIFY(countPixels(ticked, inside, dark) >= inside.width() + inside.height());
+    }
+
+    void keyboardFocusWearsAYellowRing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ringAroundIndicator");
+        QTest::newRow("count button") << "BitBtn2" << false;
+        QTest::newRow("three-fraction count button") << "BitBtn63" << false;
+        QTest::newRow("check box") << "CheckBox1" << true;
+        QTest::newRow("printer setup") << "BitBtn25" << false;
+    }
+    void keyboardFocusWearsAYellowRing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ringAroundIndicator);
+        constexpr int RingWidth = 2; // as the number fields'
+
+        WindowHarness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        auto* control = h.form.findChild<QAbstractButton*>(name);
+        QVERIFY(control);
+        const auto ringArea
+            = [&] { return ringAroundIndicator ? indicatorOf(qobject_cast<QCheckBox*>(control)) : control->rect(); };
+        const auto yellow = [](const QColor& c) { return c == FocusYellow; };
+
+        // Given by the program, not by the keyboard: nothing shows yet.
+        QCOMPARE(QApplication::focusWidget(), h.form.BitBtns[1]);
+        QCOMPARE(countPixels(pictureOf(h.form.BitBtns[1]), h.form.BitBtns[1]->rect(), yellow), 0);
+
+        QVERIFY(tabTo(control));
+        const QImage focused = pictureOf(control);
+        const QRect area = ringArea();
+        const int band = countBandPixels(focused, area, RingWidth, [](const QColor&) { return true; });
+        QCOMPARE(countBandPixels(focused, area, RingWidth, yellow), band);
+
+        // The ring leaves with the focus.
+        QTest::keyClick(control, Qt::Key_Tab);
+        QVERIFY(!control->hasFocus());
+        QCOMPARE(countPixels(pictureOf(control), control->rect(), yellow), 0);
+    }
+};
+
+QTEST_MAIN(TestLook)
+#include "tst_look.moc"
