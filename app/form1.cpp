@@ -166,6 +166,7 @@ void TForm1::buildOptionControls()
     CheckBox2->setFont(uiFont(19, true));
     CheckBox2->setToolTip(QStringLiteral("印刷せずに、作成した用紙を 1 つの PDF ファイルに保存します"));
     setTextColour(CheckBox2, QPalette::WindowText, White);
+    styleCheckBox(CheckBox2);
 
     CheckBox1 = new QCheckBox(QStringLiteral("答えつき"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -31,6 +31,9 @@ UnderTheMouse expectedUnderTheMouse(const QWidget* control)
         return { true, QStringLiteral("クリックするとすぐに印刷します（%1 題 × 作成枚数）").arg(button->text()) };
     if (QStringList { "Image9", "Image17", "Image19", "Image20" }.contains(name))
         return { true, QStringLiteral("クリックするとすぐに印刷します（今の問題数 × 作成枚数）") };
+    // 「PDF で保存」 says what it changes: the next click saves instead of printing.
+    if (name == QLatin1String("CheckBox2"))
+        return { true, QStringLiteral("印刷せずに、作成した用紙を 1 つの PDF ファイルに保存します") };
     // The printer setup and the check boxes act on a click too, without printing.
     return { button != nullptr, QString() };
 }
@@ -101,7 +104,7 @@ private slots:
                 ++otherButtons;
             else if (qobject_cast<QPushButton*>(control))
                 ++countButtons;
-            else
+            else if (!qobject_cast<QAbstractButton*>(control))
                 ++activePictures;
         }
         QCOMPARE(countButtons, 79);
