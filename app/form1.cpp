@@ -279,8 +279,7 @@ void TForm1::printWorksheets()
         settings.outputFileName = *m_saveAs;
     const Destination destination = m_saveAs ? Destination::File : destinationOf(settings, m_spooler->hasPrinter());
     // Each run would replace the file chosen in printer setup, and with it the sheets of the run before.
-    if (!m_saveAs && destination == Destination::File && QFileInfo::exists(settings.outputFileName)
-        && !m_confirm(QStringLiteral("%1 は既にあります。上書きしますか？").arg(settings.outputFileName))) {
+    if (!m_saveAs && destination == Destination::File && !mayReplace(settings.outputFileName)) {
         coverBusyDot();
         m_notify(QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(settings.outputFileName));
         return;
@@ -314,10 +313,15 @@ std::optional<QString> TForm1::askSavePath()
     const QString path = m_askSavePath(QFileInfo(PdfDocument::timestampedPath(folder)).absoluteFilePath());
     if (path.isEmpty())
         return std::nullopt;
-    if (QFileInfo::exists(path) && !m_confirm(QStringLiteral("%1 は既にあります。上書きしますか？").arg(path)))
+    if (!mayReplace(path))
         return std::nullopt;
     m_lastPdfFolder = QFileInfo(path).absolutePath();
     return path;
+}
+
+bool TForm1::mayReplace(const QString& path)
+{
+    return !QFileInfo::exists(path) || m_confirm(QStringLiteral("%1 は既にあります。上書きしますか？").arg(path));
 }
 
 bool TForm1::sheetCountAgreed()

@@ -157,6 +157,8 @@ private:
     bool sheetCountAgreed();
     // The save dialog, then the question before replacing a file; nothing when either is declined.
     std::optional<QString> askSavePath();
+    // Whether a file may be written at path: yes when there is none, else the teacher is asked.
+    bool mayReplace(const QString& path);
 
     ProblemTables& m_tables;
     const TForm2* m_form2 = nullptr;
