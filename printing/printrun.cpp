@@ -66,9 +66,7 @@ namespace {
         sheet.replay(target.surface());
         return target.endJob();
     }
-}
 
-namespace {
     // Where the sheets of a run go: the target until it refuses one, then the fallback. The last two
     // sheets drawn are kept, since a target that hands jobs over in the background hears of a refusal
     // only at the next job, and that sheet too must go to the fallback then.
