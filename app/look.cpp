@@ -124,16 +124,7 @@ namespace {
         }
     };
 
-    // One style serves every control it is given; it lives as long as the application.
-    QStyle* lookStyle()
-    {
-        static QPointer<LookStyle> style;
-        if (!style) {
-            style = new LookStyle;
-            style->setParent(qApp);
-        }
-        return style;
-    }
+    QStyle* lookStyle() { return sharedStyle<LookStyle>(); }
 }
 
 void styleCheckBox(QCheckBox* box)

@@ -100,16 +100,7 @@ namespace {
         }
     };
 
-    // One style serves every field; it lives as long as the application.
-    QStyle* spinFieldStyle()
-    {
-        static QPointer<SpinFieldStyle> style;
-        if (!style) {
-            style = new SpinFieldStyle;
-            style->setParent(qApp);
-        }
-        return style;
-    }
+    QStyle* spinFieldStyle() { return sharedStyle<SpinFieldStyle>(); }
 
     // A Japanese input method types full-width digits, a full-width minus and ideographic spaces;
     // compatibility normalisation maps each to its ASCII form.
