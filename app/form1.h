@@ -109,7 +109,6 @@ public:
     // What shows a run's progress and may cancel it; the progress window unless replaced.
     using ProgressFactory = std::function<std::unique_ptr<RunProgress>()>;
     void setProgressFactory(ProgressFactory factory) { m_progressFactory = std::move(factory); }
-    bool isRunning() const { return m_gate->isRunning(); }
     // Where a run is saved while 「PDF で保存」 is ticked: given a proposed path, the path chosen, or
     // empty for cancel. A save dialog unless replaced.
     using SavePathAsker = std::function<QString(const QString& proposedPath)>;

@@ -39,6 +39,17 @@ struct WindowHarness {
         });
     }
 
+    // The program's own print targets instead of the recording: sheets go to spooler, and what it refuses
+    // to a PDF in fallbackFolder.
+    void printThrough(Spooler& spooler, const QString& fallbackFolder)
+    {
+        form.setSpooler(&spooler);
+        form.setFallbackFolder(fallbackFolder);
+        form.setPrintTargetFactory([&spooler, fallbackFolder](Destination d, const PrinterSettings& s) {
+            return makePrintTarget(d, s, spooler, fallbackFolder);
+        });
+    }
+
     // The sheets get their glyph pictures, as in the program; loading them takes a moment.
     void attachGlyphs()
     {

@@ -7,6 +7,7 @@
 #include "printreport.h"
 #include "recordingsurface.h"
 #include "testutil.h"
+#include "windowkit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -99,21 +100,6 @@ class TestPrintOutcome : public QObject {
     Q_OBJECT
     test::OwnTables t;
 
-    // A window printing to spooler, saving what the printer did not take in folder.
-    struct Window {
-        TForm1 form;
-        TForm2 glyphs;
-        QStringList messages;
-        Window(ProblemTables& tables, Spooler& spooler, const QString& folder)
-            : form(tables)
-        {
-            form.setGlyphContainer(&glyphs);
-            form.setNotifier([this](const QString& m) { messages << m; });
-            form.setSpooler(&spooler);
-            form.setFallbackFolder(folder);
-        }
-    };
-
 private slots:
     void aRefusedJobSendsItAndTheRestToOnePdf_data()
     {
@@ -139,7 +125,9 @@ private slots:
         QTemporaryDir folder;
         test::RecordingSpooler spooler;
         spooler.refuseFrom = refuseFrom;
-        Window w(*t, spooler, folder.path());
+        test::WindowHarness w;
+        w.attachGlyphs();
+        w.printThrough(spooler, folder.path());
         w.form.SpinEdit1->setValue(sheets);
 
         w.form.Image19Click();
@@ -168,7 +156,9 @@ private slots:
     {
         QTemporaryDir folder;
         test::RecordingSpooler spooler;
-        Window w(*t, spooler, folder.path());
+        test::WindowHarness w;
+        w.attachGlyphs();
+        w.printThrough(spooler, folder.path());
         int targets = 0;
         w.form.setPrintTargetFactory([&](Destination, const PrinterSettings&) {
             ++targets;
@@ -191,7 +181,9 @@ private slots:
         QTemporaryDir folder;
         test::RecordingSpooler spooler;
         spooler.printerInstalled = false;
-        Window w(*t, spooler, folder.path());
+        test::WindowHarness w;
+        w.attachGlyphs();
+        w.printThrough(spooler, folder.path());
         w.form.SpinEdit1->setValue(2);
 
         w.form.Image17Click();
@@ -211,7 +203,9 @@ private slots:
         QTemporaryDir folder;
         test::RecordingSpooler spooler;
         spooler.refuseFrom = 2;
-        Window w(*t, spooler, folder.filePath("gone"));
+        test::WindowHarness w;
+        w.attachGlyphs();
+        w.printThrough(spooler, folder.filePath("gone"));
         w.form.SpinEdit1->setValue(3);
 
         w.form.Image9Click();
@@ -234,7 +228,9 @@ private slots:
                 earlier.write("last week's sheets");
             }
             test::RecordingSpooler spooler;
-            Window w(*t, spooler, folder.path());
+            test::WindowHarness w;
+            w.attachGlyphs();
+            w.printThrough(spooler, folder.path());
             PrinterSettings settings = w.form.printerSettings();
             settings.outputFileName = chosen;
             w.form.setPrinterSettings(settings);
@@ -286,7 +282,9 @@ private slots:
     {
         QTemporaryDir folder;
         test::RecordingSpooler spooler;
-        Window w(*t, spooler, folder.path());
+        test::WindowHarness w;
+        w.attachGlyphs();
+        w.printThrough(spooler, folder.path());
         w.form.setGenerator(
             [](ProblemTables& tables, ProblemType, RandomSource&, AnswerLimits&) { fillFixedRows(tables); });
         test::PrintLog printed, saved;

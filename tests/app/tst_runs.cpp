@@ -109,9 +109,7 @@ private slots:
             h.recordGenerators();
             QTemporaryDir folder;
             test::RecordingSpooler spooler;
-            h.form.setSpooler(&spooler);
-            h.form.setPrintTargetFactory(
-                [&](Destination d, const PrinterSettings& s) { return makePrintTarget(d, s, spooler, folder.path()); });
+            h.printThrough(spooler, folder.path());
             PrinterSettings settings = h.form.printerSettings();
             settings.printerName = QStringLiteral("Staff Room Laser");
             settings.outputFileName = toFile ? folder.filePath("sheets.pdf") : QString();

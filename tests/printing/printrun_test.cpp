@@ -50,9 +50,8 @@ struct Cell {
 
 class RecordingPainter final : public SheetPainter {
 public:
-    RecordingPainter(const ProblemTables& tables, const PrintLog& printed, const CountingRandom* random = nullptr)
+    explicit RecordingPainter(const ProblemTables& tables, const CountingRandom* random = nullptr)
         : m_tables(tables)
-        , m_printed(printed)
         , m_random(random)
     {
     }
@@ -87,7 +86,6 @@ private:
     }
 
     const ProblemTables& m_tables;
-    const PrintLog& m_printed;
     const CountingRandom* m_random;
     std::int64_t m_lastDraws = 0;
     PageLayout m_layout;
@@ -141,7 +139,7 @@ TEST(PrintRun, CursorWalksRowsAndShufflesWhenItReachesValidCount)
         PrintLog printed;
         RecordingTarget target(printed);
         CountingRandom random(7);
-        RecordingPainter painter(*t, printed, &random);
+        RecordingPainter painter(*t, &random);
         FixedPrintOptions options(c.sheets, c.perSheet, false);
 
         const PrintRunResult result = printSheets(*t, target, {}, options, random, painter);
@@ -162,7 +160,7 @@ TEST(PrintRun, CellsGoColumnByColumnAndEverySheetIsItsOwnJob)
     PrintLog printed;
     RecordingTarget target(printed);
     Rng random(1);
-    RecordingPainter painter(*t, printed);
+    RecordingPainter painter(*t);
     FixedPrintOptions options(3, 20, true);
 
     const PrintRunResult result = printSheets(*t, target, {}, options, random, painter);
@@ -194,7 +192,7 @@ TEST(PrintRun, OptionsAreReadWhenNeeded)
     PrintLog printed;
     RecordingTarget target(printed);
     Rng random(1);
-    RecordingPainter painter(*t, printed);
+    RecordingPainter painter(*t);
     WatchedOptions options(1, 5, true);
     // The layout read sees answers on; after that the box is unticked for cells 2 and 4.
     options.answerScript = { true, true, false, true, false, true };
@@ -254,7 +252,7 @@ TEST(PrintRun, AJobThatCannotBeginOrEndStopsTheRun)
         Rng random(1);
         FixedPrintOptions options(3, 5, false);
 
-        RecordingPainter painter(*t, printed);
+        RecordingPainter painter(*t);
 
         const PrintRunResult result = printSheets(*t, target, {}, options, random, painter);
 
@@ -313,7 +311,7 @@ TEST(PrintRun, TheCursorNeverPassesTheLastRowOfTheTable)
         PrintLog printed;
         RecordingTarget target(printed);
         Rng random(1);
-        RecordingPainter painter(*t, printed);
+        RecordingPainter painter(*t);
         FixedPrintOptions options(TableRows / 30 + 2, 30, false);
 
         printSheets(*t, target, {}, options, random, painter);
@@ -337,7 +335,7 @@ TEST(PrintRun, BothOfTwoValidRowsReachTheSheetThroughTheShuffle)
     PrintLog printed;
     RecordingTarget target(printed);
     Rng random(5);
-    RecordingPainter painter(*t, printed);
+    RecordingPainter painter(*t);
     FixedPrintOptions options(1, 30, false);
 
     printSheets(*t, target, {}, options, random, painter);
