@@ -1,10 +1,13 @@
 // From a count button's click to the last of 10 sheets (30 problems with answers) accepted by the
-// default printer (the cups-pdf test queue), against the same queue accepting 10 prepared PDFs of such
-// sheets submitted straight through libcups: the spooler's own pace. Both in every iteration, so the
-// ratio compares like with like on a machine whose load changes.
+// default printer (the cups-pdf test queue), against the same queue accepting 10 prepared PDFs of those
+// sheets submitted through libcups in its plain way (cupsCreateJob, cupsStartDocument,
+// cupsFinishDocument a sheet): the spooler's own pace. Both in every iteration, so the ratio compares
+// like with like on a machine whose load changes.
 //   quorvel_handover_bench
 // Counters: click_ms (click to the 10th acceptance), first_job_ms (click to the first acceptance),
-// spooler_ms (10 prepared PDFs), ratio = click_ms / spooler_ms.
+// spooler_ms (10 prepared PDFs, plain libcups), ratio = click_ms / spooler_ms. The program looks the
+// printer up once a run rather than once a job, so the prepared PDFs are also timed through its own
+// submission: submit_ms, and submit_ratio = click_ms / submit_ms, which is what drawing the sheets costs.
 
 #include "form1.h"
 #include "form2.h"
@@ -55,6 +58,42 @@ private:
     const QElapsedTimer& m_clock;
 };
 
+// One prepared sheet the plain libcups way, as any program would hand it over.
+bool submitPlainly(const SpoolJob& job, const char* printer)
+{
+    const QByteArray title = job.title.toUtf8();
+    const QByteArray media = job.media.toUtf8();
+    cups_option_t* options = nullptr;
+    int optionCount = 0;
+    if (!media.isEmpty())
+        optionCount = cupsAddOption("media", media.constData(), optionCount, &options);
+    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, printer, title.constData(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    if (id == 0)
+        return false;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer, id, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+        return false;
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, job.pdf.constData(), static_cast<size_t>(job.pdf.size()))
+        != HTTP_STATUS_CONTINUE) {
+        cupsFinishDocument(CUPS_HTTP_DEFAULT, printer);
+        return false;
+    }
+    return cupsFinishDocument(CUPS_HTTP_DEFAULT, printer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// Milliseconds for the queue to accept every one of jobs through submit; negative when one is refused.
+template <typename Submit>
+double timeSubmissions(const std::vector<SpoolJob>& jobs, Submit submit)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const SpoolJob& job : jobs) {
+        if (!submit(job))
+            return -1;
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
 // Waits until the queue has turned every job into its file, so that each measurement starts on an
 // idle print service rather than one still busy with the jobs of the last.
 void waitForIdleQueue()
@@ -77,10 +116,13 @@ void HandOverTenSheets(benchmark::State& state)
     preferOffscreenPlatform();
     static QApplication app(argc, argv);
     CupsSpooler cups;
-    if (!cups.hasPrinter()) {
+    cups_dest_t* defaultPrinter = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!defaultPrinter) {
         state.SkipWithError("no printer: start the print service (scripts/start-cups.sh)");
         return;
     }
+    const QByteArray printer = defaultPrinter->name;
+    cupsFreeDests(1, defaultPrinter);
 
     const auto tables = std::make_unique<ProblemTables>();
     TForm1 form(*tables);
@@ -99,7 +141,7 @@ void HandOverTenSheets(benchmark::State& state)
     const QDir output(QDir::home().filePath("PDF"));
     const QStringList before = output.entryList(QDir::Files);
 
-    double click = 0, first = 0, spooler = 0;
+    double click = 0, first = 0, spooler = 0, own = 0;
     for (auto _ : state) {
         timed.accepted.clear();
         timed.jobs.clear();
@@ -113,16 +155,20 @@ void HandOverTenSheets(benchmark::State& state)
         click += timed.accepted.back();
         first += timed.accepted.front();
 
-        // The same 10 sheets, already made, straight to the queue.
+        // The same 10 sheets, already made, straight to the queue: the plain way, then the program's.
         const std::vector<SpoolJob> prepared = timed.jobs;
         waitForIdleQueue();
-        QElapsedTimer own;
-        own.start();
-        for (const SpoolJob& job : prepared) {
-            if (!cups.submit(job).accepted)
-                state.SkipWithError("the queue refused a prepared sheet");
+        const double plain
+            = timeSubmissions(prepared, [&](const SpoolJob& job) { return submitPlainly(job, printer.constData()); });
+        waitForIdleQueue();
+        cups.prepare(QString());
+        const double through = timeSubmissions(prepared, [&](const SpoolJob& job) { return cups.submit(job).accepted; });
+        if (plain < 0 || through < 0) {
+            state.SkipWithError("the queue refused a prepared sheet");
+            break;
         }
-        spooler += own.nsecsElapsed() / 1e6;
+        spooler += plain;
+        own += through;
     }
     waitForIdleQueue();
     for (const QString& file : output.entryList({ "Quorvel_worksheet_*" }, QDir::Files)) {
@@ -135,8 +181,10 @@ void HandOverTenSheets(benchmark::State& state)
     state.counters["first_job_ms"] = first / n;
     state.counters["spooler_ms"] = spooler / n;
     state.counters["ratio"] = click / spooler;
+    state.counters["submit_ms"] = own / n;
+    state.counters["submit_ratio"] = click / own;
 }
-// Each iteration leaves 20 files in the queue's output folder; a few are enough.
+// Each iteration leaves 30 files in the queue's output folder; a few are enough.
 BENCHMARK(HandOverTenSheets)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -11,21 +11,41 @@ namespace {
         int count;
         void operator()(cups_dest_t* dests) const { cupsFreeDests(count, dests); }
     };
+    using DestPointer = std::unique_ptr<cups_dest_t, DestsDeleter>;
+
+    struct InfoDeleter {
+        void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+    };
 
     QString lastError()
     {
         const char* message = cupsLastErrorString();
         return QString::fromUtf8(message ? message : "") + QStringLiteral(" (0x%1)").arg(cupsLastError(), 0, 16);
     }
+
+    DestPointer namedDest(const QString& printer)
+    {
+        const QByteArray name = printer.toUtf8();
+        return DestPointer(
+            cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr), { 1 });
+    }
 }
+
+// What cupsCreateJob would look up for each job: the printer and how to reach it.
+struct CupsSpooler::Destination {
+    QString asked; // the name as given: empty for the default printer
+    DestPointer dest;
+    std::unique_ptr<cups_dinfo_t, InfoDeleter> info;
+};
+
+CupsSpooler::CupsSpooler() = default;
+CupsSpooler::~CupsSpooler() = default;
 
 bool CupsSpooler::hasPrinter()
 {
     // Asking for the default printer is one short request; listing every printer takes several
     // milliseconds more, so it is only done when there is no default.
-    if (std::unique_ptr<cups_dest_t, DestsDeleter> dest(
-            cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr), DestsDeleter { 1 });
-        dest)
+    if (namedDest({}))
         return true;
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
@@ -33,20 +53,41 @@ bool CupsSpooler::hasPrinter()
     return count > 0;
 }
 
+void CupsSpooler::prepare(const QString& printer)
+{
+    // Looked up afresh for every run: the default printer, or the printer itself, may have changed since.
+    m_destination.reset();
+    (void)destination(printer);
+}
+
+const CupsSpooler::Destination* CupsSpooler::destination(const QString& printer)
+{
+    if (m_destination && m_destination->asked == printer)
+        return m_destination.get();
+    m_destination.reset();
+    DestPointer dest = namedDest(printer);
+    if (!dest)
+        return nullptr;
+    std::unique_ptr<cups_dinfo_t, InfoDeleter> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    if (!info)
+        return nullptr;
+    m_destination.reset(new Destination { printer, std::move(dest), std::move(info) });
+    return m_destination.get();
+}
+
 SpoolResult CupsSpooler::submit(const SpoolJob& job)
 {
     SpoolResult result;
-    QByteArray printer = job.printer.toUtf8();
-    if (printer.isEmpty()) {
-        std::unique_ptr<cups_dest_t, DestsDeleter> dest(
-            cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr), DestsDeleter { 1 });
-        if (!dest) {
-            result.error = QStringLiteral("no default printer");
-            return result;
-        }
-        printer = dest->name;
+    const Destination* destination = this->destination(job.printer);
+    if (!destination) {
+        result.printer = job.printer;
+        result.printerMissing = !job.printer.isEmpty() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+        result.error = job.printer.isEmpty() ? QStringLiteral("no default printer") : lastError();
+        return result;
     }
-    result.printer = QString::fromUtf8(printer);
+    cups_dest_t* dest = destination->dest.get();
+    cups_dinfo_t* info = destination->info.get();
+    result.printer = QString::fromUtf8(dest->name);
 
     const QByteArray title = job.title.toUtf8();
     const QByteArray media = job.media.toUtf8();
@@ -64,27 +105,32 @@ SpoolResult CupsSpooler::submit(const SpoolJob& job)
     if (job.copies > 1)
         optionCount = cupsAddOption("copies", copies.constData(), optionCount, &options);
 
-    result.jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.constData(), title.constData(), optionCount, options);
+    const ipp_status_t created
+        = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &result.jobId, title.constData(), optionCount, options);
     cupsFreeOptions(optionCount, options);
-    if (result.jobId == 0) {
-        result.printerMissing = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+    if (created > IPP_STATUS_OK_EVENTS_COMPLETE || result.jobId == 0) {
+        result.jobId = 0;
+        result.printerMissing = created == IPP_STATUS_ERROR_NOT_FOUND;
         result.error = lastError();
+        // Looked up again for the next job: the printer may have gone or changed.
+        m_destination.reset();
         return result;
     }
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.constData(), result.jobId, title.constData(), CUPS_FORMAT_PDF, 1)
+    if (cupsStartDestDocument(
+            CUPS_HTTP_DEFAULT, dest, info, result.jobId, title.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
         != HTTP_STATUS_CONTINUE) {
         result.error = lastError();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.constData(), result.jobId, 0);
+        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, result.jobId);
         return result;
     }
     if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, job.pdf.constData(), static_cast<size_t>(job.pdf.size()))
         != HTTP_STATUS_CONTINUE) {
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData());
+        cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
         result.error = lastError();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.constData(), result.jobId, 0);
+        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, result.jobId);
         return result;
     }
-    const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData());
+    const ipp_status_t status = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
     result.accepted = status <= IPP_STATUS_OK_EVENTS_COMPLETE;
     if (!result.accepted)
         result.error = lastError();

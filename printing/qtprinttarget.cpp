@@ -68,12 +68,13 @@ namespace {
 }
 
 // Hands jobs to the print service on a thread of its own, one at a time, so that the next sheet is
-// drawn meanwhile. The thread stays for the whole run, and with it the connection to the print service.
+// drawn meanwhile. The thread stays for the whole run, and with it the connection to the print service;
+// it starts by looking the printer up while the first sheet is still being drawn.
 class BackgroundSubmitter {
 public:
-    explicit BackgroundSubmitter(Spooler& spooler)
+    BackgroundSubmitter(Spooler& spooler, const QString& printer)
         : m_spooler(spooler)
-        , m_thread([this] { work(); })
+        , m_thread([this, printer] { work(printer); })
     {
     }
     ~BackgroundSubmitter()
@@ -116,8 +117,9 @@ public:
     }
 
 private:
-    void work()
+    void work(const QString& printer)
     {
+        m_spooler.prepare(printer);
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [this] { return m_stopping || m_job.has_value(); });
@@ -146,7 +148,7 @@ private:
 
 PrinterTarget::PrinterTarget(const PrinterSettings& settings, Spooler& spooler)
     : m_settings(settings)
-    , m_submitter(std::make_unique<BackgroundSubmitter>(spooler))
+    , m_submitter(std::make_unique<BackgroundSubmitter>(spooler, settings.printerName))
 {
 }
 

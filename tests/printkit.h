@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::test {
@@ -121,7 +122,11 @@ public:
     bool missing = false; // refusals say the printer does not exist
     bool printerInstalled = true;
 
+    // Each prepare: the printer asked for, and how many jobs had been handed over by then.
+    std::vector<std::pair<QString, std::size_t>> prepared;
+
     bool hasPrinter() override { return printerInstalled; }
+    void prepare(const QString& printer) override { prepared.emplace_back(printer, jobs.size()); }
     SpoolResult submit(const SpoolJob& job) override
     {
         jobs.push_back(job);

@@ -157,10 +157,6 @@ private slots:
             QCOMPARE(bars, 2);
     }
 
-private:
-    QStringList m_before;
-    int m_jobsSent = 0;
-
     // With the queue refusing jobs, the first job is refused and nothing more is sent: the three sheets
     // land in one readable PDF in the fallback folder, and the message names it.
     void aRefusingQueueLeavesTheSheetsInOnePdf()
@@ -192,6 +188,10 @@ private:
         QVERIFY2(messages[0].endsWith(QStringLiteral("残りの 3 枚は PDF ファイルに保存しました。\n") + path),
             qPrintable(messages[0]));
     }
+
+private:
+    QStringList m_before;
+    int m_jobsSent = 0;
 };
 
 QTEST_MAIN(TestEndToEnd)

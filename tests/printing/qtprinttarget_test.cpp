@@ -65,6 +65,9 @@ TEST(QtPrintTarget, EverySheetIsOneJobOfOnePageWithThePrintersOptions)
     EXPECT_TRUE(outcome.status.ok);
     EXPECT_EQ(outcome.sheetsPrinted, 3);
     ASSERT_EQ(spooler.jobs.size(), 3u);
+    // The printer is looked up once for the run, before its first job.
+    const std::vector<std::pair<QString, std::size_t>> lookedUp { { "Staff Room Laser", 0 } };
+    EXPECT_EQ(spooler.prepared, lookedUp);
     EXPECT_EQ(spooler.jobs[1].title, "Quorvel worksheet 2 of 3");
     for (const SpoolJob& job : spooler.jobs) {
         EXPECT_EQ(job.printer, "Staff Room Laser");
