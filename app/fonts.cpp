@@ -1,6 +1,6 @@
 #include "fonts.h"
 
-#include <QFontDatabase>
+#include <QFont>
 
 namespace quorvel {
 
@@ -8,8 +8,9 @@ QString uiFontFamily() { return QStringLiteral("ＭＳ Ｐゴシック"); }
 
 void installFontSubstitutes()
 {
-    if (!QFontDatabase::hasFamily(uiFontFamily()))
-        QFont::insertSubstitution(uiFontFamily(), QStringLiteral("IPAPGothic"));
+    // A substitute is only taken where the family itself is missing. Asking whether it is would read
+    // the whole font list before the window's first paint needs any of it.
+    QFont::insertSubstitution(uiFontFamily(), QStringLiteral("IPAPGothic"));
 }
 
 QFont uiFont(int pixelSize, bool bold)

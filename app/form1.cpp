@@ -76,7 +76,7 @@ namespace {
     constexpr QRect SampleCountArea(10, 20, 80, 24);
 }
 
-TForm1::TForm1(ProblemTables& tables, QWidget* parent)
+TForm1::TForm1(ProblemTables& tables, const PanelPictureCache* pictures, QWidget* parent)
     : QWidget(parent)
     , m_tables(tables)
 {
@@ -118,7 +118,8 @@ TForm1::TForm1(ProblemTables& tables, QWidget* parent)
                 [this](ProblemType type, std::int32_t count) {
                     setCountPerSheet(count);
                     generate(type);
-                } });
+                } },
+        pictures);
     BitBtns[25] = BitBtn25;
     setKeyboardOrder();
 }

@@ -26,6 +26,8 @@ class QPrinter;
 
 namespace quorvel {
 
+class PanelPictureCache;
+
 class TForm2;
 
 // The main window: option controls on the right, the problem-type panel on the left, hidden buttons
@@ -34,7 +36,8 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // tables: the problem tables every click fills and prints from; they outlive the window.
-    explicit TForm1(ProblemTables& tables, QWidget* parent = nullptr);
+    // pictures, when given, has the type panel's pictures drawn ahead (see PanelPictureCache).
+    explicit TForm1(ProblemTables& tables, const PanelPictureCache* pictures = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
     static QString versionLabel();

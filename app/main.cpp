@@ -2,6 +2,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "form2.h"
+#include "panelpictures.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -67,13 +68,15 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("app.quorvel.Quorvel"));
     quorvel::installFontSubstitutes();
 
-    quorvel::TForm1 form1(quorvel::programTables());
-    form1.FormCreate();
-    // The sheet glyphs and the printer's paper are needed from the first click, not for the window to
-    // appear: they are loaded and asked for right after its first paint.
+    // Drawn on a second thread meanwhile: the panel's pictures cost more than the rest of the window.
+    const quorvel::PanelPictureCache panelPictures(app.devicePixelRatio());
+    quorvel::TForm1 form1(quorvel::programTables(), &panelPictures);
+    // The sheet glyphs, the printer's paper and the cleared problem table are needed from the first
+    // click, not for the window to appear: they are made ready right after its first paint.
     std::unique_ptr<quorvel::TForm2> form2;
     QTranslator qtTranslations;
     quorvel::afterFirstPaint(&form1, [&] {
+        form1.FormCreate();
         // The window is Japanese; Qt's own dialogs (the printer setup, the save dialog) should be too.
         if (qtTranslations.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QApplication::installTranslator(&qtTranslations);

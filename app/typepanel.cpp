@@ -4,15 +4,17 @@
 #include "fonts.h"
 #include "glyphs.h"
 #include "look.h"
+#include "panelpictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace quorvel {
 
-PanelPicture::PanelPicture(const QString& pictureName, QWidget* parent)
+PanelPicture::PanelPicture(const QString& pictureName, const PanelPictureCache* pictures, QWidget* parent)
     : QWidget(parent)
-    , m_renderer(glyphPath(pictureName))
+    , m_name(pictureName)
+    , m_pictures(pictures)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -21,9 +23,17 @@ PanelPicture::PanelPicture(const QString& pictureName, QWidget* parent)
 void PanelPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (m_pictures) {
+        if (const QImage picture = m_pictures->picture(m_name, size(), devicePixelRatioF()); !picture.isNull()) {
+            painter.drawImage(QPointF(0, 0), picture);
+            return;
+        }
+    }
+    if (!m_renderer)
+        m_renderer = std::make_unique<QSvgRenderer>(glyphPath(m_name));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    m_renderer.render(&painter, QRectF(rect()));
+    m_renderer->render(&painter, QRectF(rect()));
 }
 
 void PanelPicture::mouseReleaseEvent(QMouseEvent* event)
@@ -120,10 +130,10 @@ namespace {
 
 std::span<const PictureRow> panelPictures() { return Pictures; }
 
-CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions)
+CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions, const PanelPictureCache* pictures)
 {
     for (const PictureRow& entry : Pictures) {
-        auto* picture = new PanelPicture(QString::fromLatin1(entry.picture), parent);
+        auto* picture = new PanelPicture(QString::fromLatin1(entry.picture), pictures, parent);
         picture->setObjectName(QString::fromLatin1(entry.name));
         picture->setGeometry(entry.geometry);
         picture->setActive(entry.active);

@@ -9,17 +9,21 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
 namespace quorvel {
+
+class PanelPictureCache;
 
 // A panel picture stretched into its box. An active picture starts its type when clicked; an
 // inactive one ignores clicks. Pictures never take focus.
 class PanelPicture : public QWidget {
     Q_OBJECT
 public:
-    PanelPicture(const QString& pictureName, QWidget* parent);
+    // pictures, when given, has the picture drawn ahead; else it is drawn here at every paint.
+    PanelPicture(const QString& pictureName, const PanelPictureCache* pictures, QWidget* parent);
     void setActive(bool active) { m_active = active; }
 
 signals:
@@ -30,7 +34,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QSvgRenderer m_renderer;
+    QString m_name;
+    const PanelPictureCache* m_pictures;
+    std::unique_ptr<QSvgRenderer> m_renderer; // made at the first paint that needs it
     bool m_active = false;
 };
 
@@ -54,7 +60,8 @@ struct TypePanelActions {
 using CountButtons = std::array<QPushButton*, 81>;
 
 // Builds the panel's pictures and its 79 count buttons on parent, at their fixed places in its client
-// area (pixels), and connects their clicks to actions. The widgets belong to parent.
-CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions);
+// area (pixels), and connects their clicks to actions. The widgets belong to parent;
+// pictures, when given, has the panel's pictures drawn ahead.
+CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions, const PanelPictureCache* pictures);
 
 } // namespace quorvel

@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "panelpictures.h"
 #include "printkit.h"
 #include "recordingsurface.h"
 #include "tables.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 using namespace quorvel;
@@ -158,6 +160,34 @@ private slots:
             QVERIFY(picture);
             QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
         }
+    }
+
+    // The program draws the panel's pictures ahead on a second thread; the window must look the same as
+    // when each picture draws itself, and a screen of another pixel ratio must not get them stretched.
+    void picturesDrawnAheadLookAsDrawnInPlace()
+    {
+        test::OwnTables t;
+        const PanelPictureCache ahead(1.0);
+        TForm1 cached(*t, &ahead);
+        TForm1 inPlace(*t);
+        const QImage a = cached.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage b = inPlace.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(a.size(), b.size());
+        int worst = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                worst = std::max({ worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                    std::abs(qBlue(p) - qBlue(q)) });
+            }
+        // Lettering edges round a little differently on a transparent picture; nothing else differs.
+        QVERIFY2(worst <= 12, qPrintable(QString::number(worst)));
+
+        const PictureRow& header = panelPictures().front();
+        const QString name = QString::fromLatin1(header.picture);
+        QVERIFY(!ahead.picture(name, header.geometry.size(), 1.0).isNull());
+        QVERIFY(ahead.picture(name, header.geometry.size(), 2.0).isNull());
+        QVERIFY(ahead.picture(name, header.geometry.size() + QSize(1, 0), 1.0).isNull());
     }
 
     void activePictureRightAfterStartPrintsThirtyASheet()
