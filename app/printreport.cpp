@@ -15,6 +15,8 @@ QString failureText(FailureReason reason)
         return QStringLiteral("ファイルの大きさの上限を超えました");
     case FailureReason::NoPermission:
         return QStringLiteral("書き込みの権限がありません");
+    case FailureReason::Cancelled:
+        return QStringLiteral("印刷を中止しました");
     case FailureReason::WriteFailed:
     case FailureReason::None:
         break;

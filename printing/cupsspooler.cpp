@@ -23,6 +23,32 @@ namespace {
         return QString::fromUtf8(message ? message : "") + QStringLiteral(" (0x%1)").arg(cupsLastError(), 0, 16);
     }
 
+    // Jobs the printer has still to print, as its queue says; 0 when it cannot be asked.
+    int queuedJobs(cups_dest_t* dest)
+    {
+        char uri[1024];
+        const char* supported = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+        if (!supported) {
+            httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                "/printers/%s", dest->name);
+            supported = uri;
+        }
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, supported);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "queued-job-count");
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        const int count = ippGetInteger(ippFindAttribute(response, "queued-job-count", IPP_TAG_INTEGER), 0);
+        ippDelete(response);
+        return count;
+    }
+
+    // A queue that holds as many jobs as the print service allows answers a new one with one of these.
+    bool mayBeAFullQueue(ipp_status_t status)
+    {
+        return status == IPP_STATUS_ERROR_NOT_POSSIBLE || status == IPP_STATUS_ERROR_TOO_MANY_JOBS
+            || status == IPP_STATUS_ERROR_BUSY;
+    }
+
     DestPointer namedDest(const QString& printer)
     {
         const QByteArray name = printer.toUtf8();
@@ -112,6 +138,11 @@ SpoolResult CupsSpooler::submit(const SpoolJob& job)
         result.jobId = 0;
         result.printerMissing = created == IPP_STATUS_ERROR_NOT_FOUND;
         result.error = lastError();
+        // A queue with jobs still to print is full rather than refusing: CUPS answers so at its MaxJobs.
+        if (mayBeAFullQueue(created) && queuedJobs(dest) > 0) {
+            result.busy = true;
+            return result;
+        }
         // Looked up again for the next job: the printer may have gone or changed.
         m_destination.reset();
         return result;

@@ -132,12 +132,18 @@ namespace {
         const SheetRecord& recordOf(std::int32_t sheet) const { return m_records[static_cast<std::size_t>(sheet % 2)]; }
 
         // The target refused the sheet named in status, or the last one handed over, and every sheet after
-        // it; those up to counted had been counted as printed when they were handed over.
+        // it; those up to counted had been counted as printed when they were handed over. A sheet the
+        // teacher gave up on is not refused: the run is cancelled there.
         bool refused(const JobStatus& status, std::int32_t counted)
         {
-            m_result.status = status;
             const std::int32_t first = status.sheet != 0 ? status.sheet : m_lastHandedOver;
             m_result.sheetsPrinted -= std::max(counted - first + 1, 0);
+            if (status.reason == FailureReason::Cancelled) {
+                // Given up while it waited for room in a full queue: the run stops there, as for any cancel.
+                m_result.cancelled = true;
+                return false;
+            }
+            m_result.status = status;
             if (!m_hooks.fallback)
                 return false;
             m_fallback = m_hooks.fallback();
@@ -182,6 +188,7 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
     const std::int32_t sheetCount = options.sheetCount();
     result.sheetsRequested = std::max(sheetCount, 0);
     SheetRouter router(target, hooks, result, sheetCount);
+    target.watchProgress(hooks.progress);
     for (std::int32_t sheet = 1; sheet <= sheetCount; ++sheet) {
         if (hooks.progress && hooks.progress->cancelRequested()) {
             result.cancelled = true;

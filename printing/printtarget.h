@@ -7,6 +7,8 @@
 
 namespace quorvel {
 
+class RunProgress;
+
 // The printable area of one page in device pixels; drawing coordinates start at its top left.
 struct PageSize {
     std::int32_t width = 0;
@@ -31,6 +33,7 @@ enum class FailureReason {
     FileTooLarge, // a limit on the size of files
     NoPermission,
     WriteFailed, // any other failure to write a file
+    Cancelled, // the teacher cancelled the run while the job waited for room in the print service's queue
 };
 
 // Whether beginning or ending a job (or saving a document) worked. On failure, device names what refused
@@ -72,6 +75,11 @@ public:
     virtual JobStatus finish() { return JobStatus::success(); }
     // Where the target saved the sheets when it wrote a file; empty for a printer, and after a failure.
     virtual std::string savedFile() const { return {}; }
+
+    // The run's progress, given before the first job, for a target that may have to wait on the print
+    // service: while it waits it keeps asking progress whether to cancel, which also keeps the window
+    // alive. A job given up so ends with FailureReason::Cancelled.
+    virtual void watchProgress(RunProgress* progress) { (void)progress; }
 };
 
 } // namespace quorvel

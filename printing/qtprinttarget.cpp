@@ -1,5 +1,6 @@
 #include "qtprinttarget.h"
 
+#include "printrun.h"
 #include "qtsurface.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -69,11 +71,13 @@ namespace {
 
 // Hands jobs to the print service on a thread of its own, one at a time, so that the next sheet is
 // drawn meanwhile. The thread stays for the whole run, and with it the connection to the print service;
-// it starts by looking the printer up while the first sheet is still being drawn.
+// it starts by looking the printer up while the first sheet is still being drawn. A queue that is full
+// gets the job again at the patience's pace until it has room, or the run gives the job up.
 class BackgroundSubmitter {
 public:
-    BackgroundSubmitter(Spooler& spooler, const QString& printer)
+    BackgroundSubmitter(Spooler& spooler, const QString& printer, QueuePatience patience)
         : m_spooler(spooler)
+        , m_patience(patience)
         , m_thread([this, printer] { work(printer); })
     {
     }
@@ -98,25 +102,46 @@ public:
             m_sheet = sheet;
             m_result.reset();
             m_inFlight = true;
+            m_givenUp = false;
         }
         m_changed.notify_all();
     }
 
-    // Waits for the job handed over last and returns its sheet and the service's answer; nothing when no
-    // job is under way.
-    std::optional<std::pair<std::int32_t, SpoolResult>> wait()
+    struct Answer {
+        std::int32_t sheet;
+        SpoolResult result;
+        bool givenUp; // the job waited for room until progress said to cancel, and was not handed over
+    };
+
+    // Waits for the job handed over last and returns its answer; nothing when no job is under way. A
+    // wait longer than a moment asks progress, if given, whether to cancel: the job is then given up
+    // if it is still waiting for room (one being handed over right then still goes to its end).
+    std::optional<Answer> wait(RunProgress* progress)
     {
         std::unique_lock lock(m_mutex);
         if (!m_inFlight)
             return std::nullopt;
-        m_changed.wait(lock, [this] { return m_result.has_value(); });
-        auto answer = std::make_pair(m_sheet, std::move(*m_result));
+        while (!m_changed.wait_for(lock, ProgressEvery, [this] { return m_result.has_value(); })) {
+            if (!progress || m_givenUp)
+                continue;
+            lock.unlock();
+            const bool cancel = progress->cancelRequested();
+            lock.lock();
+            if (cancel) {
+                m_givenUp = true;
+                m_changed.notify_all();
+            }
+        }
+        const bool givenUp = m_givenUp && m_result->busy;
+        Answer answer { m_sheet, std::move(*m_result), givenUp };
         m_result.reset();
         m_inFlight = false;
         return answer;
     }
 
 private:
+    static constexpr std::chrono::milliseconds ProgressEvery { 100 };
+
     void work(const QString& printer)
     {
         m_spooler.prepare(printer);
@@ -130,25 +155,35 @@ private:
             lock.unlock();
             SpoolResult result = m_spooler.submit(job);
             lock.lock();
+            const auto waitingSince = std::chrono::steady_clock::now();
+            while (result.busy && std::chrono::steady_clock::now() - waitingSince < m_patience.giveUpAfter) {
+                if (m_changed.wait_for(lock, m_patience.retryEvery, [this] { return m_stopping || m_givenUp; }))
+                    break;
+                lock.unlock();
+                result = m_spooler.submit(job);
+                lock.lock();
+            }
             m_result = std::move(result);
             m_changed.notify_all();
         }
     }
 
     Spooler& m_spooler;
+    const QueuePatience m_patience;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<SpoolJob> m_job;
     std::optional<SpoolResult> m_result;
     std::int32_t m_sheet = 0;
     bool m_inFlight = false; // from submit until its answer is taken by wait
+    bool m_givenUp = false; // the run no longer wants the job in flight if it has to wait for room
     bool m_stopping = false;
     std::thread m_thread; // last: it starts working on the members above
 };
 
-PrinterTarget::PrinterTarget(const PrinterSettings& settings, Spooler& spooler)
+PrinterTarget::PrinterTarget(const PrinterSettings& settings, Spooler& spooler, QueuePatience patience)
     : m_settings(settings)
-    , m_submitter(std::make_unique<BackgroundSubmitter>(spooler, settings.printerName))
+    , m_submitter(std::make_unique<BackgroundSubmitter>(spooler, settings.printerName, patience))
 {
 }
 
@@ -158,19 +193,21 @@ PrinterTarget::~PrinterTarget()
     if (m_painter && m_painter->isActive())
         m_painter->end();
     // A job still under way is handed over to the end; nobody asks for the answer any more.
-    m_submitter->wait();
+    m_submitter->wait(nullptr);
 }
 
 JobStatus PrinterTarget::answerForPending()
 {
-    const auto answer = m_submitter->wait();
-    if (!answer || answer->second.accepted)
+    const auto answer = m_submitter->wait(m_progress);
+    if (!answer || answer->result.accepted)
         return JobStatus::success();
-    const SpoolResult& result = answer->second;
+    const SpoolResult& result = answer->result;
     const QString printer = result.printer.isEmpty() ? m_settings.printerName : result.printer;
-    JobStatus status = JobStatus::failure(
-        printer.toStdString(), result.printerMissing ? FailureReason::PrinterMissing : FailureReason::PrinterRefused);
-    status.sheet = answer->first;
+    const FailureReason reason = answer->givenUp ? FailureReason::Cancelled
+        : result.printerMissing                  ? FailureReason::PrinterMissing
+                                                 : FailureReason::PrinterRefused;
+    JobStatus status = JobStatus::failure(printer.toStdString(), reason);
+    status.sheet = answer->sheet;
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class QPainter;
@@ -34,6 +35,13 @@ struct PrinterSettings {
 
 class BackgroundSubmitter;
 
+// How long a job waits for room when the print service's queue is full: it is handed over again every
+// retryEvery, and counted as refused after giveUpAfter without room (a printer that prints nothing).
+struct QueuePatience {
+    std::chrono::milliseconds retryEvery { 100 };
+    std::chrono::milliseconds giveUpAfter { 60000 };
+};
+
 // A printer, one job per sheet: each sheet becomes a one-page PDF at 600 dpi, handed to the print
 // service, which says whether it took it. The page is the printable area of the chosen paper in 600 dpi
 // device pixels, with the origin at its top left. The hand-over runs on a thread of its own while the
@@ -41,7 +49,7 @@ class BackgroundSubmitter;
 // the last), and a refused job stops the hand-over there.
 class PrinterTarget final : public PrintTarget {
 public:
-    PrinterTarget(const PrinterSettings& settings, Spooler& spooler);
+    PrinterTarget(const PrinterSettings& settings, Spooler& spooler, QueuePatience patience = {});
     ~PrinterTarget() override;
     PrinterTarget(const PrinterTarget&) = delete;
     PrinterTarget& operator=(const PrinterTarget&) = delete;
@@ -51,6 +59,7 @@ public:
     DrawingSurface& surface() override;
     JobStatus endJob() override;
     JobStatus finish() override;
+    void watchProgress(RunProgress* progress) override { m_progress = progress; }
 
 private:
     // The answer for the job being handed over, if any: success, or its refusal naming its sheet.
@@ -58,6 +67,7 @@ private:
 
     PrinterSettings m_settings;
     std::unique_ptr<BackgroundSubmitter> m_submitter;
+    RunProgress* m_progress = nullptr;
     PrintJob m_job;
     QBuffer m_buffer;
     // Destroyed surface first, writer last.

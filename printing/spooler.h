@@ -25,6 +25,9 @@ struct SpoolResult {
     int jobId = 0;
     QString printer; // the printer that was asked, the default one resolved
     bool printerMissing = false; // refused because no such printer exists (any more)
+    // Not taken for now because the queue is full of jobs still to print: the same job may be handed
+    // over again once the printer has worked some off. Not a refusal.
+    bool busy = false;
     QString error; // the service's message when refused
 };
 

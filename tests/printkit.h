@@ -121,6 +121,11 @@ public:
     int refuseFrom = 0; // 1-based job from which every job is refused; 0 never
     bool missing = false; // refusals say the printer does not exist
     bool printerInstalled = true;
+    // Job busyAt (1-based) finds the queue full busyTimes times before it is taken; -1: the queue never
+    // has room again. busyAnswers counts the answers "full".
+    int busyAt = 0;
+    int busyTimes = 0;
+    int busyAnswers = 0;
 
     // Each prepare: the printer asked for, and how many jobs had been handed over by then.
     std::vector<std::pair<QString, std::size_t>> prepared;
@@ -129,6 +134,14 @@ public:
     void prepare(const QString& printer) override { prepared.emplace_back(printer, jobs.size()); }
     SpoolResult submit(const SpoolJob& job) override
     {
+        if (static_cast<int>(jobs.size()) + 1 == busyAt && busyTimes != 0) {
+            // A full queue: the job is not taken, and will be handed over again.
+            --busyTimes;
+            ++busyAnswers;
+            SpoolResult full;
+            full.busy = true;
+            return full;
+        }
         jobs.push_back(job);
         SpoolResult result;
         result.printer = job.printer.isEmpty() ? QStringLiteral("Staff Room Laser") : job.printer;

@@ -26,6 +26,21 @@ using test::RecordingSpooler;
 
 int pdfPages(const QByteArray& pdf) { return test::pdfPageCount(pdf); }
 
+// Cancels when asked once sheet cancelAfter is done, as if 「中止」 was pressed right then.
+class CancellingProgress final : public RunProgress {
+public:
+    explicit CancellingProgress(std::int32_t cancelAfter)
+        : m_cancelAfter(cancelAfter)
+    {
+    }
+    void sheetDone(std::int32_t sheet, std::int32_t) override { m_done = sheet; }
+    bool cancelRequested() override { return m_cancelAfter != 0 && m_done >= m_cancelAfter; }
+
+private:
+    std::int32_t m_cancelAfter;
+    std::int32_t m_done = 0;
+};
+
 } // namespace
 
 TEST(QtPrintTarget, ChoosesFileThenPrinterThenTheNoPrinterFallback)
@@ -99,6 +114,55 @@ TEST(QtPrintTarget, ARefusedOrMissingPrinterIsNamedWithItsReason)
         EXPECT_EQ(status.reason, missing ? FailureReason::PrinterMissing : FailureReason::PrinterRefused);
         EXPECT_EQ(spooler.jobs.size(), 1u);
         EXPECT_TRUE(target.finish()) << "nothing left under way";
+    }
+}
+
+// A queue that is full (CUPS at its job limit) is not a refusal: the job waits for room at the queue's
+// pace, and only a queue that never has room again ends in the fallback, or the teacher cancels.
+TEST(QtPrintTarget, AFullQueueIsWaitedForUntilItHasRoom)
+{
+    struct Case {
+        const char* what;
+        int busyTimes; // for job 2 of 5; -1: the queue never has room again
+        std::int32_t cancelAfter; // 0: no cancel
+        std::int32_t printed;
+        std::int32_t saved;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        { "room after two tries", 2, 0, 5, 0, false },
+        { "no room, and the teacher cancels", -1, 2, 1, 0, true },
+        { "no room ever: refused, the rest saved", -1, 0, 1, 4, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::OwnTables t;
+        RecordingSpooler spooler;
+        spooler.busyAt = 2;
+        spooler.busyTimes = c.busyTimes;
+        test::PrintLog fallbackLog;
+        PrintRunHooks hooks;
+        hooks.fallback = [&]() -> std::unique_ptr<PrintTarget> {
+            return std::make_unique<test::RecordingTarget>(fallbackLog);
+        };
+        CancellingProgress progress(c.cancelAfter);
+        hooks.progress = &progress;
+        const QueuePatience patience { std::chrono::milliseconds(1), std::chrono::milliseconds(300) };
+        PrinterTarget target(a4Settings(), spooler, patience);
+        Rng random(1);
+        FixedPrintOptions options(5, 5, false);
+        SheetPainter painter;
+
+        const PrintRunResult outcome = printSheets(*t, target, {}, options, random, painter, hooks);
+
+        EXPECT_GE(spooler.busyAnswers, 1);
+        EXPECT_EQ(outcome.sheetsPrinted, c.printed);
+        EXPECT_EQ(static_cast<std::int32_t>(spooler.jobs.size()), c.printed);
+        EXPECT_EQ(outcome.sheetsSaved, c.saved);
+        EXPECT_EQ(outcome.usedFallback, c.saved > 0);
+        EXPECT_EQ(outcome.cancelled, c.cancelled);
+        EXPECT_EQ(outcome.status.ok, c.saved == 0);
+        EXPECT_EQ(fallbackLog.faults, "");
     }
 }
 
