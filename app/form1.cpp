@@ -290,10 +290,12 @@ void TForm1::printWorksheets()
     // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.
     if (destination == Destination::Printer)
         hooks.fallback = [&] { return makeFallbackTarget(settings, fallbackFolder()); };
-    const std::unique_ptr<RunProgress> progress = m_progressFactory();
+    std::unique_ptr<RunProgress> progress = m_progressFactory();
     hooks.progress = progress.get();
     SheetPainter painter;
     const PrintRunResult result = printSheets(m_tables, *target, m_glyphTables, controls, m_random, painter, hooks);
+    // The progress window goes before the message comes, not after it is read.
+    progress.reset();
     coverBusyDot();
     if (const std::optional<QString> message = printRunMessage(result, destination))
         m_notify(*message);

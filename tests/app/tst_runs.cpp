@@ -20,15 +20,22 @@ namespace {
 // Cancels when asked before sheet cancelAt + 1, as if 「中止」 was pressed during sheet cancelAt.
 class CancellingProgress final : public RunProgress {
 public:
-    explicit CancellingProgress(std::int32_t cancelAt)
+    explicit CancellingProgress(std::int32_t cancelAt, bool* gone = nullptr)
         : m_cancelAt(cancelAt)
+        , m_gone(gone)
     {
+    }
+    ~CancellingProgress() override
+    {
+        if (m_gone)
+            *m_gone = true;
     }
     void sheetDone(std::int32_t sheet, std::int32_t) override { m_done = sheet; }
     bool cancelRequested() override { return m_done >= m_cancelAt; }
 
 private:
     std::int32_t m_cancelAt;
+    bool* m_gone;
     std::int32_t m_done = 0;
 };
 
@@ -114,12 +121,18 @@ private slots:
             settings.printerName = QStringLiteral("Staff Room Laser");
             settings.outputFileName = toFile ? folder.filePath("sheets.pdf") : QString();
             h.form.setPrinterSettings(settings);
-            h.form.setProgressFactory([] { return std::make_unique<CancellingProgress>(3); });
+            bool progressGone = false, goneWhenTold = false;
+            h.form.setProgressFactory([&] { return std::make_unique<CancellingProgress>(3, &progressGone); });
+            h.form.setNotifier([&](const QString& message) {
+                h.messages << message;
+                goneWhenTold = progressGone;
+            });
             h.form.SpinEdit1->setValue(8);
 
             h.form.Image9Click();
 
             QCOMPARE(h.messages.size(), 1);
+            QVERIFY2(goneWhenTold, "the progress window is closed before the message shows");
             if (toFile) {
                 QFile pdf(folder.filePath("sheets.pdf"));
                 QVERIFY(pdf.open(QIODevice::ReadOnly));
