@@ -113,6 +113,16 @@ public:
         bool givenUp; // the job waited for room until progress said to cancel, and was not handed over
     };
 
+    // A job that waits for room in a full queue stops waiting and is not handed over.
+    void giveUpWaitingForRoom()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_givenUp = true;
+        }
+        m_changed.notify_all();
+    }
+
     // Waits for the job handed over last and returns its answer; nothing when no job is under way. A
     // wait longer than a moment asks progress, if given, whether to cancel: the job is then given up
     // if it is still waiting for room (one being handed over right then still goes to its end).
@@ -192,7 +202,9 @@ PrinterTarget::~PrinterTarget()
     m_surface.reset();
     if (m_painter && m_painter->isActive())
         m_painter->end();
-    // A job still under way is handed over to the end; nobody asks for the answer any more.
+    // A job still under way is handed over to the end, unless it waits for room; nobody asks for the
+    // answer any more.
+    m_submitter->giveUpWaitingForRoom();
     m_submitter->wait(nullptr);
 }
 

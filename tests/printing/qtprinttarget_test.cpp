@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+
 #include "printkit.h"
 
 using namespace quorvel;
@@ -164,6 +168,26 @@ TEST(QtPrintTarget, AFullQueueIsWaitedForUntilItHasRoom)
         EXPECT_EQ(outcome.status.ok, c.saved == 0);
         EXPECT_EQ(fallbackLog.faults, "");
     }
+}
+
+// A target left with a job waiting for room does not keep the program waiting for the queue.
+TEST(QtPrintTarget, ATargetGoneStopsWaitingForRoom)
+{
+    RecordingSpooler spooler;
+    spooler.busyAt = 1;
+    spooler.busyTimes = -1;
+    auto target = std::make_unique<PrinterTarget>(
+        a4Settings(), spooler, QueuePatience { std::chrono::milliseconds(1), std::chrono::hours(1) });
+    ASSERT_TRUE(target->beginJob({ "Quorvel worksheet 1 of 1", 1, 1 }));
+    ASSERT_TRUE(target->endJob());
+    auto gone = std::async(std::launch::async, [&] { target.reset(); });
+    // Not a speed check: without giving up, this would wait the hour; the test ends the process
+    // rather than hang on it.
+    if (gone.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        std::fputs("the target kept waiting for room after it was gone\n", stderr);
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(spooler.jobs.empty());
 }
 
 TEST(QtPrintTarget, NoPrinterAndNoSheetsLeavesNoFile)
