@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("app.quorvel.Quorvel"));
     quorvel::installFontSubstitutes();
 
-    // Drawn on a second thread meanwhile: the panel's pictures cost more than the rest of the window.
+    // The panel's pictures are the largest part of the first paint: drawn on a second thread meanwhile.
     const quorvel::PanelPictureCache panelPictures(app.devicePixelRatio());
     quorvel::TForm1 form1(quorvel::programTables(), &panelPictures);
     // The sheet glyphs, the printer's paper and the cleared problem table are needed from the first

@@ -11,7 +11,7 @@
 namespace quorvel {
 
 // The type panel's pictures, drawn ahead on a thread of their own while the window builds its widgets:
-// the pictures, with their lettering, take longer to draw than the rest of the window together.
+// with their lettering, they are the largest part of the window's first paint.
 class PanelPictureCache {
 public:
     // Starts drawing every panel picture at the size of its box, for screens of devicePixelRatio. Needs
@@ -26,10 +26,10 @@ public:
     // null image when it was not drawn ahead for those (a screen of another ratio).
     QImage picture(const QString& name, QSize size, qreal devicePixelRatio) const;
 
+private:
     // Draws one picture file into an image of size at devicePixelRatio, as the panel shows it.
     static QImage draw(const QString& name, QSize size, qreal devicePixelRatio);
 
-private:
     using Key = std::pair<QString, std::pair<int, int>>;
     qreal m_ratio;
     std::shared_future<std::map<Key, QImage>> m_pictures;
