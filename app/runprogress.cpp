@@ -4,6 +4,13 @@
 
 namespace quorvel {
 
+namespace {
+    QString countText(std::int32_t sheets, std::int32_t sheetCount)
+    {
+        return QStringLiteral("%1 枚中 %2 枚目まで印刷しました").arg(sheetCount).arg(sheets);
+    }
+}
+
 ProgressWindow::ProgressWindow(QWidget* parent)
     : m_dialog(parent)
 {
@@ -24,10 +31,16 @@ void ProgressWindow::sheetDone(std::int32_t sheet, std::int32_t sheetCount)
 {
     if (m_dialog.maximum() != sheetCount)
         m_dialog.setRange(0, sheetCount);
-    m_dialog.setLabelText(QStringLiteral("%1 枚中 %2 枚目まで印刷しました").arg(sheetCount).arg(sheet));
+    m_dialog.setLabelText(countText(sheet, sheetCount));
     // A window-modal progress dialog shows itself once the run is due to take longer than its minimum
     // duration, and handles pending events.
     m_dialog.setValue(sheet);
+}
+
+void ProgressWindow::waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount)
+{
+    // Says why the count stands still; the next sheet's count replaces it.
+    m_dialog.setLabelText(countText(sheets, sheetCount) + QStringLiteral("\nプリンタの空きを待っています…"));
 }
 
 bool ProgressWindow::cancelRequested()

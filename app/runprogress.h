@@ -15,6 +15,7 @@ public:
     explicit ProgressWindow(QWidget* parent);
     void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override;
     bool cancelRequested() override;
+    void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount) override;
 
 private:
     QProgressDialog m_dialog;

@@ -61,6 +61,13 @@ public:
     virtual ~RunProgress() = default;
     virtual void sheetDone(std::int32_t sheet, std::int32_t sheetCount) = 0;
     virtual bool cancelRequested() = 0;
+    // The print service's queue is full: the run waits for room, with sheets printed of sheetCount so
+    // far, until the next sheetDone.
+    virtual void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount)
+    {
+        (void)sheets;
+        (void)sheetCount;
+    }
 };
 
 // What a run may lean on besides its target.

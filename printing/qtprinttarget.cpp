@@ -125,16 +125,23 @@ public:
 
     // Waits for the job handed over last and returns its answer; nothing when no job is under way. A
     // wait longer than a moment asks progress, if given, whether to cancel: the job is then given up
-    // if it is still waiting for room (one being handed over right then still goes to its end).
-    std::optional<Answer> wait(RunProgress* progress)
+    // if it is still waiting for room (one being handed over right then still goes to its end). A long
+    // wait for room is told to progress, with the sheets before this job as those printed of sheetCount.
+    std::optional<Answer> wait(RunProgress* progress, std::int32_t sheetCount)
     {
         std::unique_lock lock(m_mutex);
         if (!m_inFlight)
             return std::nullopt;
+        // A queue that makes room within a moment is not worth a word: the count moves on anyway.
+        int slicesWaitingForRoom = 0;
         while (!m_changed.wait_for(lock, ProgressEvery, [this] { return m_result.has_value(); })) {
             if (!progress || m_givenUp)
                 continue;
+            slicesWaitingForRoom = m_waitingForRoom ? slicesWaitingForRoom + 1 : 0;
+            const bool tell = slicesWaitingForRoom == SlicesBeforeTelling;
             lock.unlock();
+            if (tell)
+                progress->waitingForPrinter(m_sheet - 1, sheetCount);
             const bool cancel = progress->cancelRequested();
             lock.lock();
             if (cancel) {
@@ -151,6 +158,7 @@ public:
 
 private:
     static constexpr std::chrono::milliseconds ProgressEvery { 100 };
+    static constexpr int SlicesBeforeTelling = 10; // a second
 
     void work(const QString& printer)
     {
@@ -166,6 +174,7 @@ private:
             SpoolResult result = m_spooler.submit(job);
             lock.lock();
             const auto waitingSince = std::chrono::steady_clock::now();
+            m_waitingForRoom = result.busy;
             while (result.busy && std::chrono::steady_clock::now() - waitingSince < m_patience.giveUpAfter) {
                 if (m_changed.wait_for(lock, m_patience.retryEvery, [this] { return m_stopping || m_givenUp; }))
                     break;
@@ -173,6 +182,7 @@ private:
                 result = m_spooler.submit(job);
                 lock.lock();
             }
+            m_waitingForRoom = false;
             m_result = std::move(result);
             m_changed.notify_all();
         }
@@ -187,6 +197,7 @@ private:
     std::int32_t m_sheet = 0;
     bool m_inFlight = false; // from submit until its answer is taken by wait
     bool m_givenUp = false; // the run no longer wants the job in flight if it has to wait for room
+    bool m_waitingForRoom = false; // the job in flight found the queue full and waits for room
     bool m_stopping = false;
     std::thread m_thread; // last: it starts working on the members above
 };
@@ -205,12 +216,12 @@ PrinterTarget::~PrinterTarget()
     // A job still under way is handed over to the end, unless it waits for room; nobody asks for the
     // answer any more.
     m_submitter->giveUpWaitingForRoom();
-    m_submitter->wait(nullptr);
+    m_submitter->wait(nullptr, 0);
 }
 
 JobStatus PrinterTarget::answerForPending()
 {
-    const auto answer = m_submitter->wait(m_progress);
+    const auto answer = m_submitter->wait(m_progress, m_job.sheetCount);
     if (!answer || answer->result.accepted)
         return JobStatus::success();
     const SpoolResult& result = answer->result;

@@ -39,6 +39,15 @@ public:
     }
     void sheetDone(std::int32_t sheet, std::int32_t) override { m_done = sheet; }
     bool cancelRequested() override { return m_cancelAfter != 0 && m_done >= m_cancelAfter; }
+    void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount) override
+    {
+        ++toldWaiting;
+        toldPrinted = sheets;
+        toldOf = sheetCount;
+    }
+    int toldWaiting = 0;
+    std::int32_t toldPrinted = 0;
+    std::int32_t toldOf = 0;
 
 private:
     std::int32_t m_cancelAfter;
@@ -129,14 +138,16 @@ TEST(QtPrintTarget, AFullQueueIsWaitedForUntilItHasRoom)
         const char* what;
         int busyTimes; // for job 2 of 5; -1: the queue never has room again
         std::int32_t cancelAfter; // 0: no cancel
+        int giveUpAfterMs;
         std::int32_t printed;
         std::int32_t saved;
         bool cancelled;
+        int toldWaiting; // a wait of over a second is a pause the teacher is told about, once
     };
     const Case cases[] = {
-        { "room after two tries", 2, 0, 5, 0, false },
-        { "no room, and the teacher cancels", -1, 2, 1, 0, true },
-        { "no room ever: refused, the rest saved", -1, 0, 1, 4, false },
+        { "room after two tries", 2, 0, 300, 5, 0, false, 0 },
+        { "no room, and the teacher cancels", -1, 2, 3600000, 1, 0, true, 0 },
+        { "no room ever: refused, the rest saved", -1, 0, 1500, 1, 4, false, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,7 +162,7 @@ TEST(QtPrintTarget, AFullQueueIsWaitedForUntilItHasRoom)
         };
         CancellingProgress progress(c.cancelAfter);
         hooks.progress = &progress;
-        const QueuePatience patience { std::chrono::milliseconds(1), std::chrono::milliseconds(300) };
+        const QueuePatience patience { std::chrono::milliseconds(1), std::chrono::milliseconds(c.giveUpAfterMs) };
         PrinterTarget target(a4Settings(), spooler, patience);
         Rng random(1);
         FixedPrintOptions options(5, 5, false);
@@ -167,6 +178,12 @@ TEST(QtPrintTarget, AFullQueueIsWaitedForUntilItHasRoom)
         EXPECT_EQ(outcome.cancelled, c.cancelled);
         EXPECT_EQ(outcome.status.ok, c.saved == 0);
         EXPECT_EQ(fallbackLog.faults, "");
+        EXPECT_EQ(progress.toldWaiting, c.toldWaiting);
+        if (c.toldWaiting) {
+            // Job 2 waits: one sheet of five printed.
+            EXPECT_EQ(progress.toldPrinted, 1);
+            EXPECT_EQ(progress.toldOf, 5);
+        }
     }
 }
 
