@@ -71,7 +71,8 @@ bool submitPlainly(const SpoolJob& job, const char* printer)
     cupsFreeOptions(optionCount, options);
     if (id == 0)
         return false;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer, id, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer, id, title.constData(), CUPS_FORMAT_PDF, 1)
+        != HTTP_STATUS_CONTINUE)
         return false;
     if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, job.pdf.constData(), static_cast<size_t>(job.pdf.size()))
         != HTTP_STATUS_CONTINUE) {
@@ -82,8 +83,7 @@ bool submitPlainly(const SpoolJob& job, const char* printer)
 }
 
 // Milliseconds for the queue to accept every one of jobs through submit; negative when one is refused.
-template <typename Submit>
-double timeSubmissions(const std::vector<SpoolJob>& jobs, Submit submit)
+template <typename Submit> double timeSubmissions(const std::vector<SpoolJob>& jobs, Submit submit)
 {
     QElapsedTimer clock;
     clock.start();
@@ -162,7 +162,8 @@ void HandOverTenSheets(benchmark::State& state)
             = timeSubmissions(prepared, [&](const SpoolJob& job) { return submitPlainly(job, printer.constData()); });
         waitForIdleQueue();
         cups.prepare(QString());
-        const double through = timeSubmissions(prepared, [&](const SpoolJob& job) { return cups.submit(job).accepted; });
+        const double through
+            = timeSubmissions(prepared, [&](const SpoolJob& job) { return cups.submit(job).accepted; });
         if (plain < 0 || through < 0) {
             state.SkipWithError("the queue refused a prepared sheet");
             break;

@@ -3,6 +3,7 @@
 // The test kit for printing: a recording print target, the circled numbers a recorded sheet shows, and
 // ink counted on rendered pages; a recording print service. Qt Gui, no widgets.
 
+#include "printrun.h"
 #include "printtarget.h"
 #include "recordingsurface.h"
 #include "spooler.h"
@@ -154,6 +155,38 @@ public:
         const int submitted = static_cast<int>(jobs.size());
         return refuseFrom == 0 ? submitted : std::min(submitted, refuseFrom - 1);
     }
+};
+
+// A run's progress that cancels when asked once sheet cancelAfter is done (0: never), as if 「中止」 was
+// pressed right then; it records what it is told of a wait for the printer, and sets *gone when destroyed.
+class CancellingProgress final : public RunProgress {
+public:
+    explicit CancellingProgress(std::int32_t cancelAfter, bool* gone = nullptr)
+        : m_cancelAfter(cancelAfter)
+        , m_gone(gone)
+    {
+    }
+    ~CancellingProgress() override
+    {
+        if (m_gone)
+            *m_gone = true;
+    }
+    void sheetDone(std::int32_t sheet, std::int32_t) override { m_done = sheet; }
+    bool cancelRequested() override { return m_cancelAfter != 0 && m_done >= m_cancelAfter; }
+    void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount) override
+    {
+        ++toldWaiting;
+        toldPrinted = sheets;
+        toldOf = sheetCount;
+    }
+    int toldWaiting = 0;
+    std::int32_t toldPrinted = 0;
+    std::int32_t toldOf = 0;
+
+private:
+    std::int32_t m_cancelAfter;
+    bool* m_gone;
+    std::int32_t m_done = 0;
 };
 
 // Pages of a PDF as Qt writes it.

@@ -17,28 +17,6 @@ using namespace quorvel;
 
 namespace {
 
-// Cancels when asked before sheet cancelAt + 1, as if 「中止」 was pressed during sheet cancelAt.
-class CancellingProgress final : public RunProgress {
-public:
-    explicit CancellingProgress(std::int32_t cancelAt, bool* gone = nullptr)
-        : m_cancelAt(cancelAt)
-        , m_gone(gone)
-    {
-    }
-    ~CancellingProgress() override
-    {
-        if (m_gone)
-            *m_gone = true;
-    }
-    void sheetDone(std::int32_t sheet, std::int32_t) override { m_done = sheet; }
-    bool cancelRequested() override { return m_done >= m_cancelAt; }
-
-private:
-    std::int32_t m_cancelAt;
-    bool* m_gone;
-    std::int32_t m_done = 0;
-};
-
 QPoint centre(QWidget* w) { return w->rect().center(); }
 
 // A click as the window system reports it, through the platform's input path: press, then release,
@@ -122,7 +100,7 @@ private slots:
             settings.outputFileName = toFile ? folder.filePath("sheets.pdf") : QString();
             h.form.setPrinterSettings(settings);
             bool progressGone = false, goneWhenTold = false;
-            h.form.setProgressFactory([&] { return std::make_unique<CancellingProgress>(3, &progressGone); });
+            h.form.setProgressFactory([&] { return std::make_unique<test::CancellingProgress>(3, &progressGone); });
             h.form.setNotifier([&](const QString& message) {
                 h.messages << message;
                 goneWhenTold = progressGone;

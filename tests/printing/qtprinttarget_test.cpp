@@ -30,30 +30,6 @@ using test::RecordingSpooler;
 
 int pdfPages(const QByteArray& pdf) { return test::pdfPageCount(pdf); }
 
-// Cancels when asked once sheet cancelAfter is done, as if 「中止」 was pressed right then.
-class CancellingProgress final : public RunProgress {
-public:
-    explicit CancellingProgress(std::int32_t cancelAfter)
-        : m_cancelAfter(cancelAfter)
-    {
-    }
-    void sheetDone(std::int32_t sheet, std::int32_t) override { m_done = sheet; }
-    bool cancelRequested() override { return m_cancelAfter != 0 && m_done >= m_cancelAfter; }
-    void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount) override
-    {
-        ++toldWaiting;
-        toldPrinted = sheets;
-        toldOf = sheetCount;
-    }
-    int toldWaiting = 0;
-    std::int32_t toldPrinted = 0;
-    std::int32_t toldOf = 0;
-
-private:
-    std::int32_t m_cancelAfter;
-    std::int32_t m_done = 0;
-};
-
 } // namespace
 
 TEST(QtPrintTarget, ChoosesFileThenPrinterThenTheNoPrinterFallback)
@@ -157,10 +133,9 @@ TEST(QtPrintTarget, AFullQueueIsWaitedForUntilItHasRoom)
         spooler.busyTimes = c.busyTimes;
         test::PrintLog fallbackLog;
         PrintRunHooks hooks;
-        hooks.fallback = [&]() -> std::unique_ptr<PrintTarget> {
-            return std::make_unique<test::RecordingTarget>(fallbackLog);
-        };
-        CancellingProgress progress(c.cancelAfter);
+        hooks.fallback
+            = [&]() -> std::unique_ptr<PrintTarget> { return std::make_unique<test::RecordingTarget>(fallbackLog); };
+        test::CancellingProgress progress(c.cancelAfter);
         hooks.progress = &progress;
         const QueuePatience patience { std::chrono::milliseconds(1), std::chrono::milliseconds(c.giveUpAfterMs) };
         PrinterTarget target(a4Settings(), spooler, patience);
