@@ -3,24 +3,15 @@
 #include "answertools.h"
 #include "colours.h"
 #include "fonts.h"
-#include "form2.h"
-#include "glyphset.h"
 #include "look.h"
-#include "printreport.h"
-#include "printrun.h"
-#include "qtprinttarget.h"
-#include "runprogress.h"
 #include "shuffle.h"
 #include "typepanel.h"
+#include "windowcontrols.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScopeGuard>
 
 namespace quorvel {
 
@@ -50,35 +41,14 @@ namespace {
         void (TForm1::*handler)();
     };
 
-    // The window's controls as the print run, the generators and the sample-set tool read them, each
-    // at the moment it is needed.
-    class WindowControls final : public PrintOptions, public AnswerLimits, public SampleSetWindow {
-    public:
-        WindowControls(const TForm1& form, std::function<void(std::int32_t)> showCount = {})
-            : m_form(form)
-            , m_showCount(std::move(showCount))
-        {
-        }
-        std::int32_t sheetCount() override { return m_form.SpinEdit1->value(); }
-        std::int32_t countPerSheet() override { return m_form.SpinEdit2->value(); }
-        bool withAnswers() override { return m_form.CheckBox1->isChecked(); }
-        std::int32_t denominatorLimit() override { return m_form.SpinEdit4->value(); }
-        std::int32_t wholeLimit() override { return m_form.SpinEdit5->value(); }
-        std::int32_t operation() override { return m_form.SpinEdit3->value(); }
-        void showCount(std::int32_t count) override { m_showCount(count); }
-
-    private:
-        const TForm1& m_form;
-        std::function<void(std::int32_t)> m_showCount;
-    };
-
     // The area the sample-set tool writes its running count into.
     constexpr QRect SampleCountArea(10, 20, 80, 24);
 }
 
-TForm1::TForm1(ProblemTables& tables, const PanelPictureCache* pictures, QWidget* parent)
+TForm1::TForm1(ProblemTables& tables, RunServices services, const PanelPictureCache* pictures, QWidget* parent)
     : QWidget(parent)
     , m_tables(tables)
+    , m_controls(std::make_unique<WindowControls>(*this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel ") + versionLabel());
@@ -92,23 +62,8 @@ TForm1::TForm1(ProblemTables& tables, const PanelPictureCache* pictures, QWidget
     setAutoFillBackground(true);
     setFont(uiFont(12));
 
-    m_generator = runGeneration;
-    m_printTargetFactory = [this](Destination destination, const PrinterSettings& settings) {
-        return makePrintTarget(destination, settings, *m_spooler, fallbackFolder());
-    };
-    m_notify = [this](const QString& message) { QMessageBox::information(this, QStringLiteral("Quorvel"), message); };
-    m_confirm = [this](const QString& question) {
-        return QMessageBox::question(
-                   this, QStringLiteral("Quorvel"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
-    };
-    m_progressFactory = [this] { return std::make_unique<ProgressWindow>(this); };
-    m_askSavePath = [this](const QString& proposed) {
-        // Our own question comes after, in the window's words, when the file exists.
-        return QFileDialog::getSaveFileName(this, QStringLiteral("PDF で保存"), proposed,
-            QStringLiteral("PDF ファイル (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
-    };
-    m_gate = new RunGate(this);
+    m_busyDot = new BusyDot(this);
+    m_run = std::make_unique<WorksheetRun>(this, m_tables, m_random, *m_controls, *m_busyDot, std::move(services));
 
     buildOptionControls();
     buildHiddenControls();
@@ -161,13 +116,13 @@ void TForm1::buildOptionControls()
     }
 
     // In the free space of the right-hand column, below the three-fraction buttons.
-    CheckBox2 = new QCheckBox(QStringLiteral("PDF で保存"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(766, 472, 150, 22);
-    CheckBox2->setFont(uiFont(19, true));
-    CheckBox2->setToolTip(QStringLiteral("印刷せずに、作成した用紙を 1 つの PDF ファイルに保存します"));
-    setTextColour(CheckBox2, QPalette::WindowText, White);
-    styleCheckBox(CheckBox2);
+    SaveAsPdfBox = new QCheckBox(QStringLiteral("PDF で保存"), this);
+    SaveAsPdfBox->setObjectName(QStringLiteral("SaveAsPdfBox"));
+    SaveAsPdfBox->setGeometry(766, 472, 150, 22);
+    SaveAsPdfBox->setFont(uiFont(19, true));
+    SaveAsPdfBox->setToolTip(QStringLiteral("印刷せずに、作成した用紙を 1 つの PDF ファイルに保存します"));
+    setTextColour(SaveAsPdfBox, QPalette::WindowText, White);
+    styleCheckBox(SaveAsPdfBox);
 
     CheckBox1 = new QCheckBox(QStringLiteral("答えつき"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -236,7 +191,7 @@ void TForm1::setKeyboardOrder()
     order.push_back(SpinEdit5);
     buttons(50, 80);
     // The added 「PDF で保存」 comes last, after every control the window always had.
-    order.push_back(CheckBox2);
+    order.push_back(SaveAsPdfBox);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     BitBtns[1]->setFocus(Qt::OtherFocusReason);
@@ -246,116 +201,7 @@ void TForm1::FormCreate() { clearProblems(); }
 
 void TForm1::setCountPerSheet(std::int32_t count) { SpinEdit2->setValue(count); }
 
-void TForm1::generate(ProblemType type)
-{
-    // Clicks that reach here during a run (the progress window lets events through) start nothing.
-    if (m_gate->isRunning() || !sheetCountAgreed())
-        return;
-    m_gate->start();
-    const auto finish = qScopeGuard([this] {
-        m_saveAs.reset();
-        m_gate->finish();
-    });
-    // Read at the click, like 答えつき: the run is saved as one PDF where the teacher says, or not at all.
-    if (CheckBox2->isChecked()) {
-        m_saveAs = askSavePath();
-        if (!m_saveAs)
-            return;
-    }
-    clearProblems();
-    drawBusyDot(BusyYellow);
-    m_random.reseed(Rng::clockSeed());
-    WindowControls controls(*this);
-    m_generator(m_tables, type, m_random, controls);
-    printWorksheets();
-}
-
-void TForm1::printWorksheets()
-{
-    drawBusyDot(BusyAqua);
-    fillGlyphTablesFromContainer();
-    WindowControls controls(*this);
-    PrinterSettings settings = printerSettings();
-    if (m_saveAs)
-        settings.outputFileName = *m_saveAs;
-    const Destination destination = m_saveAs ? Destination::File : destinationOf(settings, m_spooler->hasPrinter());
-    // Each run would replace the file chosen in printer setup, and with it the sheets of the run before.
-    if (!m_saveAs && destination == Destination::File && !mayReplace(settings.outputFileName)) {
-        coverBusyDot();
-        m_notify(QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(settings.outputFileName));
-        return;
-    }
-    const std::unique_ptr<PrintTarget> target = m_printTargetFactory(destination, settings);
-    PrintRunHooks hooks;
-    // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.
-    if (destination == Destination::Printer)
-        hooks.fallback = [&] { return makeFallbackTarget(settings, fallbackFolder()); };
-    std::unique_ptr<RunProgress> progress = m_progressFactory();
-    hooks.progress = progress.get();
-    SheetPainter painter;
-    const PrintRunResult result = printSheets(m_tables, *target, m_glyphTables, controls, m_random, painter, hooks);
-    // The progress window goes before the message comes, not after it is read.
-    progress.reset();
-    coverBusyDot();
-    if (const std::optional<QString> message = printRunMessage(result, destination))
-        m_notify(*message);
-}
-
-const PrinterSettings& TForm1::printerSettings()
-{
-    // QPrinter asks the print service for the default printer and its paper: not needed for the
-    // window's first paint, so only now.
-    if (!m_printerSettings)
-        m_printerSettings = PrinterSettings::from(QPrinter(QPrinter::HighResolution));
-    return *m_printerSettings;
-}
-
-std::optional<QString> TForm1::askSavePath()
-{
-    const QString folder = m_lastPdfFolder.isEmpty() ? fallbackFolder() : m_lastPdfFolder;
-    const QString path = m_askSavePath(QFileInfo(PdfDocument::timestampedPath(folder)).absoluteFilePath());
-    if (path.isEmpty())
-        return std::nullopt;
-    if (!mayReplace(path))
-        return std::nullopt;
-    m_lastPdfFolder = QFileInfo(path).absolutePath();
-    return path;
-}
-
-bool TForm1::mayReplace(const QString& path)
-{
-    return !QFileInfo::exists(path) || m_confirm(QStringLiteral("%1 は既にあります。上書きしますか？").arg(path));
-}
-
-bool TForm1::sheetCountAgreed()
-{
-    const int sheets = SpinEdit1->value();
-    if (sheets <= 0) {
-        m_notify(QStringLiteral("作成枚数を 1 以上にしてください。"));
-        return false;
-    }
-    // A slip of the keyboard (400 for 40) should not send hundreds of jobs unasked.
-    return sheets <= 100 || m_confirm(QStringLiteral("%1 枚印刷します。よろしいですか？").arg(sheets));
-}
-
-QString TForm1::fallbackFolder() const
-{
-    return m_fallbackFolder.isEmpty() ? defaultFallbackFolder() : m_fallbackFolder;
-}
-
-void TForm1::fillGlyphTablesFromContainer()
-{
-    if (m_form2)
-        fillGlyphTables(m_glyphTables, m_form2->glyphs());
-}
-
 void TForm1::Button3Click() { calculateSozaiAnswer(m_tables); }
-
-void TForm1::clearProblems()
-{
-    coverBusyDot();
-    m_tables.clearMonai();
-}
 
 void TForm1::Button5Click()
 {
@@ -372,7 +218,7 @@ void TForm1::BitBtn25Click()
     // The dialog edits a printer set up as the runs print: it opens on the current printer, paper and
     // orientation, and only a confirmed choice is kept.
     QPrinter printer(QPrinter::HighResolution);
-    printerSettings().applyTo(printer);
+    m_run->printerSettings().applyTo(printer);
     QPrintDialog dialog(&printer, this);
     // This is the printer setup, not a print command: nothing prints when it is confirmed.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
@@ -383,32 +229,19 @@ void TForm1::BitBtn25Click()
     bool pagePropertiesOpened = false;
     if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties")))
         connect(properties, &QPushButton::clicked, &dialog, [&] { pagePropertiesOpened = true; });
-    const PrinterSettings before = printerSettings();
+    const PrinterSettings before = m_run->printerSettings();
     if (dialog.exec() != QDialog::Accepted)
         return;
     PrinterSettings chosen = PrinterSettings::from(printer);
     if (!pagePropertiesOpened && chosen.printerName == before.printerName)
         chosen.pageLayout = before.pageLayout;
-    m_printerSettings = chosen;
+    m_run->setPrinterSettings(chosen);
 }
 
 void TForm1::showSampleCount(std::int32_t count)
 {
     m_sampleCount = QString::number(count);
     repaint(SampleCountArea);
-}
-
-void TForm1::drawBusyDot(const QColor& color)
-{
-    m_busyDot = color;
-    // Handlers run to their end without returning to the event loop, so paint now rather than later.
-    repaint(BusyDotArea);
-}
-
-void TForm1::coverBusyDot()
-{
-    m_busyDot.reset();
-    repaint(BusyDotArea);
 }
 
 void TForm1::paintEvent(QPaintEvent*)
@@ -420,13 +253,6 @@ void TForm1::paintEvent(QPaintEvent*)
         painter.fillRect(SampleCountArea, Navy);
         painter.drawText(SampleCountArea, Qt::AlignLeft | Qt::AlignTop, *m_sampleCount);
     }
-    if (!m_busyDot)
-        return;
-    QFont dotFont = uiFont(24);
-    painter.setFont(dotFont);
-    painter.setPen(*m_busyDot);
-    painter.drawText(QRect(20, 20, BusyDotArea.right() - 20, BusyDotArea.bottom() - 20), Qt::AlignLeft | Qt::AlignTop,
-        QStringLiteral("●"));
 }
 
 } // namespace quorvel

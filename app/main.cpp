@@ -1,8 +1,10 @@
+#include "cupsspooler.h"
 #include "firstpaint.h"
 #include "fonts.h"
 #include "form1.h"
 #include "form2.h"
 #include "panelpictures.h"
+#include "systemservices.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -70,7 +72,9 @@ int main(int argc, char* argv[])
 
     // The panel's pictures are the largest part of the first paint: drawn on a second thread meanwhile.
     const quorvel::PanelPictureCache panelPictures(app.devicePixelRatio());
-    quorvel::TForm1 form1(quorvel::programTables(), &panelPictures);
+    quorvel::CupsSpooler cups;
+    quorvel::SpoolingPrintService printService(cups);
+    quorvel::TForm1 form1(quorvel::programTables(), quorvel::systemRunServices(printService), &panelPictures);
     // The sheet glyphs, the printer's paper and the cleared problem table are needed from the first
     // click, not for the window to appear: they are made ready right after its first paint.
     std::unique_ptr<quorvel::TForm2> form2;

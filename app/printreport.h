@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printrun.h"
-#include "qtprinttarget.h"
+#include "destination.h"
 
 #include <QString>
 

@@ -12,7 +12,9 @@
 #include "form1.h"
 #include "form2.h"
 #include "offscreenapp.h"
-#include "qtprinttarget.h"
+#include "cupsspooler.h"
+#include "destination.h"
+#include "systemservices.h"
 #include "spooler.h"
 #include "tables.h"
 
@@ -125,16 +127,17 @@ void HandOverTenSheets(benchmark::State& state)
     cupsFreeDests(1, defaultPrinter);
 
     const auto tables = std::make_unique<ProblemTables>();
-    TForm1 form(*tables);
+    QElapsedTimer clock;
+    TimedSpooler timed(clock);
+    SpoolingPrintService printService(timed);
+    RunServices services = systemRunServices(printService);
+    services.notify = [&](QWidget*, const QString& message) { state.SkipWithError(qPrintable(message)); };
+    TForm1 form(*tables, std::move(services));
     TForm2 glyphs;
     form.setGlyphContainer(&glyphs);
-    form.setNotifier([&](const QString& message) { state.SkipWithError(qPrintable(message)); });
     form.SpinEdit1->setValue(10);
     form.CheckBox1->setChecked(true);
     QPushButton* thirty = form.BitBtns[24]; // mixed number x mixed number, 30 a sheet
-    QElapsedTimer clock;
-    TimedSpooler timed(clock);
-    form.setSpooler(&timed);
     (void)form.printerSettings(); // asked of the print service once, as after the window's first paint
 
     // cups-pdf keeps a file of every job; the ones this benchmark made are removed at the end.

@@ -6,7 +6,9 @@
 #include "glyphset.h"
 #include "offscreenapp.h"
 #include "printrun.h"
-#include "qtprinttarget.h"
+#include "cupsspooler.h"
+#include "destination.h"
+#include "printertarget.h"
 #include "tables.h"
 
 #include <benchmark/benchmark.h>
@@ -67,9 +69,9 @@ void PrintSheetThroughQt(benchmark::State& state)
 
     CupsSpooler spooler;
     for (auto _ : state) {
-        const auto target = makePrintTarget(Destination::File, settings, spooler, {});
+        const DestinationPlan plan = planDestination(settings, std::nullopt, spooler, {});
         FixedPrintOptions options(sheets, 30, true);
-        const PrintRunResult result = printSheets(programTables(), *target, glyphs, options, random);
+        const PrintRunResult result = printSheets(programTables(), *plan.target, glyphs, options, random);
         if (!result.status.ok || result.sheetsPrinted != sheets)
             state.SkipWithError("the sheet was not printed");
     }

@@ -1,4 +1,4 @@
-#include "spooler.h"
+#include "cupsspooler.h"
 
 #include <cups/cups.h>
 
@@ -42,19 +42,30 @@ namespace {
         return count;
     }
 
-    // A queue that holds as many jobs as the print service allows answers a new one with one of these.
-    bool mayBeAFullQueue(ipp_status_t status)
-    {
-        return status == IPP_STATUS_ERROR_NOT_POSSIBLE || status == IPP_STATUS_ERROR_TOO_MANY_JOBS
-            || status == IPP_STATUS_ERROR_BUSY;
-    }
-
     DestPointer namedDest(const QString& printer)
     {
         const QByteArray name = printer.toUtf8();
         return DestPointer(
             cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr), { 1 });
     }
+}
+
+bool mayMeanAFullQueue(ipp_status_t status)
+{
+    return status == IPP_STATUS_ERROR_NOT_POSSIBLE || status == IPP_STATUS_ERROR_TOO_MANY_JOBS
+        || status == IPP_STATUS_ERROR_BUSY;
+}
+
+SpoolVerdict spoolVerdict(ipp_status_t status, int queuedJobs)
+{
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return SpoolVerdict::Taken;
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
+        return SpoolVerdict::Gone;
+    // CUPS answers so at its MaxJobs; a queue that holds nothing is refusing, not full.
+    if (mayMeanAFullQueue(status) && queuedJobs > 0)
+        return SpoolVerdict::Busy;
+    return SpoolVerdict::Refused;
 }
 
 // What cupsCreateJob would look up for each job: the printer and how to reach it.
@@ -134,17 +145,19 @@ SpoolResult CupsSpooler::submit(const SpoolJob& job)
     const ipp_status_t created
         = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &result.jobId, title.constData(), optionCount, options);
     cupsFreeOptions(optionCount, options);
-    if (created > IPP_STATUS_OK_EVENTS_COMPLETE || result.jobId == 0) {
+    // A job that was created has an id; one without cannot be sent.
+    const ipp_status_t answer = result.jobId == 0 && created <= IPP_STATUS_OK_EVENTS_COMPLETE
+        ? IPP_STATUS_ERROR_INTERNAL
+        : created;
+    const SpoolVerdict verdict = spoolVerdict(answer, mayMeanAFullQueue(answer) ? queuedJobs(dest) : 0);
+    if (verdict != SpoolVerdict::Taken) {
         result.jobId = 0;
-        result.printerMissing = created == IPP_STATUS_ERROR_NOT_FOUND;
+        result.printerMissing = verdict == SpoolVerdict::Gone;
+        result.busy = verdict == SpoolVerdict::Busy;
         result.error = lastError();
-        // A queue with jobs still to print is full rather than refusing: CUPS answers so at its MaxJobs.
-        if (mayBeAFullQueue(created) && queuedJobs(dest) > 0) {
-            result.busy = true;
-            return result;
-        }
         // Looked up again for the next job: the printer may have gone or changed.
-        m_destination.reset();
+        if (!result.busy)
+            m_destination.reset();
         return result;
     }
     if (cupsStartDestDocument(
@@ -162,7 +175,7 @@ SpoolResult CupsSpooler::submit(const SpoolJob& job)
         return result;
     }
     const ipp_status_t status = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
-    result.accepted = status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    result.accepted = spoolVerdict(status, 0) == SpoolVerdict::Taken;
     if (!result.accepted)
         result.error = lastError();
     return result;

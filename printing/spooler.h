@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 
 namespace quorvel {
 
@@ -42,29 +41,6 @@ public:
     virtual void prepare(const QString& printer) { (void)printer; }
     // Submits one job and returns when the service has accepted or refused the whole of it.
     virtual SpoolResult submit(const SpoolJob& job) = 0;
-};
-
-// Submits through libcups: create the job, send the document, and read the service's verdict, so that a
-// queue that refuses jobs is known as such rather than taken for a success.
-//
-// cupsCreateJob looks the printer and all its attributes up again for every job, which costs more than
-// the job itself; the lookup is done once a run instead, in prepare() or at the first job.
-class CupsSpooler final : public Spooler {
-public:
-    CupsSpooler();
-    ~CupsSpooler() override;
-    CupsSpooler(const CupsSpooler&) = delete;
-    CupsSpooler& operator=(const CupsSpooler&) = delete;
-
-    bool hasPrinter() override;
-    void prepare(const QString& printer) override;
-    SpoolResult submit(const SpoolJob& job) override;
-
-private:
-    struct Destination;
-    // The printer named (empty: the default) as looked up last; null when it does not exist.
-    const Destination* destination(const QString& printer);
-    std::unique_ptr<Destination> m_destination;
 };
 
 } // namespace quorvel

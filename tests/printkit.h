@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,68 @@ private:
     PageSize m_page;
     std::int32_t m_begun = 0;
     bool m_open = false;
+};
+
+// A printer that refuses to start any job, naming itself device.
+class RefusingTarget final : public PrintTarget {
+public:
+    explicit RefusingTarget(std::string device = "Staff Room Laser")
+        : m_device(std::move(device))
+    {
+    }
+    int begun = 0;
+    PageSize pageSize() override { return A4; }
+    JobStatus beginJob(const PrintJob&) override
+    {
+        ++begun;
+        return JobStatus::failure(m_device, FailureReason::PrinterRefused);
+    }
+    DrawingSurface& surface() override { return m_surface; }
+    JobStatus endJob() override { return JobStatus::success(); }
+
+private:
+    std::string m_device;
+    RecordingSurface m_surface;
+};
+
+// Hands every sheet to a real target and writes down what was drawn on it as well.
+class TeeTarget final : public PrintTarget, private DrawingSurface {
+public:
+    TeeTarget(std::unique_ptr<PrintTarget> real, PrintLog& log)
+        : m_real(std::move(real))
+        , m_log(log)
+    {
+    }
+    PageSize pageSize() override { return m_real->pageSize(); }
+    JobStatus beginJob(const PrintJob& job) override
+    {
+        m_log.sheets.emplace_back();
+        return m_real->beginJob(job);
+    }
+    DrawingSurface& surface() override { return *this; }
+    JobStatus endJob() override { return m_real->endJob(); }
+    JobStatus finish() override { return m_real->finish(); }
+    std::string savedFile() const override { return m_real->savedFile(); }
+
+private:
+    void stretchDraw(const GlyphRef& glyph, const PixelRect& rect) override
+    {
+        m_log.sheets.back().stretchDraw(glyph, rect);
+        m_real->surface().stretchDraw(glyph, rect);
+    }
+    void setPenWidth(std::int32_t width) override
+    {
+        m_log.sheets.back().setPenWidth(width);
+        m_real->surface().setPenWidth(width);
+    }
+    void line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override
+    {
+        m_log.sheets.back().line(x1, y1, x2, y2);
+        m_real->surface().line(x1, y1, x2, y2);
+    }
+
+    std::unique_ptr<PrintTarget> m_real;
+    PrintLog& m_log;
 };
 
 // The n of every circled number a sheet drew, in drawing order: one for each problem, and one more for

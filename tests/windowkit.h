@@ -1,14 +1,17 @@
 #pragma once
 
 // The test kit for the window: the main window as the program builds it, on the test's own tables, with
-// its printer and its message box replaced by recordings.
+// every service a recording. Nothing reaches the system's print service, message boxes or dialogs unless
+// a test says so.
 
+#include "destination.h"
 #include "form1.h"
 #include "form2.h"
 #include "printkit.h"
 #include "testutil.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -16,16 +19,31 @@
 
 namespace quorvel::test {
 
-// Every sheet of every print run lands in printed, every message to the user in messages. The glyph
-// container and recorded generators are there on request.
+// A run's progress that never shows and never cancels.
+class SilentProgress final : public RunProgress {
+public:
+    void sheetDone(std::int32_t, std::int32_t) override { }
+    bool cancelRequested() override { return false; }
+};
+
+// A4 portrait with the margins of a typical printer, as the harness's system default printer.
+inline PrinterSettings a4Printer()
+{
+    PrinterSettings settings;
+    settings.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12));
+    return settings;
+}
+
+// Every sheet of every print run lands in printed, every message to the user in messages. Each service
+// calls the member of the same name, which a test may replace at any time.
 struct WindowHarness {
-    WindowHarness()
+    using Planner = std::function<DestinationPlan(
+        const PrinterSettings&, const std::optional<QString>& saveAs, const QString& fallbackFolder)>;
+
+    // pictures, when given, has the type panel's pictures drawn ahead, as the program has them.
+    explicit WindowHarness(const PanelPictureCache* pictures = nullptr)
+        : pictures(pictures)
     {
-        form.setPrintTargetFactory([this](Destination, const PrinterSettings&) {
-            ++printRuns;
-            return std::make_unique<RecordingTarget>(printed, refusal);
-        });
-        form.setNotifier([this](const QString& message) { messages << message; });
         form.FormCreate();
     }
 
@@ -33,21 +51,20 @@ struct WindowHarness {
     // real run does.
     void recordGenerators()
     {
-        form.setGenerator([this](ProblemTables&, ProblemType type, RandomSource&, AnswerLimits& limits) {
+        generator = [this](ProblemTables&, ProblemType type, RandomSource&, AnswerLimits& limits) {
             generated.emplace_back(handlerName(type));
             (void)limits.denominatorLimit();
-        });
+        };
     }
 
-    // The program's own print targets instead of the recording: sheets go to spooler, and what it refuses
-    // to a PDF in fallbackFolder.
-    void printThrough(Spooler& spooler, const QString& fallbackFolder)
+    // The program's own destinations instead of the recording: sheets go to spooler, and what it refuses
+    // to a PDF in folder.
+    void printThrough(Spooler& spooler, const QString& folder)
     {
-        form.setSpooler(&spooler);
-        form.setFallbackFolder(fallbackFolder);
-        form.setPrintTargetFactory([&spooler, fallbackFolder](Destination d, const PrinterSettings& s) {
-            return makePrintTarget(d, s, spooler, fallbackFolder);
-        });
+        fallbackFolder = folder;
+        planner = [&spooler](const PrinterSettings& s, const std::optional<QString>& saveAs, const QString& f) {
+            return planDestination(s, saveAs, spooler, f);
+        };
     }
 
     // The sheets get their glyph pictures, as in the program; loading them takes a moment.
@@ -57,14 +74,63 @@ struct WindowHarness {
         form.setGlyphContainer(glyphContainer.get());
     }
 
+    // Every run prints to a recording printer, or to the file chosen, also recorded.
+    DestinationPlan recordingPlan(const PrinterSettings& settings, const std::optional<QString>& saveAs)
+    {
+        DestinationPlan plan;
+        plan.file = saveAs ? *saveAs : settings.outputFileName;
+        plan.destination = plan.file.isEmpty() ? Destination::Printer : Destination::File;
+        plan.target = std::make_unique<RecordingTarget>(printed, refusal);
+        return plan;
+    }
+
+    struct Service final : PrintService {
+        explicit Service(WindowHarness& h)
+            : harness(h)
+        {
+        }
+        DestinationPlan plan(
+            const PrinterSettings& s, const std::optional<QString>& saveAs, const QString& folder) override
+        {
+            ++harness.printRuns;
+            return harness.planner ? harness.planner(s, saveAs, folder) : harness.recordingPlan(s, saveAs);
+        }
+        WindowHarness& harness;
+    };
+
     OwnTables t;
+    QTemporaryDir scratch; // the fallback folder unless a test names another
     std::unique_ptr<TForm2> glyphContainer; // set by attachGlyphs()
-    TForm1 form { *t };
     PrintLog printed;
     Refusal refusal; // for the targets of later print runs
     int printRuns = 0;
     QStringList messages;
     std::vector<std::string> generated; // handler names, after recordGenerators()
+
+    Planner planner; // empty: recordingPlan
+    RunServices::Generator generator = runGeneration;
+    std::function<void(const QString& message)> notifier = [this](const QString& message) { messages << message; };
+    std::function<bool(const QString& question)> confirmer = [](const QString&) { return true; };
+    std::function<std::unique_ptr<RunProgress>()> progress = [] { return std::make_unique<SilentProgress>(); };
+    std::function<QString(const QString& proposed)> savePathAsker = [](const QString&) { return QString(); };
+    QString fallbackFolder = scratch.path();
+    PrinterSettings systemPrinter = a4Printer();
+
+    Service service { *this };
+    const PanelPictureCache* pictures;
+    TForm1 form { *t,
+        RunServices {
+            .printService = service,
+            .generate = [this](ProblemTables& tables, ProblemType type, RandomSource& random,
+                            AnswerLimits& limits) { generator(tables, type, random, limits); },
+            .notify = [this](QWidget*, const QString& message) { notifier(message); },
+            .confirm = [this](QWidget*, const QString& question) { return confirmer(question); },
+            .progress = [this](QWidget*) { return progress(); },
+            .askSavePath = [this](QWidget*, const QString& proposed) { return savePathAsker(proposed); },
+            .fallbackFolder = [this] { return fallbackFolder; },
+            .systemPrinter = [this] { return systemPrinter; },
+        },
+        pictures };
 };
 
 } // namespace quorvel::test

@@ -2,12 +2,15 @@
 // it. Needs cupsd with the cups-pdf queue "PDF" as the default printer (scripts/start-cups.sh).
 
 #include "form1.h"
+#include "cupsspooler.h"
 #include "form2.h"
 #include "tables.h"
 #include "testutil.h"
+#include "windowkit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,12 +117,15 @@ private slots:
 
     void countButtonPrintsOneJobPerSheetOnTheRealQueue()
     {
-        TForm1 form(*t);
-        form.FormCreate();
-        TForm2 glyphs;
-        form.setGlyphContainer(&glyphs);
-        QStringList messages;
-        form.setNotifier([&](const QString& message) { messages << message; });
+        QTemporaryDir folder;
+        CupsSpooler cups;
+        test::WindowHarness h;
+        h.printThrough(cups, folder.path());
+        h.systemPrinter = PrinterSettings::from(QPrinter(QPrinter::HighResolution)); // as the program asks
+        h.attachGlyphs();
+        TForm1& form = h.form;
+        const QStringList& messages = h.messages;
+        const test::OwnTables& t = h.t;
         form.show();
 
         // Two sheets with answers, then the 10 button of fraction × fraction.
@@ -167,13 +173,12 @@ private slots:
             ~Accept() { QProcess::execute(QStringLiteral("cupsaccept"), { QStringLiteral("PDF") }); }
         } acceptAgain;
 
-        TForm1 form(*t);
-        form.FormCreate();
-        TForm2 glyphs;
-        form.setGlyphContainer(&glyphs);
-        form.setFallbackFolder(folder.path());
-        QStringList messages;
-        form.setNotifier([&](const QString& message) { messages << message; });
+        CupsSpooler cups;
+        test::WindowHarness h;
+        h.printThrough(cups, folder.path());
+        h.attachGlyphs();
+        TForm1& form = h.form;
+        const QStringList& messages = h.messages;
         form.show();
         form.SpinEdit1->setValue(3);
         QTest::mouseClick(form.CheckBox1, Qt::LeftButton);

@@ -32,7 +32,7 @@ UnderTheMouse expectedUnderTheMouse(const QWidget* control)
     if (QStringList { "Image9", "Image17", "Image19", "Image20" }.contains(name))
         return { true, QStringLiteral("クリックするとすぐに印刷します（今の問題数 × 作成枚数）") };
     // 「PDF で保存」 says what it changes: the next click saves instead of printing.
-    if (name == QLatin1String("CheckBox2"))
+    if (name == QLatin1String("SaveAsPdfBox"))
         return { true, QStringLiteral("印刷せずに、作成した用紙を 1 つの PDF ファイルに保存します") };
     // The printer setup and the check boxes act on a click too, without printing.
     return { button != nullptr, QString() };
@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(countButtons, 79);
         QCOMPARE(activePictures, 4);
         QVERIFY(otherButtons >= 2); // the printer setup and 答えつき
-        // 22 inactive pictures, 4 labels and 3 number fields.
-        QCOMPARE(inert, 29);
+        // 22 inactive pictures, 4 labels, 3 number fields and the busy dot.
+        QCOMPARE(inert, 30);
         // The number fields' text shows the text cursor, not a hand.
         QCOMPARE(h.form.SpinEdit1->findChild<QLineEdit*>()->cursor().shape(), Qt::IBeamCursor);
     }

@@ -3,6 +3,7 @@
 
 #include "form1.h"
 #include "form2.h"
+#include "pdfdocument.h"
 #include "printkit.h"
 #include "printreport.h"
 #include "recordingsurface.h"
@@ -22,63 +23,6 @@
 using namespace quorvel;
 
 namespace {
-
-// A printer that refuses to start any job.
-class RefusingTarget final : public PrintTarget {
-public:
-    int begun = 0;
-    PageSize pageSize() override { return { 4961, 7016 }; }
-    JobStatus beginJob(const PrintJob&) override
-    {
-        ++begun;
-        return JobStatus::failure("Staff Room Laser", FailureReason::PrinterRefused);
-    }
-    DrawingSurface& surface() override { return m_surface; }
-    JobStatus endJob() override { return JobStatus::success(); }
-
-private:
-    RecordingSurface m_surface;
-};
-
-// Hands every sheet to a real target and writes down what was drawn on it as well.
-class TeeTarget final : public PrintTarget, private DrawingSurface {
-public:
-    TeeTarget(std::unique_ptr<PrintTarget> real, test::PrintLog& log)
-        : m_real(std::move(real))
-        , m_log(log)
-    {
-    }
-    PageSize pageSize() override { return m_real->pageSize(); }
-    JobStatus beginJob(const PrintJob& job) override
-    {
-        m_log.sheets.emplace_back();
-        return m_real->beginJob(job);
-    }
-    DrawingSurface& surface() override { return *this; }
-    JobStatus endJob() override { return m_real->endJob(); }
-    JobStatus finish() override { return m_real->finish(); }
-    std::string savedFile() const override { return m_real->savedFile(); }
-
-private:
-    void stretchDraw(const GlyphRef& glyph, const PixelRect& rect) override
-    {
-        m_log.sheets.back().stretchDraw(glyph, rect);
-        m_real->surface().stretchDraw(glyph, rect);
-    }
-    void setPenWidth(std::int32_t width) override
-    {
-        m_log.sheets.back().setPenWidth(width);
-        m_real->surface().setPenWidth(width);
-    }
-    void line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override
-    {
-        m_log.sheets.back().line(x1, y1, x2, y2);
-        m_real->surface().line(x1, y1, x2, y2);
-    }
-
-    std::unique_ptr<PrintTarget> m_real;
-    test::PrintLog& m_log;
-};
 
 // 100 rows, so that three sheets of 30 never reach the shuffle and every run draws the same cells.
 void fillFixedRows(ProblemTables& tables)
@@ -101,120 +45,98 @@ class TestPrintOutcome : public QObject {
     test::OwnTables t;
 
 private slots:
-    void aRefusedJobSendsItAndTheRestToOnePdf_data()
+    // Where the sheets go when the printer refuses some, cannot start, or is not there, and what the
+    // teacher is told: in the message <printer> stands for the printer's name and <pdf> for the one PDF
+    // that holds the rest. The window takes the next click as usual.
+    void whatThePrinterDidNotTakeGoesToOnePdf_data()
     {
         QTest::addColumn<int>("sheets");
-        QTest::addColumn<int>("refuseFrom");
+        QTest::addColumn<int>("refuseFrom"); // job of the print service, 1-based; 0 never
+        QTest::addColumn<bool>("startRefused"); // the printer cannot start a job at all
+        QTest::addColumn<bool>("printerInstalled");
+        QTest::addColumn<bool>("folderGone"); // the fallback folder cannot be written
         QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("savedPages"); // -1: no file
         QTest::addColumn<QString>("message");
-        const QString refused = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n");
-        QTest::newRow("all printed: nothing to say") << 3 << 0 << 3 << QString();
+        const QString refused = QStringLiteral("プリンタ「<printer>」が印刷を受け付けませんでした。\n");
+        QTest::newRow("all printed: nothing to say") << 3 << 0 << false << true << false << 3 << -1 << QString();
         QTest::newRow("refused at job 1")
-            << 3 << 1 << 0 << refused + "3 枚中 0 枚を印刷しました。\n残りの 3 枚は PDF ファイルに保存しました。";
+            << 3 << 1 << false << true << false << 0 << 3
+            << refused + "3 枚中 0 枚を印刷しました。\n残りの 3 枚は PDF ファイルに保存しました。\n<pdf>";
         QTest::newRow("refused at job 4 of 5")
-            << 5 << 4 << 3 << refused + "5 枚中 3 枚を印刷しました。\n残りの 2 枚は PDF ファイルに保存しました。";
+            << 5 << 4 << false << true << false << 3 << 2
+            << refused + "5 枚中 3 枚を印刷しました。\n残りの 2 枚は PDF ファイルに保存しました。\n<pdf>";
         QTest::newRow("refused at the end of the last job")
-            << 3 << 3 << 2 << refused + "3 枚中 2 枚を印刷しました。\n残りの 1 枚は PDF ファイルに保存しました。";
+            << 3 << 3 << false << true << false << 2 << 1
+            << refused + "3 枚中 2 枚を印刷しました。\n残りの 1 枚は PDF ファイルに保存しました。\n<pdf>";
+        QTest::newRow("a printer that cannot start a job")
+            << 3 << 0 << true << true << false << 0 << 3
+            << refused + "3 枚中 0 枚を印刷しました。\n残りの 3 枚は PDF ファイルに保存しました。\n<pdf>";
+        QTest::newRow("no printer at all") << 2 << 0 << false << false << false << 0 << 2
+                                           << "プリンタが見つからないため、PDF ファイルに保存しました。\n<pdf>";
+        QTest::newRow("a fallback that cannot be saved")
+            << 3 << 2 << false << true << true << 1 << -1
+            << refused
+                + "3 枚中 1 枚を印刷しました。\n残りの用紙は PDF ファイルにも保存できませんでした（書き込みに失敗しました）。\n<pdf>";
     }
-    void aRefusedJobSendsItAndTheRestToOnePdf()
+    void whatThePrinterDidNotTakeGoesToOnePdf()
     {
         QFETCH(int, sheets);
         QFETCH(int, refuseFrom);
+        QFETCH(bool, startRefused);
+        QFETCH(bool, printerInstalled);
+        QFETCH(bool, folderGone);
         QFETCH(int, printed);
+        QFETCH(int, savedPages);
         QFETCH(QString, message);
-        QTemporaryDir folder;
+        QTemporaryDir root;
+        const QString folder = folderGone ? root.filePath("gone") : root.path();
         test::RecordingSpooler spooler;
         spooler.refuseFrom = refuseFrom;
+        spooler.printerInstalled = printerInstalled;
         test::WindowHarness w;
         w.attachGlyphs();
-        w.printThrough(spooler, folder.path());
+        w.printThrough(spooler, folder);
+        if (startRefused) {
+            w.planner = [&](const PrinterSettings& s, const std::optional<QString>& saveAs, const QString& f) {
+                DestinationPlan plan = planDestination(s, saveAs, spooler, f);
+                plan.target = std::make_unique<test::RefusingTarget>();
+                return plan;
+            };
+        }
         w.form.SpinEdit1->setValue(sheets);
 
         w.form.Image19Click();
 
         QCOMPARE(spooler.accepted(), printed);
         // Nothing more goes to a printer that has refused once.
-        QCOMPARE(static_cast<int>(spooler.jobs.size()), refuseFrom == 0 ? sheets : refuseFrom);
-        const QStringList saved = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (!startRefused && printerInstalled)
+            QCOMPARE(static_cast<int>(spooler.jobs.size()), refuseFrom == 0 ? sheets : refuseFrom);
+        const QStringList saved = QDir(root.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(saved.size(), savedPages < 0 ? 0 : 1);
+        QString pdf;
+        if (savedPages >= 0) {
+            QVERIFY(saved[0].startsWith("Quorvel-"));
+            pdf = QDir(folder).filePath(saved[0]);
+            QCOMPARE(test::pdfPageCount(contents(pdf)), savedPages);
+        }
         if (message.isEmpty()) {
             QVERIFY(w.messages.isEmpty());
-            QVERIFY(saved.isEmpty());
-            return;
+        } else {
+            // A fallback that failed names the file it could not write, a new name of the moment.
+            message.replace("<printer>", "Staff Room Laser");
+            const qsizetype at = message.indexOf("<pdf>");
+            QCOMPARE(w.messages.size(), 1);
+            if (pdf.isEmpty())
+                QVERIFY2(w.messages[0].startsWith(message.left(at)), qPrintable(w.messages[0]));
+            else
+                QCOMPARE(w.messages[0], message.replace("<pdf>", pdf));
         }
-        QCOMPARE(saved.size(), 1);
-        const QString path = QDir(folder.path()).filePath(saved[0]);
-        QVERIFY(saved[0].startsWith("Quorvel-"));
-        QCOMPARE(test::pdfPageCount(contents(path)), sheets - printed);
-        // The printer as the print service named it: the machine's default printer, or the fake's own name.
-        const QString printer = w.form.printerSettings().printerName;
-        QCOMPARE(
-            w.messages, QStringList { message.arg(printer.isEmpty() ? "Staff Room Laser" : printer) + "\n" + path });
-        QVERIFY(!w.form.busyDotColor());
-    }
-
-    void aPrinterThatCannotStartIsNamedAndTheWindowStaysUsable()
-    {
-        QTemporaryDir folder;
-        test::RecordingSpooler spooler;
-        test::WindowHarness w;
-        w.attachGlyphs();
-        w.printThrough(spooler, folder.path());
-        int targets = 0;
-        w.form.setPrintTargetFactory([&](Destination, const PrinterSettings&) {
-            ++targets;
-            return std::make_unique<RefusingTarget>();
-        });
-        w.form.SpinEdit1->setValue(3);
-
-        w.form.Image19Click();
-        QCOMPARE(w.messages.size(), 1);
-        QVERIFY(w.messages[0].contains(QStringLiteral("Staff Room Laser")));
         QVERIFY(!w.form.busyDotColor());
 
         w.form.Image9Click();
-        QCOMPARE(targets, 2);
-        QCOMPARE(w.messages.size(), 2);
-    }
-
-    void withoutAnyPrinterTheSheetsGoToAPdfAndTheUserIsToldWhere()
-    {
-        QTemporaryDir folder;
-        test::RecordingSpooler spooler;
-        spooler.printerInstalled = false;
-        test::WindowHarness w;
-        w.attachGlyphs();
-        w.printThrough(spooler, folder.path());
-        w.form.SpinEdit1->setValue(2);
-
-        w.form.Image17Click();
-        QCOMPARE(w.messages.size(), 1);
-        const QString prefix = QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n");
-        QVERIFY(w.messages[0].startsWith(prefix));
-        const QFileInfo pdf(w.messages[0].mid(prefix.size()));
-        QCOMPARE(pdf.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
-        QVERIFY(pdf.fileName().startsWith(QStringLiteral("Quorvel-")));
-        QCOMPARE(test::pdfPageCount(contents(pdf.filePath())), 2);
-        QVERIFY(spooler.jobs.empty());
-        QVERIFY(!w.form.busyDotColor());
-    }
-
-    void aFallbackThatCannotBeSavedSaysSoAndLeavesNoFile()
-    {
-        QTemporaryDir folder;
-        test::RecordingSpooler spooler;
-        spooler.refuseFrom = 2;
-        test::WindowHarness w;
-        w.attachGlyphs();
-        w.printThrough(spooler, folder.filePath("gone"));
-        w.form.SpinEdit1->setValue(3);
-
-        w.form.Image9Click();
-
-        QCOMPARE(w.messages.size(), 1);
-        QVERIFY2(w.messages[0].contains(QStringLiteral("3 枚中 1 枚を印刷しました。")), qPrintable(w.messages[0]));
-        QVERIFY2(w.messages[0].contains(QStringLiteral("保存できませんでした")), qPrintable(w.messages[0]));
-        QVERIFY(!w.messages[0].contains(QStringLiteral("保存しました")));
-        QVERIFY(QDir(folder.path()).isEmpty());
+        QCOMPARE(w.printRuns, 2);
+        QCOMPARE(w.messages.size(), message.isEmpty() ? 0 : 2);
     }
 
     void aFileChosenInPrinterSetupIsOnlyReplacedWhenTheTeacherSaysSo()
@@ -235,7 +157,7 @@ private slots:
             settings.outputFileName = chosen;
             w.form.setPrinterSettings(settings);
             QStringList questions;
-            w.form.setConfirmer([&](const QString& q) { return questions << q, answer; });
+            w.confirmer = [&](const QString& q) { return questions << q, answer; };
             w.form.SpinEdit1->setValue(2);
 
             w.form.Image9Click();
@@ -257,7 +179,8 @@ private slots:
     // Printer setup opens on the current printer and paper, and a confirm that changes nothing keeps them.
     void printerSetupConfirmedUnchangedKeepsThePaper()
     {
-        TForm1 form(*t);
+        test::WindowHarness w;
+        TForm1& form = w.form;
         PrinterSettings letter = form.printerSettings();
         letter.pageLayout
             = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12));
@@ -285,25 +208,28 @@ private slots:
         test::WindowHarness w;
         w.attachGlyphs();
         w.printThrough(spooler, folder.path());
-        w.form.setGenerator(
-            [](ProblemTables& tables, ProblemType, RandomSource&, AnswerLimits&) { fillFixedRows(tables); });
+        w.generator = [](ProblemTables& tables, ProblemType, RandomSource&, AnswerLimits&) { fillFixedRows(tables); };
         test::PrintLog printed, saved;
-        w.form.setPrintTargetFactory([&](Destination d, const PrinterSettings& s) -> std::unique_ptr<PrintTarget> {
-            if (d == Destination::File)
-                return std::make_unique<TeeTarget>(makePrintTarget(d, s, spooler, {}), saved);
-            // On the page the printer would have had.
-            const QRect page = s.pageLayout.paintRectPixels(PrintResolution);
-            return std::make_unique<test::RecordingTarget>(
-                printed, test::Refusal {}, PageSize { page.width(), page.height() });
-        });
+        w.planner = [&](const PrinterSettings& s, const std::optional<QString>& saveAs, const QString& f) {
+            DestinationPlan plan = planDestination(s, saveAs, spooler, f);
+            if (plan.destination == Destination::File) {
+                plan.target = std::make_unique<test::TeeTarget>(std::move(plan.target), saved);
+            } else {
+                // On the page the printer would have had.
+                const QRect page = s.pageLayout.paintRectPixels(PrintResolution);
+                plan.target = std::make_unique<test::RecordingTarget>(
+                    printed, test::Refusal {}, PageSize { page.width(), page.height() });
+            }
+            return plan;
+        };
         QStringList proposed;
         QString answer = folder.filePath("class 5-2.pdf");
-        w.form.setSavePathAsker([&](const QString& p) { return proposed << p, answer; });
+        w.savePathAsker = [&](const QString& p) { return proposed << p, answer; };
         w.form.SpinEdit1->setValue(3);
         w.form.CheckBox1->setChecked(true);
 
         w.form.BitBtns[4]->click(); // printed, to compare with
-        w.form.CheckBox2->setChecked(true);
+        w.form.SaveAsPdfBox->setChecked(true);
         w.form.BitBtns[4]->click();
 
         QCOMPARE(proposed.size(), 1);
@@ -319,7 +245,7 @@ private slots:
 
         // Cancel: no generation, no sheet, no file; the next proposal is in the folder used last.
         int generated = 0;
-        w.form.setGenerator([&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { ++generated; });
+        w.generator = [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { ++generated; };
         answer.clear();
         w.form.BitBtns[4]->click();
         QCOMPARE(generated, 0);
@@ -329,29 +255,77 @@ private slots:
         QVERIFY(w.messages.isEmpty());
     }
 
-    // The words for each reason, and that a run that went as asked says nothing.
-    void messagesNameTheReason()
+    // Every message a run can end with, each wording pinned once; a run that went as asked says nothing.
+    void everyRunEndsWithItsOwnMessage()
     {
-        PrintRunResult full;
-        full.sheetsRequested = 4;
-        full.status = JobStatus::failure("/media/usb/sheets.pdf", FailureReason::DiskFull);
-        QCOMPARE(*printRunMessage(full, Destination::File),
-            QStringLiteral("ファイルに保存できませんでした（ディスクの空きがありません）。\n/media/usb/sheets.pdf"));
+        const auto failure = [](const char* device, FailureReason reason) { return JobStatus::failure(device, reason); };
+        struct Case {
+            const char* name;
+            Destination destination;
+            PrintRunResult result;
+            const char* message; // nullptr: nothing is said
+        };
+        const Case cases[] = {
+            { "printed as asked", Destination::Printer, { .sheetsRequested = 3, .sheetsPrinted = 3 }, nullptr },
+            { "refused, the rest saved", Destination::Printer,
+                { .sheetsRequested = 3, .sheetsPrinted = 1, .status = failure("Office", FailureReason::PrinterRefused),
+                    .sheetsSaved = 2, .usedFallback = true, .savedFile = "/home/t/Quorvel-1.pdf" },
+                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
+                "残りの 2 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
+            { "printer gone, the rest saved", Destination::Printer,
+                { .sheetsRequested = 3, .sheetsPrinted = 1, .status = failure("Office", FailureReason::PrinterMissing),
+                    .sheetsSaved = 2, .usedFallback = true, .savedFile = "/home/t/Quorvel-1.pdf" },
+                "プリンタ「Office」が見つかりませんでした。\n3 枚中 1 枚を印刷しました。\n"
+                "残りの 2 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
+            { "refused, and the rest could not be saved", Destination::Printer,
+                { .sheetsRequested = 3, .sheetsPrinted = 1, .status = failure("Office", FailureReason::PrinterRefused),
+                    .fallbackStatus = failure("/home/t/Quorvel-1.pdf", FailureReason::DiskFull), .usedFallback = true },
+                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
+                "残りの用紙は PDF ファイルにも保存できませんでした（ディスクの空きがありません）。\n/home/t/Quorvel-1.pdf" },
+            { "refused with nowhere else to go", Destination::Printer,
+                { .sheetsRequested = 3, .sheetsPrinted = 1, .status = failure("Office", FailureReason::PrinterRefused) },
+                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。" },
+            { "cancelled at the printer", Destination::Printer,
+                { .sheetsRequested = 10, .sheetsPrinted = 4, .cancelled = true },
+                "印刷を中止しました。\n10 枚中 4 枚を印刷しました。" },
+            { "saved as asked", Destination::File,
+                { .sheetsRequested = 2, .sheetsPrinted = 2, .savedFile = "/tmp/x.pdf" }, nullptr },
+            { "a file that could not be saved", Destination::File,
+                { .sheetsRequested = 4, .status = failure("/media/usb/sheets.pdf", FailureReason::DiskFull) },
+                "ファイルに保存できませんでした（ディスクの空きがありません）。\n/media/usb/sheets.pdf" },
+            { "cancelled into a file", Destination::File,
+                { .sheetsRequested = 10, .sheetsPrinted = 4, .savedFile = "/tmp/x.pdf", .cancelled = true },
+                "印刷を中止しました。\n10 枚中 4 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
+            { "no printer: saved", Destination::NoPrinterPdf,
+                { .sheetsRequested = 2, .sheetsPrinted = 2, .savedFile = "/home/t/Quorvel-2.pdf" },
+                "プリンタが見つからないため、PDF ファイルに保存しました。\n/home/t/Quorvel-2.pdf" },
+            { "no printer and no sheets", Destination::NoPrinterPdf, {}, nullptr },
+            { "no printer, and the file could not be saved", Destination::NoPrinterPdf,
+                { .sheetsRequested = 2, .status = failure("/home/t/Quorvel-2.pdf", FailureReason::NoPermission) },
+                "プリンタが見つからないため PDF ファイルに保存しようとしましたが、"
+                "ファイルに保存できませんでした（書き込みの権限がありません）。\n/home/t/Quorvel-2.pdf" },
+            { "no printer, cancelled", Destination::NoPrinterPdf,
+                { .sheetsRequested = 9, .sheetsPrinted = 5, .savedFile = "/home/t/Quorvel-2.pdf", .cancelled = true },
+                "印刷を中止しました。\n9 枚中 5 枚を PDF ファイルに保存しました。\n/home/t/Quorvel-2.pdf" },
+        };
+        for (const Case& c : cases) {
+            const std::optional<QString> message = printRunMessage(c.result, c.destination);
+            const QString said = message.value_or(QStringLiteral("(nothing)"));
+            const QString expected = c.message ? QString::fromUtf8(c.message) : QStringLiteral("(nothing)");
+            QVERIFY2(said == expected, qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(c.name), said)));
+        }
 
-        PrintRunResult cancelled;
-        cancelled.sheetsRequested = 10;
-        cancelled.sheetsPrinted = 4;
-        cancelled.cancelled = true;
-        QCOMPARE(*printRunMessage(cancelled, Destination::Printer),
-            QStringLiteral("印刷を中止しました。\n10 枚中 4 枚を印刷しました。"));
-
-        PrintRunResult done;
-        done.sheetsRequested = done.sheetsPrinted = 2;
-        done.savedFile = "/tmp/x.pdf";
-        QVERIFY(!printRunMessage(done, Destination::Printer));
-        QVERIFY(!printRunMessage(done, Destination::File));
-        QCOMPARE(failureText(FailureReason::FileTooLarge), QStringLiteral("ファイルの大きさの上限を超えました"));
-        QCOMPARE(failureText(FailureReason::NoPermission), QStringLiteral("書き込みの権限がありません"));
+        const std::pair<FailureReason, const char*> reasons[] = {
+            { FailureReason::PrinterRefused, "プリンタが印刷を受け付けませんでした" },
+            { FailureReason::PrinterMissing, "プリンタが見つかりません" },
+            { FailureReason::DiskFull, "ディスクの空きがありません" },
+            { FailureReason::FileTooLarge, "ファイルの大きさの上限を超えました" },
+            { FailureReason::NoPermission, "書き込みの権限がありません" },
+            { FailureReason::Cancelled, "印刷を中止しました" },
+            { FailureReason::WriteFailed, "書き込みに失敗しました" },
+        };
+        for (const auto& [reason, text] : reasons)
+            QCOMPARE(failureText(reason), QString::fromUtf8(text));
     }
 };
 

@@ -62,7 +62,7 @@ private slots:
         QPushButton* five = h.form.BitBtns[1];
         QPushButton* other = h.form.BitBtns[30];
         int runs = 0;
-        h.form.setGenerator([&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) {
+        h.generator = [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) {
             ++runs;
             // While this run goes on: a click delivered at once, and a click and a key press that wait in
             // the event queue until the run is over, stamped with the time they happened.
@@ -79,7 +79,7 @@ private slots:
             key->setTimestamp(now + 20);
             QCoreApplication::postEvent(other, key);
             QTest::qWait(700); // the run takes a while
-        });
+        };
         QTest::mouseClick(five, Qt::LeftButton, {}, centre(five), 1000);
         QCoreApplication::processEvents();
         QTest::qWait(50);
@@ -100,11 +100,11 @@ private slots:
             settings.outputFileName = toFile ? folder.filePath("sheets.pdf") : QString();
             h.form.setPrinterSettings(settings);
             bool progressGone = false, goneWhenTold = false;
-            h.form.setProgressFactory([&] { return std::make_unique<test::CancellingProgress>(3, &progressGone); });
-            h.form.setNotifier([&](const QString& message) {
+            h.progress = [&] { return std::make_unique<test::CancellingProgress>(3, &progressGone); };
+            h.notifier = [&](const QString& message) {
                 h.messages << message;
                 goneWhenTold = progressGone;
-            });
+            };
             h.form.SpinEdit1->setValue(8);
 
             h.form.Image9Click();
@@ -154,7 +154,7 @@ private slots:
         test::WindowHarness h;
         h.recordGenerators();
         QStringList questions;
-        h.form.setConfirmer([&](const QString& q) { return questions << q, answer; });
+        h.confirmer = [&](const QString& q) { return questions << q, answer; };
         h.form.SpinEdit1->findChild<QLineEdit*>()->setText(typed);
 
         h.form.BitBtns[1]->click();

@@ -166,12 +166,11 @@ private slots:
     // when each picture draws itself, and a screen of another pixel ratio must not get them stretched.
     void picturesDrawnAheadLookAsDrawnInPlace()
     {
-        test::OwnTables t;
         const PanelPictureCache ahead(1.0);
-        TForm1 cached(*t, &ahead);
-        TForm1 inPlace(*t);
-        const QImage a = cached.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage b = inPlace.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        WindowHarness cached(&ahead);
+        WindowHarness inPlace;
+        const QImage a = cached.form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage b = inPlace.form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(a.size(), b.size());
         int worst = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -222,12 +221,12 @@ private slots:
     {
         WindowHarness h;
         std::vector<std::optional<QColor>> seen;
-        h.form.setGenerator(
-            [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(h.form.busyDotColor()); });
-        h.form.setPrintTargetFactory([&](Destination, const PrinterSettings&) {
+        h.generator
+            = [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits&) { seen.push_back(h.form.busyDotColor()); };
+        h.planner = [&](const PrinterSettings& s, const std::optional<QString>& saveAs, const QString&) {
             seen.push_back(h.form.busyDotColor());
-            return std::make_unique<test::RecordingTarget>(h.printed);
-        });
+            return h.recordingPlan(s, saveAs);
+        };
         h.form.Image20Click();
         QCOMPARE(seen, (std::vector<std::optional<QColor>> { TForm1::BusyYellow, TForm1::BusyAqua }));
         QVERIFY(!h.form.busyDotColor());
@@ -239,9 +238,9 @@ private slots:
         // takes the focus, and the field brings its value into bounds first.
         Harness h;
         std::vector<int> limits;
-        h.form.setGenerator([&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits& l) {
+        h.generator = [&](ProblemTables&, ProblemType, RandomSource&, AnswerLimits& l) {
             limits.push_back(l.denominatorLimit());
-        });
+        };
         h.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&h.form));
         h.form.SpinEdit4->setFocus();
@@ -280,7 +279,7 @@ private slots:
         expected << "SpinEdit4"
                  << "SpinEdit5";
         buttons(50, 80);
-        expected << "CheckBox2"; // 「PDF で保存」, added after the window's own controls
+        expected << "SaveAsPdfBox"; // 「PDF で保存」, added after the window's own controls
 
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {

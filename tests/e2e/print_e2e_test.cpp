@@ -1,11 +1,14 @@
-// Worksheets through Qt into the real print service. cups-pdf writes every job it receives as its own
+// Worksheets handed to the real print service through libcups. cups-pdf writes every job it receives as its own
 // PDF into ~/PDF, named after the job title and id, so what the service received can be read back.
 
 #include "glyphset.h"
 #include "pagelayout.h"
 #include "printkit.h"
 #include "printrun.h"
-#include "qtprinttarget.h"
+#include "cupsspooler.h"
+#include "destination.h"
+#include "pdfdocument.h"
+#include "printertarget.h"
 #include "tables.h"
 #include "testutil.h"
 
@@ -153,7 +156,7 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     const PrinterSettings settings = PrinterSettings::from(printer);
     const QRect printable = settings.pageLayout.paintRectPixels(PrintResolution);
     CupsSpooler spooler;
-    ASSERT_EQ(destinationOf(settings, spooler.hasPrinter()), Destination::Printer);
+    ASSERT_TRUE(spooler.hasPrinter());
     PrinterTarget target(settings, spooler);
     ASSERT_EQ(target.pageSize(), (PageSize { printable.width(), printable.height() }));
     Rng random(Rng::clockSeed());
@@ -224,8 +227,9 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
 
         CupsSpooler spooler;
         const PrinterSettings settings = PrinterSettings::from(printer);
-        const auto target = makePrintTarget(destinationOf(settings, true), settings, spooler, {});
-        const PrintRunResult outcome = printSheets(*t, *target, glyphs.tables, options, random);
+        const DestinationPlan plan = planDestination(settings, std::nullopt, spooler, {});
+        ASSERT_EQ(plan.destination, Destination::File);
+        const PrintRunResult outcome = printSheets(*t, *plan.target, glyphs.tables, options, random);
 
         EXPECT_TRUE(outcome.status.ok);
         EXPECT_EQ(outcome.sheetsPrinted, 3);
@@ -240,12 +244,14 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
         QPrinter printer;
         const QDir folder(dir.filePath("documents"));
         ASSERT_TRUE(folder.mkpath("."));
-        CupsSpooler spooler;
+        test::RecordingSpooler none;
+        none.printerInstalled = false;
         const PrinterSettings settings = PrinterSettings::from(printer);
-        const auto target = makePrintTarget(destinationOf(settings, false), settings, spooler, folder.path());
+        const DestinationPlan plan = planDestination(settings, std::nullopt, none, folder.path());
+        ASSERT_EQ(plan.destination, Destination::NoPrinterPdf);
         Rng random(2);
 
-        const PrintRunResult outcome = printSheets(*t, *target, glyphs.tables, options, random);
+        const PrintRunResult outcome = printSheets(*t, *plan.target, glyphs.tables, options, random);
 
         EXPECT_TRUE(outcome.status.ok);
         EXPECT_EQ(outcome.sheetsPrinted, 3);

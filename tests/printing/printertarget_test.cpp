@@ -1,5 +1,5 @@
 #include "printrun.h"
-#include "qtprinttarget.h"
+#include "printertarget.h"
 #include "tables.h"
 #include "testutil.h"
 
@@ -32,17 +32,7 @@ int pdfPages(const QByteArray& pdf) { return test::pdfPageCount(pdf); }
 
 } // namespace
 
-TEST(QtPrintTarget, ChoosesFileThenPrinterThenTheNoPrinterFallback)
-{
-    PrinterSettings toFile = a4Settings();
-    toFile.outputFileName = "/tmp/chosen.pdf";
-    EXPECT_EQ(destinationOf(toFile, true), Destination::File);
-    EXPECT_EQ(destinationOf(toFile, false), Destination::File);
-    EXPECT_EQ(destinationOf(a4Settings(), true), Destination::Printer);
-    EXPECT_EQ(destinationOf(a4Settings(), false), Destination::NoPrinterPdf);
-}
-
-TEST(QtPrintTarget, PageSizeIsThePrintableAreaAt600Dpi)
+TEST(PrinterTarget, PageSizeIsThePrintableAreaAt600Dpi)
 {
     RecordingSpooler spooler;
     PrinterTarget target(a4Settings(), spooler);
@@ -52,7 +42,7 @@ TEST(QtPrintTarget, PageSizeIsThePrintableAreaAt600Dpi)
     EXPECT_NEAR(target.pageSize().width, 4792, 2);
 }
 
-TEST(QtPrintTarget, EverySheetIsOneJobOfOnePageWithThePrintersOptions)
+TEST(PrinterTarget, EverySheetIsOneJobOfOnePageWithThePrintersOptions)
 {
     test::OwnTables t;
     RecordingSpooler spooler;
@@ -83,7 +73,7 @@ TEST(QtPrintTarget, EverySheetIsOneJobOfOnePageWithThePrintersOptions)
     }
 }
 
-TEST(QtPrintTarget, ARefusedOrMissingPrinterIsNamedWithItsReason)
+TEST(PrinterTarget, ARefusedOrMissingPrinterIsNamedWithItsReason)
 {
     for (const bool missing : { false, true }) {
         RecordingSpooler spooler;
@@ -108,7 +98,7 @@ TEST(QtPrintTarget, ARefusedOrMissingPrinterIsNamedWithItsReason)
 
 // A queue that is full (CUPS at its job limit) is not a refusal: the job waits for room at the queue's
 // pace, and only a queue that never has room again ends in the fallback, or the teacher cancels.
-TEST(QtPrintTarget, AFullQueueIsWaitedForUntilItHasRoom)
+TEST(PrinterTarget, AFullQueueIsWaitedForUntilItHasRoom)
 {
     struct Case {
         const char* what;
@@ -163,7 +153,7 @@ TEST(QtPrintTarget, AFullQueueIsWaitedForUntilItHasRoom)
 }
 
 // A target left with a job waiting for room does not keep the program waiting for the queue.
-TEST(QtPrintTarget, ATargetGoneStopsWaitingForRoom)
+TEST(PrinterTarget, ATargetGoneStopsWaitingForRoom)
 {
     RecordingSpooler spooler;
     spooler.busyAt = 1;
@@ -180,63 +170,4 @@ TEST(QtPrintTarget, ATargetGoneStopsWaitingForRoom)
         std::_Exit(1);
     }
     EXPECT_TRUE(spooler.jobs.empty());
-}
-
-TEST(QtPrintTarget, NoPrinterAndNoSheetsLeavesNoFile)
-{
-    test::OwnTables t;
-    QTemporaryDir dir;
-    RecordingSpooler spooler;
-    const auto target = makePrintTarget(Destination::NoPrinterPdf, a4Settings(), spooler, dir.path());
-    Rng random(1);
-    FixedPrintOptions options(0, 5, false);
-
-    const PrintRunResult outcome = printSheets(*t, *target, {}, options, random);
-
-    EXPECT_FALSE(outcome.status.ok) << "an empty document is not a saved file";
-    EXPECT_EQ(outcome.savedFile, "");
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
-}
-
-TEST(QtPrintTarget, AFileThatCannotBeWrittenStopsTheRunAndIsNamed)
-{
-    test::OwnTables t;
-    PrinterSettings settings = a4Settings();
-    settings.outputFileName = "/nonexistent-folder/sheets.pdf";
-    RecordingSpooler spooler;
-    const auto target = makePrintTarget(Destination::File, settings, spooler, {});
-    Rng random(1);
-    FixedPrintOptions options(3, 5, false);
-
-    const PrintRunResult outcome = printSheets(*t, *target, {}, options, random);
-
-    EXPECT_FALSE(outcome.status.ok);
-    EXPECT_EQ(outcome.status.device, settings.outputFileName.toStdString());
-    EXPECT_EQ(outcome.sheetsPrinted, 0);
-    EXPECT_EQ(outcome.savedFile, "");
-    EXPECT_TRUE(spooler.jobs.empty());
-}
-
-TEST(QtPrintTarget, TheFallbackFolderIsNeverTheRootFolder)
-{
-    const QByteArray home = qgetenv("HOME");
-    const QByteArray documents = qgetenv("XDG_DOCUMENTS_DIR");
-    for (const char* value : { "", "/" }) {
-        SCOPED_TRACE(std::string("HOME=") + value);
-        qputenv("HOME", value);
-        qunsetenv("XDG_DOCUMENTS_DIR");
-        const QString folder = defaultFallbackFolder();
-        EXPECT_FALSE(QDir(folder).isRoot()) << folder.toStdString();
-        EXPECT_EQ(folder, QDir::tempPath());
-    }
-    qputenv("HOME", home);
-    if (!documents.isEmpty())
-        qputenv("XDG_DOCUMENTS_DIR", documents);
-
-    QTemporaryDir fakeHome;
-    qputenv("HOME", fakeHome.path().toLocal8Bit());
-    EXPECT_EQ(defaultFallbackFolder(), fakeHome.path()) << "no Documents folder: the home folder";
-    ASSERT_TRUE(QDir(fakeHome.path()).mkdir("Documents"));
-    EXPECT_EQ(defaultFallbackFolder(), fakeHome.filePath("Documents"));
-    qputenv("HOME", home);
 }

@@ -1,4 +1,4 @@
-#include "runprogress.h"
+#include "progresswindow.h"
 
 #include <QCoreApplication>
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "worksheetrun.h"
+
+namespace quorvel {
+
+// The services of the program itself: the generation runs, message boxes, the progress window, the save
+// dialog, the documents folder and the system's default printer; sheets go to printService.
+RunServices systemRunServices(PrintService& printService);
+
+} // namespace quorvel

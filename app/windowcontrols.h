@@ -1,0 +1,34 @@
+#pragma once
+
+#include "answertools.h"
+#include "form1.h"
+#include "worksheetrun.h"
+
+#include <functional>
+
+namespace quorvel {
+
+// The window's controls as the runs, the generators and the sample-set tool read them, each at the
+// moment it is needed.
+class WindowControls final : public RunOptions, public SampleSetWindow {
+public:
+    explicit WindowControls(const TForm1& form, std::function<void(std::int32_t)> showCount = {})
+        : m_form(form)
+        , m_showCount(std::move(showCount))
+    {
+    }
+    std::int32_t sheetCount() override { return m_form.SpinEdit1->value(); }
+    std::int32_t countPerSheet() override { return m_form.SpinEdit2->value(); }
+    bool withAnswers() override { return m_form.CheckBox1->isChecked(); }
+    bool saveAsPdf() override { return m_form.SaveAsPdfBox->isChecked(); }
+    std::int32_t denominatorLimit() override { return m_form.SpinEdit4->value(); }
+    std::int32_t wholeLimit() override { return m_form.SpinEdit5->value(); }
+    std::int32_t operation() override { return m_form.SpinEdit3->value(); }
+    void showCount(std::int32_t count) override { m_showCount(count); }
+
+private:
+    const TForm1& m_form;
+    std::function<void(std::int32_t)> m_showCount;
+};
+
+} // namespace quorvel

@@ -1,0 +1,131 @@
+#include "worksheetrun.h"
+
+#include "busydot.h"
+#include "form2.h"
+#include "glyphset.h"
+#include "pdfdocument.h"
+#include "printreport.h"
+#include "rungate.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace quorvel {
+
+WorksheetRun::WorksheetRun(
+    QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options, BusyDot& busyDot, RunServices services)
+    : m_window(window)
+    , m_tables(tables)
+    , m_random(random)
+    , m_options(options)
+    , m_busyDot(busyDot)
+    , m_services(std::move(services))
+    , m_gate(new RunGate(window))
+{
+}
+
+WorksheetRun::~WorksheetRun() = default;
+
+bool WorksheetRun::isRunning() const { return m_gate->isRunning(); }
+
+void WorksheetRun::start(ProblemType type)
+{
+    // Clicks that reach here during a run (the progress window lets events through) start nothing.
+    if (m_gate->isRunning() || !sheetCountAgreed())
+        return;
+    m_gate->start();
+    const auto finish = qScopeGuard([this] {
+        m_saveAs.reset();
+        m_gate->finish();
+    });
+    // Read at the click, like 答えつき: the run is saved as one PDF where the teacher says, or not at all.
+    if (m_options.saveAsPdf()) {
+        m_saveAs = askSavePath();
+        if (!m_saveAs)
+            return;
+    }
+    clearProblems();
+    m_busyDot.show(BusyDot::Yellow);
+    m_random.reseed(Rng::clockSeed());
+    m_services.generate(m_tables, type, m_random, m_options);
+    print();
+}
+
+void WorksheetRun::print()
+{
+    m_busyDot.show(BusyDot::Aqua);
+    fillGlyphTables();
+    DestinationPlan plan = m_services.printService.plan(printerSettings(), m_saveAs, fallbackFolder());
+    // Each run would replace the file chosen in printer setup, and with it the sheets of the run before.
+    if (!m_saveAs && plan.destination == Destination::File && !mayReplace(plan.file)) {
+        m_busyDot.cover();
+        m_services.notify(m_window, QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(plan.file));
+        return;
+    }
+    PrintRunHooks hooks;
+    // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.
+    hooks.fallback = plan.fallback;
+    std::unique_ptr<RunProgress> progress = m_services.progress(m_window);
+    hooks.progress = progress.get();
+    SheetPainter painter;
+    const PrintRunResult result
+        = printSheets(m_tables, *plan.target, m_glyphTables, m_options, m_random, painter, hooks);
+    // The progress window goes before the message comes, not after it is read.
+    progress.reset();
+    m_busyDot.cover();
+    if (const std::optional<QString> message = printRunMessage(result, plan.destination))
+        m_services.notify(m_window, *message);
+}
+
+void WorksheetRun::clearProblems()
+{
+    m_busyDot.cover();
+    m_tables.clearMonai();
+}
+
+void WorksheetRun::fillGlyphTables()
+{
+    if (m_glyphContainer)
+        quorvel::fillGlyphTables(m_glyphTables, m_glyphContainer->glyphs());
+}
+
+const PrinterSettings& WorksheetRun::printerSettings()
+{
+    // Asking the print service for the default printer and its paper is not needed for the window's
+    // first paint, so only now.
+    if (!m_printerSettings)
+        m_printerSettings = m_services.systemPrinter();
+    return *m_printerSettings;
+}
+
+std::optional<QString> WorksheetRun::askSavePath()
+{
+    const QString folder = m_lastPdfFolder.isEmpty() ? fallbackFolder() : m_lastPdfFolder;
+    const QString path
+        = m_services.askSavePath(m_window, QFileInfo(PdfDocument::timestampedPath(folder)).absoluteFilePath());
+    if (path.isEmpty())
+        return std::nullopt;
+    if (!mayReplace(path))
+        return std::nullopt;
+    m_lastPdfFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+bool WorksheetRun::mayReplace(const QString& path)
+{
+    return !QFileInfo::exists(path)
+        || m_services.confirm(m_window, QStringLiteral("%1 は既にあります。上書きしますか？").arg(path));
+}
+
+bool WorksheetRun::sheetCountAgreed()
+{
+    const int sheets = m_options.sheetCount();
+    if (sheets <= 0) {
+        m_services.notify(m_window, QStringLiteral("作成枚数を 1 以上にしてください。"));
+        return false;
+    }
+    // A slip of the keyboard (400 for 40) should not send hundreds of jobs unasked.
+    return sheets <= 100 || m_services.confirm(m_window, QStringLiteral("%1 枚印刷します。よろしいですか？").arg(sheets));
+}
+
+} // namespace quorvel

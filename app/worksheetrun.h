@@ -1,0 +1,114 @@
+#pragma once
+
+#include "destination.h"
+#include "generation.h"
+#include "glyphtables.h"
+#include "printersettings.h"
+#include "printrun.h"
+#include "problemtypes.h"
+#include "random.h"
+#include "tables.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace quorvel {
+
+class BusyDot;
+class RunGate;
+class TForm2;
+
+// What a run needs from outside the program. main() passes the system's (systemRunServices); a test
+// passes its recordings. Every one must be given. window is the window the run belongs to, as the
+// parent of any dialog.
+struct RunServices {
+    using Generator = std::function<void(ProblemTables&, ProblemType, RandomSource&, AnswerLimits&)>;
+    using Notifier = std::function<void(QWidget* window, const QString& message)>;
+    // True for yes.
+    using Confirmer = std::function<bool(QWidget* window, const QString& question)>;
+    using ProgressFactory = std::function<std::unique_ptr<RunProgress>(QWidget* window)>;
+    // Given a proposed path: the path chosen, or empty for cancel.
+    using SavePathAsker = std::function<QString(QWidget* window, const QString& proposedPath)>;
+
+    PrintService& printService; // where the sheets go
+    Generator generate; // fills monai for a type
+    Notifier notify; // tells the teacher how a run went
+    Confirmer confirm; // asks the teacher a yes-or-no question
+    ProgressFactory progress; // shows a run's progress and may cancel it
+    SavePathAsker askSavePath; // the save dialog of 「PDF で保存」
+    std::function<QString()> fallbackFolder; // where sheets no printer took are saved; asked at each run
+    std::function<PrinterSettings()> systemPrinter; // the default printer and its paper, asked once
+};
+
+// The window's options as a run reads them, each at the moment it is needed (the controls are the only
+// store of these values).
+class RunOptions : public PrintOptions, public AnswerLimits {
+public:
+    // 「PDF で保存」, read at the click.
+    virtual bool saveAsPdf() = 0;
+};
+
+// One run from a click to the teacher's message: the sheet-count check, the save-as question, the
+// generation, the destination, the print run and what the teacher is told. One run at a time: input
+// during a run is dropped (RunGate).
+class WorksheetRun {
+public:
+    // window: the main window, whose input is held during a run and which parents the dialogs.
+    // tables, random and options belong to the window and outlive the run.
+    WorksheetRun(QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options, BusyDot& busyDot,
+        RunServices services);
+    ~WorksheetRun();
+    WorksheetRun(const WorksheetRun&) = delete;
+    WorksheetRun& operator=(const WorksheetRun&) = delete;
+
+    // A click on a type: clear, busy dot, fresh seed, generation run, print run; for a sheet count the
+    // teacher meant, and never while a run is in progress.
+    void start(ProblemType type);
+    // The print run alone, from monai as it is: busy dot, glyph tables, destination, sheets, message.
+    void print();
+    // Covers the busy dot, then zeroes monai.
+    void clearProblems();
+
+    // The glyph container is created after the window; the print run needs it from the first click.
+    void setGlyphContainer(const TForm2* container) { m_glyphContainer = container; }
+    // Fills the glyph tables from the container's pictures; nothing while there is none.
+    void fillGlyphTables();
+
+    // The printer, paper and orientation every run uses: the system default printer's until the
+    // printer setup changes them. Asked of the services the first time it is needed.
+    const PrinterSettings& printerSettings();
+    void setPrinterSettings(const PrinterSettings& settings) { m_printerSettings = settings; }
+
+    bool isRunning() const;
+
+private:
+    QString fallbackFolder() const { return m_services.fallbackFolder(); }
+    // Whether a run of options.sheetCount() sheets should start: a count of 0 or less is answered with a
+    // message, one above 100 with a question first.
+    bool sheetCountAgreed();
+    // The save dialog, then the question before replacing a file; nothing when either is declined.
+    std::optional<QString> askSavePath();
+    // Whether a file may be written at path: yes when there is none, else the teacher is asked.
+    bool mayReplace(const QString& path);
+
+    QWidget* m_window;
+    ProblemTables& m_tables;
+    Rng& m_random;
+    RunOptions& m_options;
+    BusyDot& m_busyDot;
+    RunServices m_services;
+    RunGate* m_gate; // belongs to the window
+    const TForm2* m_glyphContainer = nullptr;
+    GlyphTables m_glyphTables;
+    std::optional<PrinterSettings> m_printerSettings;
+    // The PDF the run in progress is saved to, when 「PDF で保存」 was ticked at its click.
+    std::optional<QString> m_saveAs;
+    QString m_lastPdfFolder;
+};
+
+} // namespace quorvel

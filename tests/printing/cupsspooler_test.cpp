@@ -1,0 +1,41 @@
+// How the print service's answers are sorted: a job taken, a full queue to wait on, a refusal, a printer
+// that is gone.
+
+#include "cupsspooler.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+TEST(CupsSpooler, EveryAnswerOfThePrintServiceHasOneVerdict)
+{
+    struct Case {
+        const char* name;
+        ipp_status_t status;
+        int queuedJobs;
+        SpoolVerdict verdict;
+    };
+    const Case cases[] = {
+        { "ok", IPP_STATUS_OK, 0, SpoolVerdict::Taken },
+        { "ok, some attributes ignored", IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, 0, SpoolVerdict::Taken },
+        { "ok, the last success code", IPP_STATUS_OK_EVENTS_COMPLETE, 0, SpoolVerdict::Taken },
+        { "not found: the printer is gone", IPP_STATUS_ERROR_NOT_FOUND, 0, SpoolVerdict::Gone },
+        { "not found, even with jobs queued", IPP_STATUS_ERROR_NOT_FOUND, 500, SpoolVerdict::Gone },
+        // cupsd at its MaxJobs answers not-possible ("Too many active jobs") while the queue is full.
+        { "not possible with 500 queued: full", IPP_STATUS_ERROR_NOT_POSSIBLE, 500, SpoolVerdict::Busy },
+        { "too many jobs with one queued: full", IPP_STATUS_ERROR_TOO_MANY_JOBS, 1, SpoolVerdict::Busy },
+        { "busy with jobs queued: full", IPP_STATUS_ERROR_BUSY, 3, SpoolVerdict::Busy },
+        { "not possible with nothing queued: refused", IPP_STATUS_ERROR_NOT_POSSIBLE, 0, SpoolVerdict::Refused },
+        { "too many jobs, nothing queued", IPP_STATUS_ERROR_TOO_MANY_JOBS, 0, SpoolVerdict::Refused },
+        { "busy, nothing queued", IPP_STATUS_ERROR_BUSY, 0, SpoolVerdict::Refused },
+        // A stopped queue that rejects jobs (cupsreject) answers not-accepting, whatever it holds.
+        { "not accepting jobs", IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, 10, SpoolVerdict::Refused },
+        { "forbidden", IPP_STATUS_ERROR_FORBIDDEN, 0, SpoolVerdict::Refused },
+        { "server error", IPP_STATUS_ERROR_INTERNAL, 7, SpoolVerdict::Refused },
+        { "no connection to the service", IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, 0, SpoolVerdict::Refused },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(spoolVerdict(c.status, c.queuedJobs), c.verdict);
+    }
+}
