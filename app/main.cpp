@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "panelpictures.h"
+#include "pdfdocument.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -61,6 +62,7 @@ int main(int argc, char* argv[])
 {
     if (const std::optional<int> exitCode = answerCommandLine(argc, argv))
         return *exitCode;
+    quorvel::ignoreFileSizeSignal();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
