@@ -52,7 +52,10 @@ int FileSystem::sync(int fd) { return errorOf(::fsync(fd)); }
 // Even a failed close releases the descriptor on Linux, so it is never closed twice.
 int FileSystem::close(int fd) { return errorOf(::close(fd)); }
 
-int FileSystem::statusOf(const QByteArray& path, struct stat& status) { return errorOf(::stat(path.constData(), &status)); }
+int FileSystem::statusOf(const QByteArray& path, struct stat& status)
+{
+    return errorOf(::stat(path.constData(), &status));
+}
 
 int FileSystem::setMode(int fd, mode_t mode) { return errorOf(::fchmod(fd, mode)); }
 

@@ -162,7 +162,7 @@ private:
     // a group we are not in is no reason to keep the sheets from being saved.
     void keepAccessOf(const QByteArray& path)
     {
-        struct stat old {};
+        struct stat old { };
         if (m_files.statusOf(path, old) != 0)
             return;
         m_files.setGroup(m_fd, old.st_gid);

@@ -37,8 +37,7 @@ public:
         Replace, // exactly the path given, replacing what is there (the user agreed to that)
     };
 
-    PdfDocument(
-        const QString& path, Naming naming, const QPageLayout& layout, FileSystem& files = FileSystem::real());
+    PdfDocument(const QString& path, Naming naming, const QPageLayout& layout, FileSystem& files = FileSystem::real());
     ~PdfDocument() override;
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;

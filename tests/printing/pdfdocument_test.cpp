@@ -89,7 +89,7 @@ QByteArray contentsOf(const QString& path)
 
 struct stat statusOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     ::stat(QFile::encodeName(path).constData(), &status);
     return status;
 }
@@ -369,8 +369,8 @@ const ModeCase modeCases[] = {
         0600 },
     { "a replaced shared file stays shared under umask 077", 077, 0644, PdfDocument::Naming::Replace, "sheets.pdf",
         0644 },
-    { "a replaced group-writable file stays so under umask 022", 022, 0664, PdfDocument::Naming::Replace,
-        "sheets.pdf", 0664 },
+    { "a replaced group-writable file stays so under umask 022", 022, 0664, PdfDocument::Naming::Replace, "sheets.pdf",
+        0664 },
     { "a replaced private file stays private under umask 022", 022, 0600, PdfDocument::Naming::Replace, "sheets.pdf",
         0600 },
 };
