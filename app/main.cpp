@@ -4,6 +4,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "panelpictures.h"
+#include "pdfdocument.h"
 #include "systemservices.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
 {
     if (const std::optional<int> exitCode = answerCommandLine(argc, argv))
         return *exitCode;
+    quorvel::ignoreFileSizeSignal();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));

@@ -10,27 +10,9 @@
 namespace quorvel {
 
 namespace {
-    // All sheets of a run as the pages of one PDF, saved whole or not at all.
-    class PdfTarget final : public PrintTarget {
-    public:
-        PdfTarget(const QString& path, PdfDocument::Naming naming, const QPageLayout& layout)
-            : m_document(path, naming, layout)
-        {
-        }
-        PageSize pageSize() override { return m_document.pageSize(); }
-        JobStatus beginJob(const PrintJob&) override { return m_document.beginPage(); }
-        DrawingSurface& surface() override { return m_document.surface(); }
-        JobStatus endJob() override { return m_document.endPage(); }
-        JobStatus finish() override { return m_document.commit(); }
-        std::string savedFile() const override { return m_document.savedPath().toStdString(); }
-
-    private:
-        PdfDocument m_document;
-    };
-
     std::unique_ptr<PrintTarget> newPdf(const QString& folder, const QPageLayout& layout)
     {
-        return std::make_unique<PdfTarget>(PdfDocument::timestampedPath(folder), PdfDocument::Naming::Unique, layout);
+        return std::make_unique<PdfDocument>(PdfDocument::timestampedPath(folder), PdfDocument::Naming::Unique, layout);
     }
 }
 
@@ -42,7 +24,7 @@ DestinationPlan planDestination(const PrinterSettings& settings, const std::opti
     if (!file.isEmpty()) {
         plan.destination = Destination::File;
         plan.file = file;
-        plan.target = std::make_unique<PdfTarget>(file, PdfDocument::Naming::Replace, settings.pageLayout);
+        plan.target = std::make_unique<PdfDocument>(file, PdfDocument::Naming::Replace, settings.pageLayout);
     } else if (spooler.hasPrinter()) {
         plan.destination = Destination::Printer;
         plan.target = std::make_unique<PrinterTarget>(settings, spooler);

@@ -5,15 +5,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quorvel {
 
@@ -34,99 +33,86 @@ namespace {
             return FailureReason::WriteFailed;
         }
     }
-
-    // Without this a file-size limit kills the program at the write that crosses it; ignored, the
-    // write fails with EFBIG like any other full disk, and the document is reported as not saved.
-    void ignoreFileSizeSignal()
-    {
-        static const bool ignored = [] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            return true;
-        }();
-        (void)ignored;
-    }
 }
 
-// The temporary file a document is written to, remembering the first error of any write. QPdfWriter
-// itself never says whether its output arrived.
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+// The file a document is written to, remembering the first error of any write. QPdfWriter itself never
+// says whether its output arrived.
 class FileSink final : public QIODevice {
 public:
-    // Creates a new file next to path, in the same folder so that the final rename stays on one disk.
-    explicit FileSink(const QString& path)
+    // Creates the file in the folder of path, so that naming it later stays on one disk.
+    FileSink(FileSystem& files, const QString& path)
+        : m_files(files)
+        , m_path(QFile::encodeName(path))
     {
-        QByteArray name = QFile::encodeName(path) + ".XXXXXX.part";
-        m_fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
-        if (m_fd < 0) {
-            m_error = errno;
+        int error = m_files.openUnnamed(QFile::encodeName(QFileInfo(path).path()), m_fd);
+        if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL)
+            error = withTemporaryName([this](const QByteArray& name) { return m_files.createNew(name, m_fd); });
+        if (error != 0) {
+            m_fd = -1;
+            m_error = error;
             return;
         }
-        m_name = name;
         open(QIODevice::WriteOnly);
     }
-    ~FileSink() override
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        discard();
-    }
+    ~FileSink() override { discard(); }
 
     bool isSequential() const override { return true; }
     int error() const { return m_error; }
-    bool created() const { return !m_name.isEmpty(); }
+    bool created() const { return m_fd >= 0; }
 
-    // Flushes the file to the disk and closes it; a disk that fills only now still counts.
-    bool finish()
+    // Flushes the finished file to the disk and gives it its final name, or else leaves nothing of it.
+    bool place(PdfDocument::Naming naming, QString& finalPath)
     {
-        if (m_fd < 0)
+        if (m_fd < 0 || m_error != 0)
             return false;
-        if (::fsync(m_fd) != 0 && m_error == 0)
-            m_error = errno;
-        if (::close(m_fd) != 0 && m_error == 0)
-            m_error = errno;
+        const bool replace = naming == PdfDocument::Naming::Replace;
+        if (replace)
+            keepAccessOf(m_path);
+        if (m_error == 0)
+            m_error = m_files.sync(m_fd);
+        if (m_error != 0)
+            return false;
+
+        QByteArray claimed; // a final name the unnamed file already holds
+        if (m_named.isEmpty()) {
+            // Linked under a temporary name first when replacing, so that the rename below swaps the
+            // old file for the new one in one step.
+            const auto link = [this](const QByteArray& name) { return m_files.linkUnnamed(m_fd, name); };
+            m_error = replace ? withTemporaryName(link) : claimUniqueName(link, claimed);
+            if (m_error != 0)
+                return false;
+        }
+        m_error = m_files.close(m_fd);
         m_fd = -1;
         QIODevice::close();
-        return m_error == 0;
-    }
+        if (m_error != 0) {
+            if (!claimed.isEmpty())
+                m_files.remove(claimed);
+            return false;
+        }
 
-    // Gives the finished file its final name. Unique naming claims a name without ever replacing a file:
-    // the kernel refuses the rename if the name exists, and the next name is tried.
-    bool moveTo(const QString& path, PdfDocument::Naming naming, QString& finalPath)
-    {
-        if (naming == PdfDocument::Naming::Replace) {
-            if (::rename(m_name.constData(), QFile::encodeName(path).constData()) != 0)
-                return m_error = errno, false;
-            finalPath = path;
-            m_name.clear();
-            return true;
-        }
-        const QString stem = path.endsWith(QStringLiteral(".pdf")) ? path.chopped(4) : path;
-        for (int n = 1; n < 1000; ++n) {
-            const QString candidate = n == 1 ? stem + QStringLiteral(".pdf") : stem + QStringLiteral("-%1.pdf").arg(n);
-            const QByteArray target = QFile::encodeName(candidate);
-            int result = ::renameat2(AT_FDCWD, m_name.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-            if (result != 0 && errno == EINVAL) {
-                // A file system without no-replace renames: a hard link claims the name just as well.
-                result = ::link(m_name.constData(), target.constData());
-                if (result == 0)
-                    ::unlink(m_name.constData());
-            }
-            if (result == 0) {
-                finalPath = candidate;
-                m_name.clear();
-                return true;
-            }
-            if (errno != EEXIST)
-                return m_error = errno, false;
-        }
-        m_error = EEXIST;
-        return false;
+        if (replace)
+            m_error = m_files.rename(m_named, m_path, true);
+        else if (claimed.isEmpty())
+            m_error = claimUniqueName(
+                [this](const QByteArray& name) { return m_files.rename(m_named, name, false); }, claimed);
+        if (m_error != 0)
+            return false;
+        m_named.clear();
+        finalPath = QFile::decodeName(replace ? m_path : claimed);
+        return true;
     }
 
     void discard()
     {
-        if (!m_name.isEmpty())
-            ::unlink(m_name.constData());
-        m_name.clear();
+        if (m_fd >= 0)
+            m_files.close(m_fd);
+        m_fd = -1;
+        if (!m_named.isEmpty())
+            m_files.remove(m_named);
+        m_named.clear();
     }
 
 protected:
@@ -135,35 +121,70 @@ protected:
     {
         if (m_error != 0 || m_fd < 0)
             return -1;
-        qint64 done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(m_fd, data + done, static_cast<size_t>(size - done));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                m_error = errno;
-                return -1;
-            }
-            done += n;
-        }
-        return size;
+        m_error = m_files.write(m_fd, data, size);
+        return m_error == 0 ? size : -1;
     }
 
 private:
+    // Tries fresh names beside the final one ("sheets.pdf.1f3a9c2e.part") until make takes one, which
+    // becomes the file's temporary name.
+    template <typename Make> int withTemporaryName(const Make& make)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray name
+                = m_path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".part";
+            const int error = make(name);
+            if (error == 0)
+                m_named = name;
+            if (error != EEXIST)
+                return error;
+        }
+        return EEXIST;
+    }
+
+    // Claims the first free name of "stem.pdf", "stem-2.pdf" … without ever replacing a file: the kernel
+    // refuses a name that exists, and the next one is tried.
+    template <typename Claim> int claimUniqueName(const Claim& claim, QByteArray& claimed)
+    {
+        const QByteArray stem = m_path.endsWith(".pdf") ? m_path.chopped(4) : m_path;
+        for (int n = 1; n < 1000; ++n) {
+            const QByteArray name = n == 1 ? stem + ".pdf" : stem + '-' + QByteArray::number(n) + ".pdf";
+            const int error = claim(name);
+            if (error == 0)
+                claimed = name;
+            if (error != EEXIST)
+                return error;
+        }
+        return EEXIST;
+    }
+
+    // A replaced file keeps its mode, and its group where we may give it (a folder shared by a group);
+    // a group we are not in is no reason to keep the sheets from being saved.
+    void keepAccessOf(const QByteArray& path)
+    {
+        struct stat old { };
+        if (m_files.statusOf(path, old) != 0)
+            return;
+        m_files.setGroup(m_fd, old.st_gid);
+        m_error = m_files.setMode(m_fd, old.st_mode & 07777);
+    }
+
+    FileSystem& m_files;
+    QByteArray m_path;
     int m_fd = -1;
     int m_error = 0;
-    QByteArray m_name;
+    QByteArray m_named; // the file's temporary name, while it has one
 };
 
-PdfDocument::PdfDocument(const QString& path, Naming naming, const QPageLayout& layout)
+PdfDocument::PdfDocument(const QString& path, Naming naming, const QPageLayout& layout, FileSystem& files)
     : m_path(path)
     , m_naming(naming)
     , m_layout(layout)
+    , m_files(files)
 {
-    ignoreFileSizeSignal();
 }
 
-// A document that was never committed leaves nothing behind.
+// A document that was never finished leaves nothing behind.
 PdfDocument::~PdfDocument() { discard(); }
 
 void PdfDocument::discard()
@@ -182,42 +203,45 @@ QString PdfDocument::timestampedPath(const QString& folder)
         QStringLiteral("Quorvel-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + ".pdf");
 }
 
-PageSize PdfDocument::pageSize() const
+PageSize PdfDocument::pageSize()
 {
     const QRect printable = m_layout.paintRectPixels(PrintResolution);
     return { printable.width(), printable.height() };
 }
 
-JobStatus PdfDocument::fail(FailureReason reason)
+// error 0: a failure the file did not report (the writer's own), unless the file knows better.
+JobStatus PdfDocument::fail(int error)
 {
-    m_failed = true;
+    if (error == 0 && m_sink)
+        error = m_sink->error();
+    m_failure = JobStatus::failure(m_path.toStdString(), reasonOf(error));
     discard();
-    return JobStatus::failure(m_path.toStdString(), reason);
+    return m_failure;
 }
 
 JobStatus PdfDocument::checkSink()
 {
     if (m_sink->error() != 0)
-        return fail(reasonOf(m_sink->error()));
+        return fail(m_sink->error());
     return JobStatus::success();
 }
 
-JobStatus PdfDocument::beginPage()
+JobStatus PdfDocument::beginJob(const PrintJob&)
 {
-    if (m_failed)
-        return JobStatus::failure(m_path.toStdString(), FailureReason::WriteFailed);
+    if (!m_failure)
+        return m_failure;
     if (m_painter) {
         m_surface.reset();
         if (!m_writer->newPage())
-            return fail(FailureReason::WriteFailed);
+            return fail(0);
         m_surface = std::make_unique<QtSurface>(*m_painter);
         ++m_pages;
         return checkSink();
     }
 
-    m_sink = std::make_unique<FileSink>(m_path);
+    m_sink = std::make_unique<FileSink>(m_files, m_path);
     if (!m_sink->created())
-        return fail(reasonOf(m_sink->error()));
+        return fail(m_sink->error());
     m_writer = std::make_unique<QPdfWriter>(m_sink.get());
     m_writer->setResolution(PrintResolution);
     m_writer->setPageLayout(m_layout);
@@ -225,7 +249,7 @@ JobStatus PdfDocument::beginPage()
     m_writer->setTitle(QStringLiteral("Quorvel worksheets"));
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get()))
-        return fail(FailureReason::WriteFailed);
+        return fail(0);
     m_surface = std::make_unique<QtSurface>(*m_painter);
     ++m_pages;
     return JobStatus::success();
@@ -233,27 +257,25 @@ JobStatus PdfDocument::beginPage()
 
 DrawingSurface& PdfDocument::surface() { return *m_surface; }
 
-JobStatus PdfDocument::endPage()
+JobStatus PdfDocument::endJob()
 {
-    if (m_failed)
-        return JobStatus::failure(m_path.toStdString(), FailureReason::WriteFailed);
+    if (!m_failure)
+        return m_failure;
     return checkSink();
 }
 
-JobStatus PdfDocument::commit()
+JobStatus PdfDocument::finish()
 {
-    if (m_failed || !m_painter)
-        return JobStatus::failure(m_path.toStdString(), FailureReason::WriteFailed);
+    if (!m_failure)
+        return m_failure;
+    if (!m_painter)
+        return fail(0);
     m_surface.reset();
     const bool ended = m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    if (!ended)
-        return fail(FailureReason::WriteFailed);
-    if (m_sink->error() != 0 || !m_sink->finish())
-        return fail(reasonOf(m_sink->error()));
-    if (!m_sink->moveTo(m_path, m_naming, m_savedPath))
-        return fail(reasonOf(m_sink->error()));
+    if (!ended || !m_sink->place(m_naming, m_savedPath))
+        return fail(0);
     m_sink.reset();
     return JobStatus::success();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filesystem.h"
 #include "printtarget.h"
 
 #include <QPageLayout>
@@ -18,52 +19,65 @@ class QtSurface;
 // The geometry of every sheet assumes 600 dpi: its 2-pixel bars would be hair-thin at 1200.
 inline constexpr int PrintResolution = 600;
 
-// A multi-page PDF that is either saved whole or not at all. It is written under a temporary name in
-// its folder; every write is checked, and only a document whose every write, flush and close worked is
-// renamed to its final name. Anything else removes the partial file and says why. Neither copyable
-// nor movable: its painter draws into its writer.
-class PdfDocument {
+// A step of the program's start, before any document is written: a write past a limit on the size of
+// files (ulimit -f) then fails with EFBIG, and the document says FileTooLarge, instead of the kernel's
+// SIGXFSZ killing the program. Process-wide; a second call changes nothing.
+void ignoreFileSizeSignal();
+
+// All sheets of a run as the pages of one PDF, one page per job, saved whole or not at all. The PDF is
+// written into a file without a name in its folder, which the kernel drops if the program dies, even
+// killed; where the file system cannot make one, into "name.pdf.XXXXXXXX.part" beside it instead. Every
+// write is checked, and only a document whose every write, flush and close worked gets its final name
+// (in finish). Anything else removes what was written and says why. A new file gets the mode the umask
+// gives; a replaced one keeps its mode. Neither copyable nor movable: its painter draws into its writer.
+class PdfDocument final : public PrintTarget {
 public:
     enum class Naming {
         Unique, // "stem.pdf", else "stem-2.pdf", "stem-3.pdf" …: never replaces a file
         Replace, // exactly the path given, replacing what is there (the user agreed to that)
     };
 
-    PdfDocument(const QString& path, Naming naming, const QPageLayout& layout);
-    ~PdfDocument();
+    PdfDocument(const QString& path, Naming naming, const QPageLayout& layout, FileSystem& files = FileSystem::real());
+    ~PdfDocument() override;
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     // The printable area of a page in 600 dpi device pixels.
-    PageSize pageSize() const;
-
-    // Starts the next page (the first on the first call); its surface is valid until the next call.
-    JobStatus beginPage();
-    DrawingSurface& surface();
+    PageSize pageSize() override;
+    // Starts the next page (the first creates the file); its surface is valid until the next call.
+    JobStatus beginJob(const PrintJob& job) override;
+    DrawingSurface& surface() override;
     // Whether everything written so far reached the file.
-    JobStatus endPage();
-
-    // Finishes the document and gives it its final name. After a failure nothing of it is left.
-    JobStatus commit();
-    // The final path once committed; empty before and after a failure.
-    const QString& savedPath() const { return m_savedPath; }
+    JobStatus endJob() override;
+    // Finishes the document and gives it its final name. After a failure nothing of it is left, and
+    // every later call answers with that failure.
+    JobStatus finish() override;
+    // The final path once finished; empty before and after a failure.
+    std::string savedFile() const override { return m_savedPath.toStdString(); }
     int pageCount() const { return m_pages; }
+
+    // The page-by-page names of the callers that write a document outside a print run.
+    JobStatus beginPage() { return beginJob({}); }
+    JobStatus endPage() { return endJob(); }
+    JobStatus commit() { return finish(); }
+    QString savedPath() const { return m_savedPath; }
 
     // Quorvel-YYYYMMDD-HHMMSS.pdf of now in folder, the stem of Unique naming for saved sheets.
     static QString timestampedPath(const QString& folder);
 
 private:
-    JobStatus fail(FailureReason reason);
-    // Drops the writer and removes the temporary file.
+    JobStatus fail(int error);
+    // Drops the writer and what was written.
     void discard();
     JobStatus checkSink();
 
     QString m_path;
     Naming m_naming;
     QPageLayout m_layout;
+    FileSystem& m_files;
     QString m_savedPath;
     int m_pages = 0;
-    bool m_failed = false;
+    JobStatus m_failure;
     // Destroyed surface first, file last.
     std::unique_ptr<FileSink> m_sink;
     std::unique_ptr<QPdfWriter> m_writer;

@@ -2,6 +2,7 @@
 // display. Test discovery runs without ctest's environment, hence the offscreen default here.
 
 #include "offscreenapp.h"
+#include "pdfdocument.h"
 
 #include <QGuiApplication>
 
@@ -10,6 +11,7 @@
 int main(int argc, char* argv[])
 {
     quorvel::preferOffscreenPlatform();
+    quorvel::ignoreFileSizeSignal();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
