@@ -38,8 +38,8 @@ void BusyDot::paintEvent(QPaintEvent*)
     painter.setPen(*m_color);
     // At (20, 20) of the window, as the dot always stood.
     const QPoint origin = QPoint(20, 20) - Area.topLeft();
-    painter.drawText(QRect(origin, QSize(Area.right() - 20, Area.bottom() - 20)), Qt::AlignLeft | Qt::AlignTop,
-        QStringLiteral("●"));
+    painter.drawText(
+        QRect(origin, QSize(Area.right() - 20, Area.bottom() - 20)), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("●"));
 }
 
 } // namespace quorvel

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printrun.h"
 #include "destination.h"
+#include "printrun.h"
 
 #include <QString>
 

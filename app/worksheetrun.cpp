@@ -125,7 +125,8 @@ bool WorksheetRun::sheetCountAgreed()
         return false;
     }
     // A slip of the keyboard (400 for 40) should not send hundreds of jobs unasked.
-    return sheets <= 100 || m_services.confirm(m_window, QStringLiteral("%1 枚印刷します。よろしいですか？").arg(sheets));
+    return sheets <= 100
+        || m_services.confirm(m_window, QStringLiteral("%1 枚印刷します。よろしいですか？").arg(sheets));
 }
 
 } // namespace quorvel

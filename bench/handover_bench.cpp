@@ -9,13 +9,13 @@
 // printer up once a run rather than once a job, so the prepared PDFs are also timed through its own
 // submission: submit_ms, and submit_ratio = click_ms / submit_ms, which is what drawing the sheets costs.
 
+#include "cupsspooler.h"
+#include "destination.h"
 #include "form1.h"
 #include "form2.h"
 #include "offscreenapp.h"
-#include "cupsspooler.h"
-#include "destination.h"
-#include "systemservices.h"
 #include "spooler.h"
+#include "systemservices.h"
 #include "tables.h"
 
 #include <benchmark/benchmark.h>

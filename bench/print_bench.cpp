@@ -3,12 +3,12 @@
 // print service. Targets: at most 20 ms CPU per sheet, at most 60 KB per page.
 //   quorvel_bench --benchmark_filter=PrintSheet
 
-#include "glyphset.h"
-#include "offscreenapp.h"
-#include "printrun.h"
 #include "cupsspooler.h"
 #include "destination.h"
+#include "glyphset.h"
+#include "offscreenapp.h"
 #include "printertarget.h"
+#include "printrun.h"
 #include "tables.h"
 
 #include <benchmark/benchmark.h>

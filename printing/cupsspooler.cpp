@@ -146,9 +146,8 @@ SpoolResult CupsSpooler::submit(const SpoolJob& job)
         = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &result.jobId, title.constData(), optionCount, options);
     cupsFreeOptions(optionCount, options);
     // A job that was created has an id; one without cannot be sent.
-    const ipp_status_t answer = result.jobId == 0 && created <= IPP_STATUS_OK_EVENTS_COMPLETE
-        ? IPP_STATUS_ERROR_INTERNAL
-        : created;
+    const ipp_status_t answer
+        = result.jobId == 0 && created <= IPP_STATUS_OK_EVENTS_COMPLETE ? IPP_STATUS_ERROR_INTERNAL : created;
     const SpoolVerdict verdict = spoolVerdict(answer, mayMeanAFullQueue(answer) ? queuedJobs(dest) : 0);
     if (verdict != SpoolVerdict::Taken) {
         result.jobId = 0;

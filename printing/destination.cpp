@@ -16,8 +16,8 @@ namespace {
     }
 }
 
-DestinationPlan planDestination(const PrinterSettings& settings, const std::optional<QString>& saveAs,
-    Spooler& spooler, const QString& fallbackFolder)
+DestinationPlan planDestination(const PrinterSettings& settings, const std::optional<QString>& saveAs, Spooler& spooler,
+    const QString& fallbackFolder)
 {
     DestinationPlan plan;
     const QString file = saveAs ? *saveAs : settings.outputFileName;

@@ -33,8 +33,8 @@ struct DestinationPlan {
 // The one decision of where a run goes. saveAs, when set, is the file 「PDF で保存」 chose at the click;
 // else the file chosen in printer setup; else the printer when spooler knows of one; else a new PDF in
 // fallbackFolder. Targets write nothing until their first sheet.
-DestinationPlan planDestination(const PrinterSettings& settings, const std::optional<QString>& saveAs,
-    Spooler& spooler, const QString& fallbackFolder);
+DestinationPlan planDestination(const PrinterSettings& settings, const std::optional<QString>& saveAs, Spooler& spooler,
+    const QString& fallbackFolder);
 
 // Where a window's runs send their sheets: the system's print service, or a recording in tests.
 class PrintService {

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-
 namespace quorvel {
 
 // One sheet handed to the print service as a finished one-page PDF.

@@ -1,8 +1,8 @@
 // Drives the program's own window as a teacher would and checks what the real print service made of
 // it. Needs cupsd with the cups-pdf queue "PDF" as the default printer (scripts/start-cups.sh).
 
-#include "form1.h"
 #include "cupsspooler.h"
+#include "form1.h"
 #include "form2.h"
 #include "tables.h"
 #include "testutil.h"

@@ -74,10 +74,10 @@ private slots:
             << refused + "3 枚中 0 枚を印刷しました。\n残りの 3 枚は PDF ファイルに保存しました。\n<pdf>";
         QTest::newRow("no printer at all") << 2 << 0 << false << false << false << 0 << 2
                                            << "プリンタが見つからないため、PDF ファイルに保存しました。\n<pdf>";
-        QTest::newRow("a fallback that cannot be saved")
-            << 3 << 2 << false << true << true << 1 << -1
-            << refused
-                + "3 枚中 1 枚を印刷しました。\n残りの用紙は PDF ファイルにも保存できませんでした（書き込みに失敗しました）。\n<pdf>";
+        QTest::newRow("a fallback that cannot be saved") << 3 << 2 << false << true << true << 1 << -1
+                                                         << refused
+                + "3 枚中 1 枚を印刷しました。\n残りの用紙は PDF "
+                  "ファイルにも保存できませんでした（書き込みに失敗しました）。\n<pdf>";
     }
     void whatThePrinterDidNotTakeGoesToOnePdf()
     {
@@ -258,7 +258,8 @@ private slots:
     // Every message a run can end with, each wording pinned once; a run that went as asked says nothing.
     void everyRunEndsWithItsOwnMessage()
     {
-        const auto failure = [](const char* device, FailureReason reason) { return JobStatus::failure(device, reason); };
+        const auto failure
+            = [](const char* device, FailureReason reason) { return JobStatus::failure(device, reason); };
         struct Case {
             const char* name;
             Destination destination;
@@ -266,43 +267,126 @@ private slots:
             const char* message; // nullptr: nothing is said
         };
         const Case cases[] = {
-            { "printed as asked", Destination::Printer, [&] { PrintRunResult r; r.sheetsRequested = 3; r.sheetsPrinted = 3; return r; }(), nullptr },
+            { "printed as asked", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 3;
+                    r.sheetsPrinted = 3;
+                    return r;
+                }(),
+                nullptr },
             { "refused, the rest saved", Destination::Printer,
-                [&] { PrintRunResult r; r.sheetsRequested = 3; r.sheetsPrinted = 1; r.status = failure("Office", FailureReason::PrinterRefused); r.sheetsSaved = 2; r.usedFallback = true; r.savedFile = "/home/t/Quorvel-1.pdf"; return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 3;
+                    r.sheetsPrinted = 1;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    r.sheetsSaved = 2;
+                    r.usedFallback = true;
+                    r.savedFile = "/home/t/Quorvel-1.pdf";
+                    return r;
+                }(),
                 "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
                 "残りの 2 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "printer gone, the rest saved", Destination::Printer,
-                [&] { PrintRunResult r; r.sheetsRequested = 3; r.sheetsPrinted = 1; r.status = failure("Office", FailureReason::PrinterMissing); r.sheetsSaved = 2; r.usedFallback = true; r.savedFile = "/home/t/Quorvel-1.pdf"; return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 3;
+                    r.sheetsPrinted = 1;
+                    r.status = failure("Office", FailureReason::PrinterMissing);
+                    r.sheetsSaved = 2;
+                    r.usedFallback = true;
+                    r.savedFile = "/home/t/Quorvel-1.pdf";
+                    return r;
+                }(),
                 "プリンタ「Office」が見つかりませんでした。\n3 枚中 1 枚を印刷しました。\n"
                 "残りの 2 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "refused, and the rest could not be saved", Destination::Printer,
-                [&] { PrintRunResult r; r.sheetsRequested = 3; r.sheetsPrinted = 1; r.status = failure("Office", FailureReason::PrinterRefused); r.fallbackStatus = failure("/home/t/Quorvel-1.pdf", FailureReason::DiskFull); r.usedFallback = true; return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 3;
+                    r.sheetsPrinted = 1;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    r.fallbackStatus = failure("/home/t/Quorvel-1.pdf", FailureReason::DiskFull);
+                    r.usedFallback = true;
+                    return r;
+                }(),
                 "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
-                "残りの用紙は PDF ファイルにも保存できませんでした（ディスクの空きがありません）。\n/home/t/Quorvel-1.pdf" },
+                "残りの用紙は PDF "
+                "ファイルにも保存できませんでした（ディスクの空きがありません）。\n/home/t/Quorvel-1.pdf" },
             { "refused with nowhere else to go", Destination::Printer,
-                [&] { PrintRunResult r; r.sheetsRequested = 3; r.sheetsPrinted = 1; r.status = failure("Office", FailureReason::PrinterRefused); return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 3;
+                    r.sheetsPrinted = 1;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    return r;
+                }(),
                 "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。" },
             { "cancelled at the printer", Destination::Printer,
-                [&] { PrintRunResult r; r.sheetsRequested = 10; r.sheetsPrinted = 4; r.cancelled = true; return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 10;
+                    r.sheetsPrinted = 4;
+                    r.cancelled = true;
+                    return r;
+                }(),
                 "印刷を中止しました。\n10 枚中 4 枚を印刷しました。" },
             { "saved as asked", Destination::File,
-                [&] { PrintRunResult r; r.sheetsRequested = 2; r.sheetsPrinted = 2; r.savedFile = "/tmp/x.pdf"; return r; }(), nullptr },
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 2;
+                    r.sheetsPrinted = 2;
+                    r.savedFile = "/tmp/x.pdf";
+                    return r;
+                }(),
+                nullptr },
             { "a file that could not be saved", Destination::File,
-                [&] { PrintRunResult r; r.sheetsRequested = 4; r.status = failure("/media/usb/sheets.pdf", FailureReason::DiskFull); return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 4;
+                    r.status = failure("/media/usb/sheets.pdf", FailureReason::DiskFull);
+                    return r;
+                }(),
                 "ファイルに保存できませんでした（ディスクの空きがありません）。\n/media/usb/sheets.pdf" },
             { "cancelled into a file", Destination::File,
-                [&] { PrintRunResult r; r.sheetsRequested = 10; r.sheetsPrinted = 4; r.savedFile = "/tmp/x.pdf"; r.cancelled = true; return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 10;
+                    r.sheetsPrinted = 4;
+                    r.savedFile = "/tmp/x.pdf";
+                    r.cancelled = true;
+                    return r;
+                }(),
                 "印刷を中止しました。\n10 枚中 4 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
             { "no printer: saved", Destination::NoPrinterPdf,
-                [&] { PrintRunResult r; r.sheetsRequested = 2; r.sheetsPrinted = 2; r.savedFile = "/home/t/Quorvel-2.pdf"; return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 2;
+                    r.sheetsPrinted = 2;
+                    r.savedFile = "/home/t/Quorvel-2.pdf";
+                    return r;
+                }(),
                 "プリンタが見つからないため、PDF ファイルに保存しました。\n/home/t/Quorvel-2.pdf" },
             { "no printer and no sheets", Destination::NoPrinterPdf, PrintRunResult {}, nullptr },
             { "no printer, and the file could not be saved", Destination::NoPrinterPdf,
-                [&] { PrintRunResult r; r.sheetsRequested = 2; r.status = failure("/home/t/Quorvel-2.pdf", FailureReason::NoPermission); return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 2;
+                    r.status = failure("/home/t/Quorvel-2.pdf", FailureReason::NoPermission);
+                    return r;
+                }(),
                 "プリンタが見つからないため PDF ファイルに保存しようとしましたが、"
                 "ファイルに保存できませんでした（書き込みの権限がありません）。\n/home/t/Quorvel-2.pdf" },
             { "no printer, cancelled", Destination::NoPrinterPdf,
-                [&] { PrintRunResult r; r.sheetsRequested = 9; r.sheetsPrinted = 5; r.savedFile = "/home/t/Quorvel-2.pdf"; r.cancelled = true; return r; }(),
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 9;
+                    r.sheetsPrinted = 5;
+                    r.savedFile = "/home/t/Quorvel-2.pdf";
+                    r.cancelled = true;
+                    return r;
+                }(),
                 "印刷を中止しました。\n9 枚中 5 枚を PDF ファイルに保存しました。\n/home/t/Quorvel-2.pdf" },
         };
         for (const Case& c : cases) {

@@ -1,14 +1,14 @@
 // Worksheets handed to the real print service through libcups. cups-pdf writes every job it receives as its own
 // PDF into ~/PDF, named after the job title and id, so what the service received can be read back.
 
-#include "glyphset.h"
-#include "pagelayout.h"
-#include "printkit.h"
-#include "printrun.h"
 #include "cupsspooler.h"
 #include "destination.h"
+#include "glyphset.h"
+#include "pagelayout.h"
 #include "pdfdocument.h"
 #include "printertarget.h"
+#include "printkit.h"
+#include "printrun.h"
 #include "tables.h"
 #include "testutil.h"
 

@@ -1,5 +1,5 @@
-#include "printrun.h"
 #include "printertarget.h"
+#include "printrun.h"
 #include "tables.h"
 #include "testutil.h"
 
