@@ -91,7 +91,8 @@ std::optional<std::map<int, JobState>> CupsJobWatch::jobStates(const std::vector
         state = 0;
     };
     // Each job is one group of attributes; groups are separated by an attribute without a name.
-    for (ipp_attribute_t* a = ippFirstAttribute(active.response.get()); a; a = ippNextAttribute(active.response.get())) {
+    for (ipp_attribute_t* a = ippFirstAttribute(active.response.get()); a;
+         a = ippNextAttribute(active.response.get())) {
         const char* name = ippGetName(a);
         if (ippGetGroupTag(a) != IPP_TAG_JOB || !name) {
             keep();

@@ -182,8 +182,7 @@ QString sheetRanges(const std::vector<int>& sheets)
         std::size_t last = i;
         while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1)
             ++last;
-        parts << (last == i ? QString::number(sorted[i])
-                            : QStringLiteral("%1-%2").arg(sorted[i]).arg(sorted[last]));
+        parts << (last == i ? QString::number(sorted[i]) : QStringLiteral("%1-%2").arg(sorted[i]).arg(sorted[last]));
         i = last + 1;
     }
     return parts.join(QStringLiteral(", "));
