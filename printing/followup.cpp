@@ -163,7 +163,9 @@ FollowStep followUp(const FollowedRun& run, const ServiceSnapshot& snapshot, con
             tell(FollowNotice::Kind::PrinterStopped, step.waiting).reason = *holding;
         step.memory.toldStopped = holding;
     } else if (!holding && before.toldStopped) {
-        tell(FollowNotice::Kind::PrinterResumed, step.waiting);
+        // A run that ends at the same look is told as ended instead.
+        if (!step.waiting.empty())
+            tell(FollowNotice::Kind::PrinterResumed, step.waiting);
         step.memory.toldStopped.reset();
     }
 

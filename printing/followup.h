@@ -37,7 +37,7 @@ struct FollowNotice {
     enum class Kind {
         Printed, // every job of the run has ended; sheets are those that printed (a quiet line)
         PrinterStopped, // the printer holds the run's jobs: reason; sheets are those still waiting
-        PrinterResumed, // a printer told as stopped works again; sheets are those still waiting
+        PrinterResumed, // a printer told as stopped works again with sheets still waiting: those
         SheetsLost, // jobs ended without printing: cause; sheets are theirs
         PrinterGone, // the printer no longer exists; sheets are those of the run that did not print
     };
@@ -77,7 +77,8 @@ struct FollowStep {
 std::optional<StopReason> holdingReason(const PrinterStatus& printer);
 
 // The follow-up verdict: each notice is given once. A stopped printer is told when it first holds jobs
-// of the run, and again only when its reason changes or after it has resumed (told as PrinterResumed).
+// of the run, and again only when its reason changes or after it has resumed (told as PrinterResumed
+// unless the run ends at that look).
 // Lost sheets are told by cause as they are found. When the printer is gone, every sheet not printed
 // is told in one PrinterGone notice and the run is done. When every job has ended, a Printed notice
 // names the sheets that printed (if any) and the run is done.
