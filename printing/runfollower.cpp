@@ -1,0 +1,140 @@
+#include "runfollower.h"
+
+#include <QMetaObject>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace quorvel {
+
+// Owned together by the follower and its thread, so that either may go first.
+struct RunFollower::Shared {
+    std::shared_ptr<JobWatch> watch;
+    FollowTiming timing;
+    std::mutex mutex;
+    std::condition_variable wake;
+    // Guarded by mutex: the follower is alive and may be posted to while stop is false.
+    bool stop = false;
+    RunFollower* follower = nullptr;
+    FollowedRun run;
+
+    // Runs fn on the follower's thread, unless the follower is gone. false: stop following.
+    template <typename Fn> bool post(Fn fn)
+    {
+        const std::lock_guard lock(mutex);
+        if (stop)
+            return false;
+        QMetaObject::invokeMethod(follower, std::move(fn), Qt::QueuedConnection);
+        return true;
+    }
+
+    void follow();
+};
+
+void RunFollower::Shared::follow()
+{
+    using Clock = std::chrono::steady_clock;
+    std::map<int, JobState> known;
+    FollowMemory memory;
+    PrinterStatus printer;
+    std::size_t jobsSeen = 0;
+    auto lastChange = Clock::now();
+    for (;;) {
+        FollowedRun now;
+        {
+            const std::lock_guard lock(mutex);
+            if (stop)
+                return;
+            now = run;
+        }
+        // An ended job stays ended: only those still to end are asked about.
+        std::vector<int> asked;
+        for (const SheetJob& job : now.jobs) {
+            const auto found = known.find(job.jobId);
+            if (found == known.end() || !hasEnded(found->second))
+                asked.push_back(job.jobId);
+        }
+        const std::optional<PrinterStatus> status = watch->printerStatus(now.printer);
+        const auto states = status ? watch->jobStates(asked) : std::nullopt;
+        if (status && states) {
+            printer = *status;
+            bool changed = now.jobs.size() != jobsSeen;
+            jobsSeen = now.jobs.size();
+            for (const auto& [id, state] : *states) {
+                auto [at, added] = known.try_emplace(id, state);
+                changed = changed || added || at->second != state;
+                at->second = state;
+            }
+            const FollowStep step = followUp(now, { printer, known }, memory);
+            memory = step.memory;
+            for (const FollowNotice& notice : step.notices) {
+                if (!post([this, notice] { emit follower->noticed(notice); }))
+                    return;
+            }
+            if (step.done) {
+                post([this, step] { emit follower->finished(step); });
+                return;
+            }
+            if (changed || memory.toldStopped)
+                lastChange = Clock::now();
+        }
+        if (Clock::now() - lastChange >= timing.patience) {
+            FollowMemory spent = memory;
+            spent.over = true;
+            FollowStep last = followUp(now, { printer, known }, spent);
+            last.done = false;
+            post([this, last] { emit follower->finished(last); });
+            return;
+        }
+        std::unique_lock lock(mutex);
+        if (wake.wait_for(lock, timing.interval, [this] { return stop; }))
+            return;
+    }
+}
+
+RunFollower::RunFollower(std::shared_ptr<JobWatch> watch, FollowedRun run, FollowTiming timing, QObject* parent)
+    : QObject(parent)
+    , m_shared(std::make_shared<Shared>())
+{
+    m_shared->watch = std::move(watch);
+    m_shared->timing = timing;
+    m_shared->follower = this;
+    m_shared->run = std::move(run);
+}
+
+RunFollower::~RunFollower()
+{
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->stop = true;
+    }
+    m_shared->wake.notify_all();
+}
+
+void RunFollower::start()
+{
+    // Detached: a question stuck in the print service must not hold up the follower's owner. The thread
+    // keeps what it uses alive through the shared state.
+    std::thread([shared = m_shared] { shared->follow(); }).detach();
+}
+
+void RunFollower::addJob(SheetJob job)
+{
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->run.jobs.push_back(job);
+}
+
+void RunFollower::endHandOver()
+{
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->run.handOverEnded = true;
+}
+
+void RunFollower::withdraw(const std::vector<int>& sheets)
+{
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->run.withdrawn.insert(sheets.begin(), sheets.end());
+}
+
+} // namespace quorvel

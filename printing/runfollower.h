@@ -1,0 +1,57 @@
+#pragma once
+
+#include "followup.h"
+#include "jobwatch.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <memory>
+
+namespace quorvel {
+
+// How often a run's jobs are looked at, and how long they may stand still before the follow-up gives up.
+struct FollowTiming {
+    std::chrono::milliseconds interval { 1000 };
+    std::chrono::milliseconds patience { std::chrono::minutes(30) };
+};
+
+// Follows one run's jobs after the hand-over, on a thread of its own, and tells what followUp finds
+// through its signals, delivered on the thread that made it (which needs an event loop). Nothing it
+// does waits on the print service in that thread: not the questions, and not its destruction, which
+// leaves a question in flight to finish unheard.
+//
+// It asks as soon as it starts, then every interval; it stops when followUp says the run is done, or
+// when the run's jobs have stood still for patience while their printer did not hold them (a stopped
+// printer is watched for as long as the program runs, so the teacher hears when it resumes).
+class RunFollower final : public QObject {
+    Q_OBJECT
+public:
+    // run.jobs may be empty and grow through addJob while the hand-over goes on (run.handOverEnded
+    // false), or be the whole run.
+    RunFollower(std::shared_ptr<JobWatch> watch, FollowedRun run, FollowTiming timing = {}, QObject* parent = nullptr);
+    ~RunFollower() override;
+    RunFollower(const RunFollower&) = delete;
+    RunFollower& operator=(const RunFollower&) = delete;
+
+    // Starts following; connect the signals first. Once only.
+    void start();
+
+    // From any thread.
+    void addJob(SheetJob job);
+    void endHandOver();
+    // Sheets the teacher cancelled: their jobs ending canceled is not told.
+    void withdraw(const std::vector<int>& sheets);
+
+signals:
+    void noticed(const quorvel::FollowNotice& notice);
+    // The last look's verdict: last.done is false when patience ran out, last.waiting then holding the
+    // sheets not followed to their end. Nothing is signalled after it.
+    void finished(const quorvel::FollowStep& last);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+};
+
+} // namespace quorvel

@@ -1,0 +1,423 @@
+// Following a run's jobs after the hand-over: what the teacher is told as the print service's job and
+// printer states change, driven through the follower with a scripted print service.
+
+#include "followup.h"
+#include "runfollower.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+using namespace std::chrono_literals;
+
+namespace {
+
+// One answer of the print service: the printer, and the state of each job of the run in hand-over order
+// as one letter each: P pending, H held, R processing, S stopped, X canceled, A aborted, C completed,
+// G gone.
+struct Look {
+    PrinterStatus printer;
+    std::string jobs;
+    bool answers = true;
+};
+
+Look look(PrinterState state, QStringList reasons, std::string jobs)
+{
+    return { { true, state, std::move(reasons) }, std::move(jobs) };
+}
+Look idle(std::string jobs) { return look(PrinterState::Idle, {}, std::move(jobs)); }
+Look busy(std::string jobs) { return look(PrinterState::Processing, {}, std::move(jobs)); }
+Look disabled(std::string jobs) { return look(PrinterState::Stopped, { "paused" }, std::move(jobs)); }
+Look deleted(std::string jobs) { return { { false, PrinterState::Idle, {} }, std::move(jobs) }; }
+Look silent() { return { {}, {}, false }; }
+
+JobState stateOf(char letter)
+{
+    switch (letter) {
+    case 'H':
+        return JobState::Held;
+    case 'R':
+        return JobState::Processing;
+    case 'S':
+        return JobState::Stopped;
+    case 'X':
+        return JobState::Canceled;
+    case 'A':
+        return JobState::Aborted;
+    case 'C':
+        return JobState::Completed;
+    case 'G':
+        return JobState::Gone;
+    }
+    return JobState::Pending;
+}
+
+// The run the scripts follow: sheets 1 to 3 under job ids in no order of their own, so that a sheet
+// mistaken for its job (or sorted by it) shows.
+const std::vector<SheetJob> Jobs = { { 1, 17 }, { 2, 9 }, { 3, 30 } };
+
+// A print service that answers one look of its script per round of questions (printer, then jobs),
+// repeating the last. It notes questions it should not be asked: about a job it already said had ended,
+// about a job not of the run, or about another printer.
+class ScriptedWatch final : public JobWatch {
+public:
+    explicit ScriptedWatch(std::vector<Look> script)
+        : m_script(std::move(script))
+    {
+    }
+
+    std::optional<PrinterStatus> printerStatus(const QString& printer) override
+    {
+        const std::lock_guard lock(m_mutex);
+        if (printer != QLatin1String("Office"))
+            m_faults += "asked about printer " + printer.toStdString() + "\n";
+        m_at = std::min(m_next++, m_script.size() - 1);
+        if (!m_script[m_at].answers)
+            return std::nullopt;
+        return m_script[m_at].printer;
+    }
+
+    std::optional<std::map<int, JobState>> jobStates(const std::vector<int>& jobIds) override
+    {
+        const std::lock_guard lock(m_mutex);
+        const Look& now = m_script[m_at];
+        if (!now.answers)
+            return std::nullopt;
+        std::map<int, JobState> states;
+        for (const int id : jobIds) {
+            const auto job = std::find_if(Jobs.begin(), Jobs.end(), [id](const SheetJob& j) { return j.jobId == id; });
+            if (job == Jobs.end()) {
+                m_faults += "asked about job " + std::to_string(id) + " not of the run\n";
+                continue;
+            }
+            if (m_ended.count(id))
+                m_faults += "asked again about ended job " + std::to_string(id) + "\n";
+            const JobState state = stateOf(now.jobs.at(static_cast<std::size_t>(job - Jobs.begin())));
+            if (hasEnded(state))
+                m_ended.insert(id);
+            states[id] = state;
+        }
+        return states;
+    }
+
+    std::string faults() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_faults;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Look> m_script;
+    std::size_t m_next = 0;
+    std::size_t m_at = 0;
+    std::set<int> m_ended;
+    std::string m_faults;
+};
+
+std::string describe(const FollowNotice& notice)
+{
+    static const char* const reasons[] = { "jam", "empty", "offline", "stopped" };
+    static const char* const causes[] = { "canceled", "aborted", "gone" };
+    const std::string sheets = sheetRanges(notice.sheets).toStdString();
+    switch (notice.kind) {
+    case FollowNotice::Kind::Printed:
+        return "printed " + sheets;
+    case FollowNotice::Kind::PrinterStopped:
+        return std::string("stopped ") + reasons[static_cast<int>(notice.reason)] + ", waiting " + sheets;
+    case FollowNotice::Kind::PrinterResumed:
+        return "resumed, waiting " + sheets;
+    case FollowNotice::Kind::SheetsLost:
+        return std::string("lost ") + causes[static_cast<int>(notice.cause)] + " " + sheets;
+    case FollowNotice::Kind::PrinterGone:
+        return "printer gone, lost " + sheets;
+    }
+    return "?";
+}
+
+std::string describeEnd(const FollowStep& end)
+{
+    return std::string(end.done ? "done" : "gave up") + ": printed " + sheetRanges(end.printed).toStdString()
+        + "; lost " + sheetRanges(end.lost).toStdString() + "; waiting " + sheetRanges(end.waiting).toStdString();
+}
+
+// What a follower signalled, and whether anything reached the caller on another thread.
+struct Heard {
+    std::vector<std::string> notices;
+    std::string end; // empty: no end was signalled
+    bool offThread = false;
+};
+
+// Connects to follower and runs the caller's event loop until it ends, or for at most wait.
+Heard listen(RunFollower& follower, std::chrono::milliseconds wait = 5s)
+{
+    Heard heard;
+    QEventLoop loop;
+    QObject::connect(&follower, &RunFollower::noticed, [&](const FollowNotice& notice) {
+        heard.notices.push_back(describe(notice));
+        heard.offThread = heard.offThread || QThread::currentThread() != qApp->thread();
+    });
+    QObject::connect(&follower, &RunFollower::finished, [&](const FollowStep& last) {
+        heard.end = describeEnd(last);
+        heard.offThread = heard.offThread || QThread::currentThread() != qApp->thread();
+        loop.quit();
+    });
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+    follower.start();
+    loop.exec();
+    return heard;
+}
+
+FollowedRun officeRun(std::set<int> withdrawn = {})
+{
+    return { QStringLiteral("Office"), Jobs, std::move(withdrawn), true };
+}
+
+constexpr FollowTiming Quick { 1ms, 10min };
+
+struct Case {
+    const char* name;
+    std::vector<Look> script;
+    std::vector<std::string> notices;
+    std::string end;
+    std::set<int> withdrawn = {};
+};
+
+} // namespace
+
+TEST(FollowUp, TellsWhatThePrintServiceDidWithTheRunOnce)
+{
+    const Case cases[] = {
+        { "every job completes: one quiet line", { idle("PPP"), busy("CRP"), idle("CCC") }, { "printed 1-3" },
+            "done: printed 1-3; lost ; waiting " },
+        { "a disabled queue is told once however long it holds the jobs, and its restart once",
+            { disabled("PPP"), disabled("PPP"), disabled("PPP"), busy("RPP"), idle("CCC") },
+            { "stopped stopped, waiting 1-3", "resumed, waiting 1-3", "printed 1-3" },
+            "done: printed 1-3; lost ; waiting " },
+        { "out of paper on a stopped printer, as the error says",
+            { look(PrinterState::Stopped, { "media-empty-error", "paused" }, "CPP"), idle("CCC") },
+            { "stopped empty, waiting 2-3", "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+        { "a jam without a suffix is an error and holds the jobs though the printer says it is processing",
+            { look(PrinterState::Processing, { "media-jam" }, "RPP"), idle("CCC") },
+            { "stopped jam, waiting 1-3", "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+        { "a backend that cannot reach the printer reports offline-report",
+            { look(PrinterState::Processing, { "offline-report" }, "RPP"), idle("CCC") },
+            { "stopped offline, waiting 1-3", "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+        { "paper running low is a warning, not a stop",
+            { look(PrinterState::Processing, { "media-empty-warning", "media-low-report" }, "RPP"), idle("CCC") },
+            { "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+        { "a stopped printer's report still says why it stopped",
+            { look(PrinterState::Stopped, { "media-empty-report" }, "PPP"), idle("CCC") },
+            { "stopped empty, waiting 1-3", "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+        { "of several reasons the jam is the one to clear first",
+            { look(
+                  PrinterState::Stopped, { "paused", "offline-report", "media-empty-error", "media-jam-error" }, "PPP"),
+                idle("CCC") },
+            { "stopped jam, waiting 1-3", "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+        { "a job stopped on a printer that says nothing is a stopped printer",
+            { busy("SPP"), busy("SPP"), idle("CCC") }, { "stopped stopped, waiting 1-3", "printed 1-3" },
+            "done: printed 1-3; lost ; waiting " },
+        { "a new reason while stopped is told again, without a restart between",
+            { disabled("PPP"), look(PrinterState::Stopped, { "paused", "media-empty-error" }, "PPP"), idle("CCC") },
+            { "stopped stopped, waiting 1-3", "stopped empty, waiting 1-3", "printed 1-3" },
+            "done: printed 1-3; lost ; waiting " },
+        { "a printer that stops again after a restart is told again",
+            { disabled("PPP"), busy("CRP"), disabled("CPP"), idle("CCC") },
+            { "stopped stopped, waiting 1-3", "resumed, waiting 2-3", "stopped stopped, waiting 2-3", "printed 1-3" },
+            "done: printed 1-3; lost ; waiting " },
+        { "a stopped printer with nothing of the run left to print is no concern of the run",
+            { busy("CCR"), disabled("CCC") }, { "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+        { "a job cancelled from outside while the queue is stopped names its sheet",
+            { disabled("PPP"), disabled("PXP"), idle("CXC") },
+            { "stopped stopped, waiting 1-3", "lost canceled 2", "printed 1, 3" },
+            "done: printed 1, 3; lost 2; waiting " },
+        { "aborted and vanished jobs are told by cause as they are found", { busy("RPP"), busy("CRA"), idle("CGA") },
+            { "lost aborted 3", "lost gone 2", "printed 1" }, "done: printed 1; lost 2-3; waiting " },
+        { "a sheet the teacher cancelled is no loss", { busy("RPP"), idle("CXC") }, { "printed 1, 3" },
+            "done: printed 1, 3; lost ; waiting ", { 2 } },
+        { "a deleted printer is not found, and takes its jobs' sheets with it", { busy("CRP"), deleted("CGG") },
+            { "printer gone, lost 2-3", "printed 1" }, "done: printed 1; lost 2-3; waiting " },
+        { "a deleted printer after a lost sheet names only the sheets not told yet", { busy("XRP"), deleted("XGG") },
+            { "lost canceled 1", "printer gone, lost 2-3" }, "done: printed ; lost 1-3; waiting " },
+        { "a print service that does not answer is not taken for any verdict",
+            { silent(), silent(), busy("RPP"), silent(), idle("CCC") }, { "printed 1-3" },
+            "done: printed 1-3; lost ; waiting " },
+        { "held jobs on a working printer wait without a word", { idle("HHH"), idle("HHH"), idle("CCC") },
+            { "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto watch = std::make_shared<ScriptedWatch>(c.script);
+        RunFollower follower(watch, officeRun(c.withdrawn), Quick);
+
+        const Heard heard = listen(follower);
+
+        EXPECT_EQ(heard.notices, c.notices);
+        EXPECT_EQ(heard.end, c.end);
+        EXPECT_FALSE(heard.offThread);
+        EXPECT_EQ(watch->faults(), "");
+    }
+}
+
+TEST(FollowUp, GivesUpOnJobsStandingStillButNotOnAStoppedPrinter)
+{
+    {
+        SCOPED_TRACE("a queue that never moves");
+        RunFollower follower(std::make_shared<ScriptedWatch>(std::vector { busy("CRP") }), officeRun(), { 1ms, 50ms });
+        const Heard heard = listen(follower);
+        EXPECT_EQ(heard.notices, std::vector<std::string> {});
+        EXPECT_EQ(heard.end, "gave up: printed 1; lost ; waiting 2-3");
+    }
+    {
+        SCOPED_TRACE("a printer that stays stopped far past the patience");
+        RunFollower follower(
+            std::make_shared<ScriptedWatch>(std::vector { disabled("CPP") }), officeRun(), { 1ms, 20ms });
+        const Heard heard = listen(follower, 300ms);
+        EXPECT_EQ(heard.notices, std::vector<std::string> { "stopped stopped, waiting 2-3" });
+        EXPECT_EQ(heard.end, "");
+    }
+}
+
+TEST(FollowUp, ARunStillBeingHandedOverIsNotOverWhenItsFirstJobsAre)
+{
+    FollowedRun run { QStringLiteral("Office"), { Jobs[0] }, {}, false };
+    RunFollower follower(std::make_shared<ScriptedWatch>(std::vector { idle("CCC") }), std::move(run), Quick);
+    // The rest of the run arrives, then its end, while the first sheet has long printed.
+    QTimer::singleShot(50ms, [&] {
+        follower.addJob(Jobs[1]);
+        follower.addJob(Jobs[2]);
+    });
+    QTimer::singleShot(100ms, [&] { follower.endHandOver(); });
+
+    const Heard heard = listen(follower);
+
+    EXPECT_EQ(heard.notices, std::vector<std::string> { "printed 1-3" });
+    EXPECT_EQ(heard.end, "done: printed 1-3; lost ; waiting ");
+}
+
+namespace {
+
+// A print service that answers nothing until the test lets it, with a stopped printer. If it is never let
+// within a few seconds (the caller's thread is the one waiting on it), it says so instead.
+class BlockingWatch final : public JobWatch {
+public:
+    std::optional<PrinterStatus> printerStatus(const QString&) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_asking = true;
+        m_changed.notify_all();
+        if (!m_changed.wait_for(lock, 3s, [this] { return m_let; }))
+            m_faults += "not let to answer\n";
+        m_asking = false;
+        m_let = false;
+        return PrinterStatus { true, PrinterState::Stopped, { "media-empty-error" } };
+    }
+    std::optional<std::map<int, JobState>> jobStates(const std::vector<int>& jobIds) override
+    {
+        std::map<int, JobState> states;
+        for (const int id : jobIds)
+            states[id] = JobState::Pending;
+        return states;
+    }
+    void let()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_let = true;
+        m_changed.notify_all();
+    }
+    bool waitUntilAsking()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 3s, [this] { return m_asking; });
+    }
+    bool isAsking()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_asking;
+    }
+    std::string faults()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_faults;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_asking = false;
+    bool m_let = false;
+    std::string m_faults;
+};
+
+} // namespace
+
+TEST(FollowUp, TheCallersEventLoopRunsWhileTheServiceIsAskedAndAFollowerGoesWithoutWaitingForIt)
+{
+    auto watch = std::make_shared<BlockingWatch>();
+    std::vector<std::string> notices;
+    {
+        RunFollower follower(watch, officeRun(), Quick);
+        QEventLoop loop;
+        QObject::connect(&follower, &RunFollower::noticed, [&](const FollowNotice& notice) {
+            notices.push_back(describe(notice));
+            loop.quit();
+        });
+        // Only the caller's event loop lets the service answer: a follower asking on this thread would
+        // hold the loop, and the service would never be let.
+        QTimer::singleShot(0, [&] { watch->let(); });
+        QTimer::singleShot(5s, &loop, &QEventLoop::quit);
+        follower.start();
+        loop.exec();
+        ASSERT_EQ(notices, std::vector<std::string> { "stopped empty, waiting 1-3" });
+
+        // The next question is in flight when the follower goes.
+        ASSERT_TRUE(watch->waitUntilAsking());
+    }
+    EXPECT_TRUE(watch->isAsking()) << "the follower waited for the question in flight";
+    watch->let();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watch->faults(), "");
+}
+
+TEST(FollowUp, NoticesInTheTeachersWords)
+{
+    using Kind = FollowNotice::Kind;
+    const struct {
+        FollowNotice notice;
+        const char* text;
+    } rows[] = {
+        { { Kind::Printed, "PDF", { 1, 2, 3 } }, "3 枚の印刷が終わりました" },
+        { { Kind::PrinterStopped, "PDF", { 2, 3 }, StopReason::MediaEmpty },
+            "プリンタ「PDF」は用紙切れです。この印刷の 2 枚が待っています。" },
+        { { Kind::PrinterStopped, "PDF", { 1 }, StopReason::MediaJam },
+            "プリンタ「PDF」は紙づまりです。この印刷の 1 枚が待っています。" },
+        { { Kind::PrinterStopped, "PDF", { 1, 2, 3, 4, 5 }, StopReason::Offline },
+            "プリンタ「PDF」はオフラインです。この印刷の 5 枚が待っています。" },
+        { { Kind::PrinterStopped, "職員室", { 4 }, StopReason::Stopped },
+            "プリンタ「職員室」は停止中です。この印刷の 1 枚が待っています。" },
+        { { Kind::PrinterResumed, "PDF", { 4 } }, "プリンタ「PDF」が印刷を再開しました。" },
+        { { Kind::SheetsLost, "PDF", { 3 }, StopReason::Stopped, LossCause::Canceled },
+            "3 枚目は印刷されませんでした（印刷サービスで取り消されました）。" },
+        { { Kind::SheetsLost, "PDF", { 9, 3, 7, 8 }, StopReason::Stopped, LossCause::Aborted },
+            "3, 7-9 枚目は印刷されませんでした（印刷サービスで中断されました）。" },
+        { { Kind::SheetsLost, "PDF", { 1, 2, 4, 5, 5 }, StopReason::Stopped, LossCause::Gone },
+            "1-2, 4-5 枚目は印刷されませんでした（印刷サービスから消えました）。" },
+        { { Kind::PrinterGone, "PDF", { 2, 3, 4, 10 } },
+            "プリンタ「PDF」が見つかりません。2-4, 10 枚目は印刷されませんでした。" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(noticeText(row.notice).toStdString(), row.text);
+    }
+}
