@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the .deb from a build, installs it on this machine and checks it the way a teacher's computer meets
 # it: quorvel on the PATH answers without a display, the menu entry starts it, the icon and metadata it
-# names are there and pass their validators, and the packages holding what Qt loads at run time are
-# dependencies. Usage: scripts/check-package.sh [builddir]   (default build/default, already configured)
+# names are there and pass their validators, the packages holding what Qt loads at run time are
+# dependencies, `man quorvel` shows its manual page, and lintian finds no error and no warning.
+# Usage: scripts/check-package.sh [builddir]   (default build/default, already configured)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/default}"
@@ -113,3 +114,38 @@ for file in "$plugins/platforms/libqxcb.so" "$plugins/printsupport/libcupsprinte
   check "the package holding ${file:-the IPAPGothic font} (${owner:-none}) is a dependency" \
     is_dependency "$owner"
 done
+
+# `man quorvel` as a user types it. Minimal images tell dpkg not to unpack manual pages (path-exclude in
+# /etc/dpkg/dpkg.cfg.d/); there no manual page can show, so the page is read from the package instead and
+# the skip is said out loud.
+man_excluded() { grep -hs '^path-exclude' /etc/dpkg/dpkg.cfg.d/* | grep -q '/usr/share/man'; }
+shows_manual() {
+  local want=$1 out
+  shift
+  out=$(MANWIDTH=80 "$@" 2>&1) && grep -q -- "$want" <<<"$out"
+}
+man_page=/usr/share/man/man1/quorvel.1.gz
+if [ ! -e "$man_page" ] && man_excluded; then
+  echo "note: dpkg here excludes /usr/share/man, so \`man quorvel\` cannot work on this machine;" \
+    "checking the page inside the package instead"
+  unpacked=$(mktemp -d)
+  dpkg-deb -x "$deb" "$unpacked"
+  check "the package's manual page reads (man -l)" \
+    shows_manual "quorvel - print worksheets" man -P cat -l "$unpacked$man_page"
+  check "the package's Japanese manual page reads (man -l)" \
+    shows_manual "quorvel - 分数" man -P cat -l "$unpacked/usr/share/man/ja/man1/quorvel.1.gz"
+  rm -rf "$unpacked"
+else
+  check "man quorvel shows $man_page" test "$(man -w quorvel 2>/dev/null)" = "$man_page"
+  check "man quorvel reads" shows_manual "quorvel - print worksheets" man -P cat quorvel
+  check "man -L ja quorvel reads the Japanese page" shows_manual "quorvel - 分数" man -P cat -L ja quorvel
+fi
+
+# What Debian holds every package to. Info tags are shown; errors and warnings fail.
+lintian_clean() {
+  local out rc=0
+  out=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || rc=$?
+  grep -v '^running with root privileges' <<<"$out" || true
+  [ "$rc" -eq 0 ]
+}
+check "lintian finds no error and no warning in $(basename "$deb")" lintian_clean

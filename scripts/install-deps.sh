@@ -10,7 +10,7 @@ packages=(
   fonts-ipafont-gothic
   cups libcups2-dev printer-driver-cups-pdf
   xvfb xauth poppler-utils imagemagick
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 
 missing=()
