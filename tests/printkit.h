@@ -3,6 +3,7 @@
 // The test kit for printing: a recording print target, the circled numbers a recorded sheet shows, and
 // ink counted on rendered pages; a recording print service. Qt Gui, no widgets.
 
+#include "keylayout.h"
 #include "printrun.h"
 #include "printtarget.h"
 #include "recordingsurface.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +96,85 @@ inline std::vector<int> circledNumbers(const RecordingSurface& sheet)
             numbers.push_back(n);
     }
     return numbers;
+}
+
+// One recorded drawing operation, read back: a glyph ("digit", "symbol", "number") in its box, a pen
+// width (kind "pen", index the width, no box) or a line (kind "line", from (left, top) to (right, bottom)).
+struct RecordedOp {
+    std::string kind;
+    int index = 0;
+    PixelRect box;
+};
+
+inline RecordedOp readOp(const std::string& op)
+{
+    RecordedOp r;
+    char kind[16] = {};
+    if (std::sscanf(op.c_str(), "glyph %15s %d %d %d %d %d", kind, &r.index, &r.box.left, &r.box.top, &r.box.right,
+            &r.box.bottom)
+        == 6) {
+        r.kind = kind;
+    } else if (std::sscanf(op.c_str(), "line %d %d %d %d", &r.box.left, &r.box.top, &r.box.right, &r.box.bottom)
+        == 4) {
+        r.kind = "line";
+    } else if (std::sscanf(op.c_str(), "pen %d", &r.index) == 1) {
+        r.kind = "pen";
+    }
+    return r;
+}
+
+inline bool contains(const PixelRect& outer, const PixelRect& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+        && inner.bottom <= outer.bottom;
+}
+
+inline bool overlaps(const PixelRect& a, const PixelRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Answers by circled number, each as the glyphs it draws ("digit 7") and its bar ("bar"), in drawing
+// order, without positions: what an answer shows, wherever and however large it is drawn.
+using AnswersByNumber = std::map<int, std::vector<std::string>>;
+
+// The answers of a sheet with a strip: a cell draws its problem after its circled number, then its answer
+// after the same circled number again.
+inline AnswersByNumber stripAnswers(const RecordingSurface& sheet)
+{
+    AnswersByNumber answers;
+    std::map<int, int> seen;
+    std::vector<std::string>* answer = nullptr;
+    for (const std::string& text : sheet.operations()) {
+        const RecordedOp op = readOp(text);
+        if (op.kind == "number")
+            answer = ++seen[op.index] == 2 ? &answers[op.index] : nullptr;
+        else if (answer && op.kind == "line")
+            answer->push_back("bar");
+        else if (answer && op.kind != "pen")
+            answer->push_back(op.kind + " " + std::to_string(op.index));
+    }
+    return answers;
+}
+
+// The answers sheet's block of a key page shows: the operations inside its block, after its heading.
+inline AnswersByNumber keyAnswers(const RecordingSurface& page, const KeyLayout& key, std::int32_t sheet)
+{
+    AnswersByNumber answers;
+    const PixelRect block = key.block(sheet);
+    std::vector<std::string>* answer = nullptr;
+    for (const std::string& text : page.operations()) {
+        const RecordedOp op = readOp(text);
+        if (op.kind == "pen" || !contains(block, op.box))
+            continue;
+        if (op.kind == "number")
+            answer = &answers[op.index];
+        else if (answer && op.kind == "line")
+            answer->push_back("bar");
+        else if (answer)
+            answer->push_back(op.kind + " " + std::to_string(op.index));
+    }
+    return answers;
 }
 
 // Pixels of image inside area (clipped to the image) whose QRgb value passes counted.
