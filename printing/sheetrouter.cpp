@@ -90,7 +90,7 @@ void SheetRouter::finish()
 
 // The target refused the page named in status, or the last one handed over, and every page after it;
 // those up to counted had been counted as printed when they were handed over. A page the teacher gave
-// up on is not refused: the run is cancelled there, and nothing from it on was handed over.
+// up on is not refused: the run is cancelled there.
 bool SheetRouter::refused(const JobStatus& status, std::int32_t counted)
 {
     const std::int32_t first = status.sheet != 0 ? status.sheet : m_lastHandedOver;
@@ -99,7 +99,6 @@ bool SheetRouter::refused(const JobStatus& status, std::int32_t counted)
     if (status.reason == FailureReason::Cancelled) {
         // Given up while it waited for room in a full queue: the run stops there, as for any cancel.
         m_result.cancelled = true;
-        m_lastHandedOver = first - 1;
         return false;
     }
     m_result.status = status;

@@ -114,8 +114,7 @@ inline RecordedOp readOp(const std::string& op)
             &r.box.bottom)
         == 6) {
         r.kind = kind;
-    } else if (std::sscanf(op.c_str(), "line %d %d %d %d", &r.box.left, &r.box.top, &r.box.right, &r.box.bottom)
-        == 4) {
+    } else if (std::sscanf(op.c_str(), "line %d %d %d %d", &r.box.left, &r.box.top, &r.box.right, &r.box.bottom) == 4) {
         r.kind = "line";
     } else if (std::sscanf(op.c_str(), "pen %d", &r.index) == 1) {
         r.kind = "pen";
@@ -176,6 +175,60 @@ inline AnswersByNumber keyAnswers(const RecordingSurface& page, const KeyLayout&
     }
     return answers;
 }
+
+// A printer that hands each job over in the background, as the real one does: a job's answer comes with
+// the next job's end, or with finish after the last, and names its page. The job whose answer is a
+// refusal (the first job numbered refuseAt; 0 never) keeps the job after it from being handed over.
+class LateAnsweringTarget final : public PrintTarget {
+public:
+    LateAnsweringTarget(PrintLog& log, std::int32_t refuseAt, FailureReason reason)
+        : m_log(log)
+        , m_refuseAt(refuseAt)
+        , m_reason(reason)
+    {
+    }
+    std::vector<int> taken; // pages handed over and answered well
+
+    PageSize pageSize() override { return A4; }
+    JobStatus beginJob(const PrintJob& job) override
+    {
+        m_job = job.sheet;
+        m_log.jobNames.push_back(job.documentName);
+        m_log.sheets.emplace_back();
+        return JobStatus::success();
+    }
+    DrawingSurface& surface() override { return m_log.sheets.back(); }
+    JobStatus endJob() override
+    {
+        const JobStatus before = answerForPending();
+        if (before)
+            m_pending = m_job;
+        return before;
+    }
+    JobStatus finish() override { return answerForPending(); }
+
+private:
+    JobStatus answerForPending()
+    {
+        const std::int32_t pending = std::exchange(m_pending, 0);
+        if (pending == 0)
+            return JobStatus::success();
+        if (pending == m_refuseAt) {
+            m_refuseAt = 0; // once: the key's pages may number on from a sheet that was given up
+            JobStatus status = JobStatus::failure("Office Laser", m_reason);
+            status.sheet = pending;
+            return status;
+        }
+        taken.push_back(pending);
+        return JobStatus::success();
+    }
+
+    PrintLog& m_log;
+    std::int32_t m_refuseAt;
+    FailureReason m_reason;
+    std::int32_t m_job = 0;
+    std::int32_t m_pending = 0;
+};
 
 // Pixels of image inside area (clipped to the image) whose QRgb value passes counted.
 template <typename Counted> int countPixels(const QImage& image, const QRect& area, Counted counted)

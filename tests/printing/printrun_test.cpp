@@ -585,3 +585,28 @@ TEST(KeyRun, TheAnswersBoxIsReadOnceForTheLayout)
     ASSERT_EQ(printed.sheets.size(), 2u);
     EXPECT_EQ(test::circledNumbers(printed.sheets[1]), (std::vector<int> { 1, 2, 3, 4, 5 }));
 }
+
+// 中止 while the printer's queue had no room for sheet 3: the printer hears of it only as sheet 4 ends, and
+// takes neither. The key covers the two sheets printed, and numbers its page on from them.
+TEST(KeyRun, ASheetGivenUpWhileWaitingForRoomHasNoBlock)
+{
+    test::OwnTables t;
+    fillMonaiTagged(*t, 500);
+    PrintLog printed;
+    test::LateAnsweringTarget target(printed, 3, FailureReason::Cancelled);
+    Rng random(1);
+    FixedPrintOptions options(12, 30, AnswerPlacement::Key);
+    CountingProgress progress;
+    SheetPainter painter;
+
+    const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, { {}, &progress });
+
+    EXPECT_EQ(printed.jobNames, worksheetJobs(1, 4, 12) + keyJobs(1, 1, 1));
+    EXPECT_EQ(target.taken, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.sheetsPrinted, 2);
+    EXPECT_EQ(result.keyPagesRequested, 1);
+    EXPECT_EQ(result.keyPagesPrinted, 1);
+    EXPECT_EQ(circledCounts(printed.sheets.back())[1], 2);
+    EXPECT_EQ(progress.done, (std::vector<std::string> { "1/14", "2/14", "3/14", "3/3" }));
+}
