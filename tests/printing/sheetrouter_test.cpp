@@ -67,36 +67,37 @@ struct RouterCase {
     std::int32_t sheetsPrinted, sheetsSaved, keyPrinted, keySaved;
     bool statusOk, fallbackOk, cancelled;
     std::string savedFile;
-    // The mutation of SheetRouter each row was seen to catch.
-    const char* catches;
 };
 
 const RouterCase routerCases[] = {
+    // Above each row, a change to SheetRouter that makes the row fail.
+    // refused(): fallback loop from first + 1
     { "refused at the first sheet: all go to the fallback", { 4, 0 }, { .beginAt = 1 }, 0, Fallback::Saves, true, {},
-        { 1, 2, 3, 4 }, 0, 4, 0, 0, false, true, false, "/home/t/Quorvel.pdf",
-        "refused(): fallback loop from first + 1" },
+        { 1, 2, 3, 4 }, 0, 4, 0, 0, false, true, false, "/home/t/Quorvel.pdf" },
+    // deliver(): refused(status, page) instead of page - 1
     { "refused at the end of a middle sheet: it and the rest go to the fallback", { 4, 0 }, { .endAt = 2 }, 0,
-        Fallback::Saves, true, { 1 }, { 2, 3, 4 }, 1, 3, 0, 0, false, true, false, "/home/t/Quorvel.pdf",
-        "deliver(): refused(status, page) instead of page - 1" },
+        Fallback::Saves, true, { 1 }, { 2, 3, 4 }, 1, 3, 0, 0, false, true, false, "/home/t/Quorvel.pdf" },
+    // refused(): first = m_lastHandedOver, ignoring status.sheet
     { "a middle sheet refused late: heard at the next, which is not handed over either", { 4, 0 }, {}, 2,
-        Fallback::Saves, true, { 1 }, { 2, 3, 4 }, 1, 3, 0, 0, false, true, false, "/home/t/Quorvel.pdf",
-        "refused(): first = m_lastHandedOver, ignoring status.sheet" },
+        Fallback::Saves, true, { 1 }, { 2, 3, 4 }, 1, 3, 0, 0, false, true, false, "/home/t/Quorvel.pdf" },
+    // finish(): late refusal kept as status, no fallback
     { "the last sheet refused, heard only at finish", { 4, 0 }, {}, 4, Fallback::Saves, true, { 1, 2, 3 }, { 4 }, 3, 1,
-        0, 0, false, true, false, "/home/t/Quorvel.pdf", "finish(): late refusal kept as status, no fallback" },
+        0, 0, false, true, false, "/home/t/Quorvel.pdf" },
+    // refused(): return true when the factory gives null
     { "the fallback cannot be made: the run stops, nothing saved", { 4, 0 }, { .beginAt = 2 }, 0,
-        Fallback::CannotBeMade, false, { 1 }, {}, 1, 0, 0, 0, false, true, false, "",
-        "refused(): return true when the factory gives null" },
+        Fallback::CannotBeMade, false, { 1 }, {}, 1, 0, 0, 0, false, true, false, "" },
+    // finish(): the fallback's failed save not kept in fallbackStatus
     { "the fallback fails at save: its pages are counted, but no file is named", { 4, 0 }, { .beginAt = 3 }, 0,
-        Fallback::FailsAtSave, true, { 1, 2 }, { 3, 4 }, 2, 2, 0, 0, false, false, false, "",
-        "finish(): the fallback's failed save not kept in fallbackStatus" },
+        Fallback::FailsAtSave, true, { 1, 2 }, { 3, 4 }, 2, 2, 0, 0, false, false, false, "" },
+    // printedOf(): always the sheets' count
     { "refused inside the key: key pages counted apart from sheets", { 3, 2 }, { .beginAt = 5 }, 0, Fallback::Saves,
-        true, { 1, 2, 3, 4 }, { 5 }, 3, 0, 1, 1, false, true, false, "/home/t/Quorvel.pdf",
-        "printedOf(): always the sheets' count" },
+        true, { 1, 2, 3, 4 }, { 5 }, 3, 0, 1, 1, false, true, false, "/home/t/Quorvel.pdf" },
+    // savedOf(): always the sheets' count
     { "the last sheet refused late, heard at the first key page: both saved", { 3, 2 }, {}, 3, Fallback::Saves, true,
-        { 1, 2 }, { 3, 4, 5 }, 2, 1, 0, 2, false, true, false, "/home/t/Quorvel.pdf",
-        "savedOf(): always the sheets' count" },
+        { 1, 2 }, { 3, 4, 5 }, 2, 1, 0, 2, false, true, false, "/home/t/Quorvel.pdf" },
+    // refused(): a given-up job treated as refused
     { "a sheet given up while it waited for room: cancelled there, no fallback", { 4, 0 }, {}, 2, Fallback::Saves,
-        false, { 1 }, {}, 1, 0, 0, 0, true, true, true, "", "refused(): a given-up job treated as refused" },
+        false, { 1 }, {}, 1, 0, 0, 0, true, true, true, "" },
 };
 
 TEST(SheetRouter, RefusalsAndFallbacks)
