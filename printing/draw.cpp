@@ -1,5 +1,6 @@
 #include "draw.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -25,7 +26,7 @@ namespace {
     // magnitude are kept, so a value outside the drawn range (too long, or negative) still picks
     // digits 0..9 and never leaves the digit table.
     struct Digits {
-        std::array<std::int32_t, 4> digit {};
+        std::array<std::int32_t, 10> digit {};
         int count = 0;
     };
 
@@ -150,6 +151,35 @@ namespace {
             drawBox(ctx, ctx.glyphs.symbol(3), x, y, box);
     }
 
+    // The glyph boxes an answer is drawn with: its circled number and indent follow the problem box
+    // U x V, its digits the answer box AU x AV.
+    struct AnswerBoxes {
+        std::int32_t U = 0;
+        std::int32_t V = 0;
+        std::int32_t AU = 0;
+        std::int32_t AV = 0;
+    };
+
+    // The answer of cell (k, r) from SlotLeft, on the line whose numerators stand at LineTop: in the
+    // answer strip and on an answer key alike.
+    void drawAnswerAt(const DrawContext& ctx, const AnswerBoxes& size, std::int32_t k, std::int32_t r,
+        std::int32_t SlotLeft, std::int32_t LineTop, const Problem& row)
+    {
+        const GlyphBox a = glyphBox(size.AU, size.AV);
+
+        // The circled number keeps to problem glyph proportions, at eight tenths of their size.
+        const std::int32_t numberTop = LineTop + a.U - a.U2;
+        drawCircledNumber(
+            ctx, k, r, { SlotLeft, numberTop, SlotLeft + (8 * size.V) / 10, numberTop + (8 * size.U) / 10 });
+
+        std::int32_t DrawX = SlotLeft + size.V + a.V4;
+        if (row.AnsWhole != 0)
+            DrawX = drawDigits(ctx, digitsOf(row.AnsWhole, 4), DrawX, LineTop + a.U - a.U6, a);
+        if (row.AnsNum <= 0)
+            return;
+        drawFraction(ctx, row.AnsNum, row.AnsDen, DrawX, LineTop, a, 4);
+    }
+
 } // namespace
 
 OperandEnd DrawOperand(const DrawContext& ctx, std::int32_t whole, std::int32_t numerator, std::int32_t denominator,
@@ -188,22 +218,11 @@ void DrawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const P
 void DrawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
 {
     const PageLayout& l = ctx.layout;
-    const GlyphBox a = glyphBox(l.AnswerGlyphHeight, l.AnswerGlyphWidth);
     const std::int32_t SlotLeft = ((l.PageWidth - l.Margin) / 10) * (r - 1) + l.Margin;
     const std::int32_t LineTop
         = l.PageHeight - l.BottomBand + l.GlyphHeight + l.GlyphHeight / 5 + ((3 * l.RowHeight) / 7) * (k - 1);
-
-    // The circled number keeps to problem glyph proportions, at eight tenths of their size.
-    const std::int32_t numberTop = LineTop + a.U - a.U2;
-    drawCircledNumber(
-        ctx, k, r, { SlotLeft, numberTop, SlotLeft + (8 * l.GlyphWidth) / 10, numberTop + (8 * l.GlyphHeight) / 10 });
-
-    std::int32_t DrawX = SlotLeft + l.GlyphWidth + a.V4;
-    if (row.AnsWhole != 0)
-        DrawX = drawDigits(ctx, digitsOf(row.AnsWhole, 4), DrawX, LineTop + a.U - a.U6, a);
-    if (row.AnsNum <= 0)
-        return;
-    drawFraction(ctx, row.AnsNum, row.AnsDen, DrawX, LineTop, a, 4);
+    drawAnswerAt(
+        ctx, { l.GlyphHeight, l.GlyphWidth, l.AnswerGlyphHeight, l.AnswerGlyphWidth }, k, r, SlotLeft, LineTop, row);
 }
 
 void DrawHeader(const DrawContext& ctx)
@@ -218,6 +237,36 @@ void DrawHeader(const DrawContext& ctx)
     ctx.surface.stretchDraw(ctx.glyphs.symbol(5), { openLeft, bracketTop, openLeft + U / 3, bracketTop + 2 * U });
     const std::int32_t closeLeft = l.PageWidth - l.Margin - U / 2;
     ctx.surface.stretchDraw(ctx.glyphs.symbol(6), { closeLeft, bracketTop, closeLeft + U / 3, bracketTop + 2 * U });
+}
+
+void DrawSheetNumber(const DrawContext& ctx, std::int32_t sheet)
+{
+    const PageLayout& l = ctx.layout;
+    drawDigits(ctx, digitsOf(sheet, 10), l.Margin, l.Margin, glyphBox(l.GlyphHeight, l.GlyphWidth));
+}
+
+void DrawKeyTitle(const DrawContext& ctx, const KeyLayout& key)
+{
+    ctx.surface.stretchDraw(ctx.glyphs.symbol(10), key.Title);
+}
+
+void DrawKeyBlock(const DrawContext& ctx, const KeyLayout& key, std::int32_t sheet, std::span<const Problem> rows)
+{
+    const PixelRect block = key.block(sheet);
+    const GlyphBox box = glyphBox(key.GlyphHeight, key.GlyphWidth);
+    drawDigits(ctx, digitsOf(sheet, 10), block.left, block.top, box);
+    const std::int32_t ruleY = block.top + box.U + box.U4;
+    ctx.surface.setPenWidth(2);
+    ctx.surface.line(block.left, ruleY, block.right, ruleY);
+
+    const AnswerBoxes size { key.GlyphHeight, key.GlyphWidth, key.AnswerGlyphHeight, key.AnswerGlyphWidth };
+    const std::size_t cells = std::min(rows.size(), static_cast<std::size_t>(key.ColumnCount * key.RowCount));
+    for (std::size_t i = 0; i < cells; ++i) {
+        // Column by column, as the sheet's cells were filled.
+        const std::int32_t k = static_cast<std::int32_t>(i) / key.RowCount + 1;
+        const std::int32_t r = static_cast<std::int32_t>(i) % key.RowCount + 1;
+        drawAnswerAt(ctx, size, k, r, key.slotLeft(sheet, k), key.lineTop(sheet, r), rows[i]);
+    }
 }
 
 } // namespace quorvel

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "glyphtables.h"
+#include "keylayout.h"
 #include "pagelayout.h"
 #include "problem.h"
 #include "surface.h"
+
+#include <span>
 
 namespace quorvel {
 
@@ -32,5 +35,17 @@ void DrawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Pr
 // The header of one sheet: the name label ending at the middle of the page, and two tall brackets
 // enclosing the right half where the pupil writes.
 void DrawHeader(const DrawContext& ctx);
+
+// The number of a sheet whose answers are on a key, in the header band left of the name label: its
+// digits at the left margin, level with the label, in problem glyph boxes. sheet is 1-based.
+void DrawSheetNumber(const DrawContext& ctx, std::int32_t sheet);
+
+// 「こたえ」 at the top of a key page.
+void DrawKeyTitle(const DrawContext& ctx, const KeyLayout& key);
+
+// Sheet's block of a key page: its number over a rule, then the answer of each of rows (the sheet's
+// cells in the order they were filled, column by column) beside its circled number, as the strip
+// draws it. Rows beyond the sheet's cells are not drawn.
+void DrawKeyBlock(const DrawContext& ctx, const KeyLayout& key, std::int32_t sheet, std::span<const Problem> rows);
 
 } // namespace quorvel

@@ -175,6 +175,7 @@ GlyphSet::GlyphSet()
     m_parenClose = load(QStringLiteral("paren-close"));
     m_nameLabel = load(QStringLiteral("name-label"));
     m_cup = load(QStringLiteral("cup"));
+    m_keyTitle = load(QStringLiteral("key-title"));
     for (int n = 1; n <= 30; ++n)
         m_circled[static_cast<std::size_t>(n - 1)] = load(QStringLiteral("circled-%1").arg(n));
 }
@@ -186,7 +187,7 @@ void fillGlyphTables(GlyphTables& tables, const GlyphSet& set)
     tables.DigitGlyphs[10] = &set.comma();
 
     tables.SymbolGlyphs = { &set.plus(), &set.minus(), &set.times(), &set.divide(), &set.equals(), &set.parenOpen(),
-        &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup() };
+        &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup(), &set.keyTitle() };
 
     tables.NumberGlyphs[0] = nullptr;
     for (std::size_t n = 1; n <= 30; ++n)

@@ -65,6 +65,8 @@ public:
     const GlyphPicture& parenClose() const { return m_parenClose; }
     const GlyphPicture& nameLabel() const { return m_nameLabel; }
     const GlyphPicture& cup() const { return m_cup; }
+    // 「こたえ」, the title of an answer key page, in the hand of the name label.
+    const GlyphPicture& keyTitle() const { return m_keyTitle; }
     // n in 1..30.
     const GlyphPicture& circled(int n) const { return m_circled[static_cast<std::size_t>(n - 1)]; }
 
@@ -80,12 +82,13 @@ private:
     GlyphPicture m_parenClose;
     GlyphPicture m_nameLabel;
     GlyphPicture m_cup;
+    GlyphPicture m_keyTitle;
     std::array<GlyphPicture, 30> m_circled;
 };
 
 // Points every slot of the three tables at its picture in set: DigitGlyphs 0..9 the digits and 10 the
-// comma; SymbolGlyphs plus, minus, times, divide, equals, (, ), name label, comma, cup; NumberGlyphs
-// 1..30 the circled numbers (slot 0 stays null).
+// comma; SymbolGlyphs plus, minus, times, divide, equals, (, ), name label, comma, cup, key title;
+// NumberGlyphs 1..30 the circled numbers (slot 0 stays null).
 void fillGlyphTables(GlyphTables& tables, const GlyphSet& set);
 
 } // namespace quorvel

@@ -7,10 +7,10 @@
 namespace quorvel {
 
 // Non-owning lookups into the glyph container's pictures, filled by Button2Click at the start of every
-// print run. DigitGlyphs 0..10, SymbolGlyphs 0..9, NumberGlyphs 1..30 (index 0 unused).
+// print run. DigitGlyphs 0..10, SymbolGlyphs 0..10, NumberGlyphs 1..30 (index 0 unused).
 struct GlyphTables {
     std::array<const GlyphPicture*, 11> DigitGlyphs {};
-    std::array<const GlyphPicture*, 10> SymbolGlyphs {};
+    std::array<const GlyphPicture*, 11> SymbolGlyphs {};
     std::array<const GlyphPicture*, 31> NumberGlyphs {};
 
     GlyphRef digit(std::int32_t i) const { return { GlyphTable::Digit, i, DigitGlyphs[static_cast<std::size_t>(i)] }; }

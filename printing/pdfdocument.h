@@ -56,12 +56,6 @@ public:
     std::string savedFile() const override { return m_savedPath.toStdString(); }
     int pageCount() const { return m_pages; }
 
-    // The page-by-page names of the callers that write a document outside a print run.
-    JobStatus beginPage() { return beginJob({}); }
-    JobStatus endPage() { return endJob(); }
-    JobStatus commit() { return finish(); }
-    QString savedPath() const { return m_savedPath; }
-
     // Quorvel-YYYYMMDD-HHMMSS.pdf of now in folder, the stem of Unique naming for saved sheets.
     static QString timestampedPath(const QString& folder);
 

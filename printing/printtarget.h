@@ -7,8 +7,6 @@
 
 namespace quorvel {
 
-class RunProgress;
-
 // The printable area of one page in device pixels; drawing coordinates start at its top left.
 struct PageSize {
     std::int32_t width = 0;
@@ -16,8 +14,9 @@ struct PageSize {
     friend bool operator==(const PageSize&, const PageSize&) = default;
 };
 
-// One sheet handed to the target. sheet is 1-based; sheetCount is the number of sheets of the whole run,
-// so a target that gathers all sheets into one document knows when the document is complete.
+// One page handed to the target: a sheet, or a page of the answer key that follows the sheets. sheet is
+// its place in the run, 1-based; sheetCount is the number of pages of the whole run, so a target that
+// gathers all pages into one document knows when the document is complete.
 struct PrintJob {
     std::string documentName; // ASCII: some print services garble anything else in their file names
     std::int32_t sheet = 1;
@@ -52,6 +51,22 @@ struct JobStatus {
         return { false, std::move(device), reason, 0 };
     }
     explicit operator bool() const { return ok; }
+};
+
+// Told after every page of a run, and asked before every sheet whether the run goes on.
+class RunProgress {
+public:
+    virtual ~RunProgress() = default;
+    // sheet of sheetCount pages are done; the pages count the key's after the sheets.
+    virtual void sheetDone(std::int32_t sheet, std::int32_t sheetCount) = 0;
+    virtual bool cancelRequested() = 0;
+    // The print service's queue is full: the run waits for room, with sheets printed of sheetCount so
+    // far, until the next sheetDone.
+    virtual void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount)
+    {
+        (void)sheets;
+        (void)sheetCount;
+    }
 };
 
 // Where the sheets of a print run go: a printer, a file, or a recording in tests. One job per sheet.

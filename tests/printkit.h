@@ -3,6 +3,7 @@
 // The test kit for printing: a recording print target, the circled numbers a recorded sheet shows, and
 // ink counted on rendered pages; a recording print service. Qt Gui, no widgets.
 
+#include "keylayout.h"
 #include "printrun.h"
 #include "printtarget.h"
 #include "recordingsurface.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -158,6 +160,138 @@ inline std::vector<int> circledNumbers(const RecordingSurface& sheet)
     }
     return numbers;
 }
+
+// One recorded drawing operation, read back: a glyph ("digit", "symbol", "number") in its box, a pen
+// width (kind "pen", index the width, no box) or a line (kind "line", from (left, top) to (right, bottom)).
+struct RecordedOp {
+    std::string kind;
+    int index = 0;
+    PixelRect box;
+};
+
+inline RecordedOp readOp(const std::string& op)
+{
+    RecordedOp r;
+    char kind[16] = {};
+    if (std::sscanf(op.c_str(), "glyph %15s %d %d %d %d %d", kind, &r.index, &r.box.left, &r.box.top, &r.box.right,
+            &r.box.bottom)
+        == 6) {
+        r.kind = kind;
+    } else if (std::sscanf(op.c_str(), "line %d %d %d %d", &r.box.left, &r.box.top, &r.box.right, &r.box.bottom) == 4) {
+        r.kind = "line";
+    } else if (std::sscanf(op.c_str(), "pen %d", &r.index) == 1) {
+        r.kind = "pen";
+    }
+    return r;
+}
+
+inline bool contains(const PixelRect& outer, const PixelRect& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+        && inner.bottom <= outer.bottom;
+}
+
+inline bool overlaps(const PixelRect& a, const PixelRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Answers by circled number, each as the glyphs it draws ("digit 7") and its bar ("bar"), in drawing
+// order, without positions: what an answer shows, wherever and however large it is drawn.
+using AnswersByNumber = std::map<int, std::vector<std::string>>;
+
+// The answers of a sheet with a strip: a cell draws its problem after its circled number, then its answer
+// after the same circled number again.
+inline AnswersByNumber stripAnswers(const RecordingSurface& sheet)
+{
+    AnswersByNumber answers;
+    std::map<int, int> seen;
+    std::vector<std::string>* answer = nullptr;
+    for (const std::string& text : sheet.operations()) {
+        const RecordedOp op = readOp(text);
+        if (op.kind == "number")
+            answer = ++seen[op.index] == 2 ? &answers[op.index] : nullptr;
+        else if (answer && op.kind == "line")
+            answer->push_back("bar");
+        else if (answer && op.kind != "pen")
+            answer->push_back(op.kind + " " + std::to_string(op.index));
+    }
+    return answers;
+}
+
+// The answers sheet's block of a key page shows: the operations inside its block, after its heading.
+inline AnswersByNumber keyAnswers(const RecordingSurface& page, const KeyLayout& key, std::int32_t sheet)
+{
+    AnswersByNumber answers;
+    const PixelRect block = key.block(sheet);
+    std::vector<std::string>* answer = nullptr;
+    for (const std::string& text : page.operations()) {
+        const RecordedOp op = readOp(text);
+        if (op.kind == "pen" || !contains(block, op.box))
+            continue;
+        if (op.kind == "number")
+            answer = &answers[op.index];
+        else if (answer && op.kind == "line")
+            answer->push_back("bar");
+        else if (answer)
+            answer->push_back(op.kind + " " + std::to_string(op.index));
+    }
+    return answers;
+}
+
+// A printer that hands each job over in the background, as the real one does: a job's answer comes with
+// the next job's end, or with finish after the last, and names its page. The job whose answer is a
+// refusal (the first job numbered refuseAt; 0 never) keeps the job after it from being handed over.
+class LateAnsweringTarget final : public PrintTarget {
+public:
+    LateAnsweringTarget(PrintLog& log, std::int32_t refuseAt, FailureReason reason)
+        : m_log(log)
+        , m_refuseAt(refuseAt)
+        , m_reason(reason)
+    {
+    }
+    std::vector<int> taken; // pages handed over and answered well
+
+    PageSize pageSize() override { return A4; }
+    JobStatus beginJob(const PrintJob& job) override
+    {
+        m_job = job.sheet;
+        m_log.jobNames.push_back(job.documentName);
+        m_log.sheets.emplace_back();
+        return JobStatus::success();
+    }
+    DrawingSurface& surface() override { return m_log.sheets.back(); }
+    JobStatus endJob() override
+    {
+        const JobStatus before = answerForPending();
+        if (before)
+            m_pending = m_job;
+        return before;
+    }
+    JobStatus finish() override { return answerForPending(); }
+
+private:
+    JobStatus answerForPending()
+    {
+        const std::int32_t pending = std::exchange(m_pending, 0);
+        if (pending == 0)
+            return JobStatus::success();
+        if (pending == m_refuseAt) {
+            m_refuseAt = 0; // once: the key's pages may number on from a sheet that was given up
+            JobStatus status = JobStatus::failure("Office Laser", m_reason);
+            status.sheet = pending;
+            return status;
+        }
+        taken.push_back(pending);
+        return JobStatus::success();
+    }
+
+    PrintLog& m_log;
+    std::int32_t m_refuseAt;
+    FailureReason m_reason;
+    std::int32_t m_job = 0;
+    std::int32_t m_pending = 0;
+};
 
 // Pixels of image inside area (clipped to the image) whose QRgb value passes counted.
 template <typename Counted> int countPixels(const QImage& image, const QRect& area, Counted counted)

@@ -11,14 +11,27 @@
 //       problem rows, 16 comma-separated integers a line, '#' lines skipped; without it a built-in set
 //       of varied problems is used. Cells take the rows in order, cycling. Reports the CPU time spent
 //       drawing and handing the pages over, and the file size, on stderr.
+//
+//   sheettool --run HANDLER --seed S --sheets N --count C --answers off|strip|key [--size WxH]
+//             --trace | --render OUT.png|OUT.pdf
+//       Runs one generation of HANDLER seeded with S, as gentool does, and prints its N sheets of C
+//       problems as the program would, with the answers off, in the strip, or on key pages after the
+//       sheets; the page is WxH device pixels (A4 at 600 dpi unless given). --trace writes every page's
+//       operations as the first form does, each page after a line "page P sheet K" or "page P key", and on
+//       a key page "block K" before the operations of sheet K's block. --render draws the pages through
+//       the Qt surface: OUT.pdf holds them all (A4 at 600 dpi), OUT.png becomes OUT-1.png, OUT-2.png ...
 
 #include "draw.h"
+#include "generation.h"
 #include "glyphset.h"
 #include "offscreenapp.h"
 #include "pagelayout.h"
 #include "pdfdocument.h"
+#include "printrun.h"
 #include "qtsurface.h"
+#include "random.h"
 #include "recordingsurface.h"
+#include "tables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +46,10 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace quorvel;
@@ -45,7 +61,9 @@ int usage()
     std::fprintf(stderr,
         "usage: sheettool WIDTH HEIGHT COUNT on|off K R ROW [--header]\n"
         "       sheettool --render OUT.png|OUT.pdf [--count N] [--answers] [--rows FILE] [--sheets S] "
-        "[--size WxH]\n");
+        "[--size WxH]\n"
+        "       sheettool --run HANDLER --seed S --sheets N --count C --answers off|strip|key [--size WxH] "
+        "--trace|--render OUT.png|OUT.pdf\n");
     return 2;
 }
 
@@ -252,14 +270,14 @@ int render(const QStringList& args)
         const PageLayout layout = ComputePageLayout(page.width, page.height, count, withAnswers);
         JobStatus status;
         for (std::int32_t sheet = 1; sheet <= sheets && status; ++sheet) {
-            status = document.beginPage();
+            status = document.beginJob({});
             if (status) {
                 drawSheet({ document.surface(), layout, glyphs }, rows, withAnswers, next);
-                status = document.endPage();
+                status = document.endJob();
             }
         }
         if (status)
-            status = document.commit();
+            status = document.finish();
         if (!status) {
             std::fprintf(stderr, "sheettool: cannot write %s\n", qPrintable(out));
             return 1;
@@ -287,6 +305,258 @@ int render(const QStringList& args)
     return 0;
 }
 
+// Forwards to a surface and counts the operations, so a trace can say where a key block starts.
+class CountingSurface final : public DrawingSurface {
+public:
+    CountingSurface(DrawingSurface& surface, std::size_t& count)
+        : m_surface(surface)
+        , m_count(count)
+    {
+    }
+    void stretchDraw(const GlyphRef& glyph, const PixelRect& rect) override
+    {
+        ++m_count;
+        m_surface.stretchDraw(glyph, rect);
+    }
+    void setPenWidth(std::int32_t width) override
+    {
+        ++m_count;
+        m_surface.setPenWidth(width);
+    }
+    void line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override
+    {
+        ++m_count;
+        m_surface.line(x1, y1, x2, y2);
+    }
+
+private:
+    DrawingSurface& m_surface;
+    std::size_t& m_count;
+};
+
+// Draws as the program does, and notes of the page drawn last whether it is a key page and after how
+// many of its operations each block begins. Every page is handed over right after it is drawn.
+class TracingPainter final : public SheetPainter {
+public:
+    bool keyPage = false;
+    std::vector<std::pair<std::size_t, std::int32_t>> blocks; // operations before the block, its sheet
+
+    void drawHeader(const DrawContext& ctx) override
+    {
+        keyPage = false;
+        m_drawn = 0;
+        blocks.clear();
+        counted(ctx, [&](const DrawContext& c) { SheetPainter::drawHeader(c); });
+    }
+    void drawSheetNumber(const DrawContext& ctx, std::int32_t sheet) override
+    {
+        counted(ctx, [&](const DrawContext& c) { SheetPainter::drawSheetNumber(c, sheet); });
+    }
+    void drawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row) override
+    {
+        counted(ctx, [&](const DrawContext& c) { SheetPainter::drawProblem(c, k, r, row); });
+    }
+    void drawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row) override
+    {
+        counted(ctx, [&](const DrawContext& c) { SheetPainter::drawAnswer(c, k, r, row); });
+    }
+    void drawKeyTitle(const DrawContext& ctx, const KeyLayout& key) override
+    {
+        keyPage = true;
+        m_drawn = 0;
+        blocks.clear();
+        counted(ctx, [&](const DrawContext& c) { SheetPainter::drawKeyTitle(c, key); });
+    }
+    void drawKeyBlock(
+        const DrawContext& ctx, const KeyLayout& key, std::int32_t sheet, std::span<const Problem> rows) override
+    {
+        blocks.emplace_back(m_drawn, sheet);
+        counted(ctx, [&](const DrawContext& c) { SheetPainter::drawKeyBlock(c, key, sheet, rows); });
+    }
+
+private:
+    template <typename Draw> void counted(const DrawContext& ctx, Draw draw)
+    {
+        CountingSurface counting(ctx.surface, m_drawn);
+        draw(DrawContext { counting, ctx.layout, ctx.glyphs });
+    }
+    std::size_t m_drawn = 0;
+};
+
+// Writes every page handed over as the trace describes.
+class TraceTarget final : public PrintTarget {
+public:
+    TraceTarget(PageSize page, const TracingPainter& painter)
+        : m_page(page)
+        , m_painter(painter)
+    {
+    }
+    PageSize pageSize() override { return m_page; }
+    JobStatus beginJob(const PrintJob& job) override
+    {
+        m_job = job;
+        m_surface.clear();
+        return JobStatus::success();
+    }
+    DrawingSurface& surface() override { return m_surface; }
+    JobStatus endJob() override
+    {
+        if (m_painter.keyPage)
+            std::printf("page %d key\n", m_job.sheet);
+        else
+            std::printf("page %d sheet %d\n", m_job.sheet, m_job.sheet);
+        const std::vector<std::string>& ops = m_surface.operations();
+        auto block = m_painter.blocks.begin();
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            for (; block != m_painter.blocks.end() && block->first == i; ++block)
+                std::printf("block %d\n", block->second);
+            std::printf("%s\n", ops[i].c_str());
+        }
+        return JobStatus::success();
+    }
+
+private:
+    PageSize m_page;
+    const TracingPainter& m_painter;
+    PrintJob m_job;
+    RecordingSurface m_surface;
+};
+
+// Every page of a run as a PNG of its own: OUT-1.png, OUT-2.png ...
+class PngPagesTarget final : public PrintTarget {
+public:
+    PngPagesTarget(PageSize page, QString stem)
+        : m_page(page)
+        , m_stem(std::move(stem))
+    {
+    }
+    PageSize pageSize() override { return m_page; }
+    JobStatus beginJob(const PrintJob& job) override
+    {
+        m_path = QStringLiteral("%1-%2.png").arg(m_stem).arg(job.sheet);
+        m_image = QImage(m_page.width, m_page.height, QImage::Format_RGB32);
+        m_image.fill(Qt::white);
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter->setRenderHint(QPainter::Antialiasing);
+        m_surface = std::make_unique<QtSurface>(*m_painter);
+        return JobStatus::success();
+    }
+    DrawingSurface& surface() override { return *m_surface; }
+    JobStatus endJob() override
+    {
+        m_surface.reset();
+        m_painter.reset();
+        if (!m_image.save(m_path))
+            return JobStatus::failure(m_path.toStdString());
+        return JobStatus::success();
+    }
+
+private:
+    PageSize m_page;
+    QString m_stem;
+    QString m_path;
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QtSurface> m_surface;
+};
+
+int runAndPrint(const QStringList& args)
+{
+    std::optional<ProblemType> type;
+    std::optional<std::uint64_t> seed;
+    std::int32_t sheets = 1;
+    std::int32_t count = 30;
+    std::optional<AnswerPlacement> placement;
+    PageSize page { 4961, 7016 };
+    bool trace = false;
+    QString out;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--trace")) {
+            trace = true;
+        } else if (!hasValue) {
+            return usage();
+        } else if (a == QLatin1String("--run")) {
+            type = typeByHandler(args[++i].toStdString());
+            if (!type) {
+                std::fprintf(stderr, "sheettool: unknown handler %s\n", qPrintable(args[i]));
+                return 2;
+            }
+        } else if (a == QLatin1String("--seed")) {
+            bool ok = false;
+            seed = args[++i].toULongLong(&ok);
+            if (!ok)
+                return usage();
+        } else if (a == QLatin1String("--sheets")) {
+            const auto n = parseInt(args[++i]);
+            if (!n || *n < 0 || *n > 10000)
+                return usage();
+            sheets = *n;
+        } else if (a == QLatin1String("--count")) {
+            const auto c = parseInt(args[++i]);
+            if (!c || !isCount(*c))
+                return usage();
+            count = *c;
+        } else if (a == QLatin1String("--answers")) {
+            const QString mode = args[++i];
+            placement = mode == QLatin1String("off") ? std::optional(AnswerPlacement::Off)
+                : mode == QLatin1String("strip")     ? std::optional(AnswerPlacement::Strip)
+                : mode == QLatin1String("key")       ? std::optional(AnswerPlacement::Key)
+                                                     : std::nullopt;
+            if (!placement)
+                return usage();
+        } else if (a == QLatin1String("--size")) {
+            const QStringList wh = args[++i].split(QLatin1Char('x'));
+            const auto w = parseInt(wh.value(0));
+            const auto h = parseInt(wh.value(1));
+            if (wh.size() != 2 || !w || !h || *w < 1 || *w > 100000 || *h < 1 || *h > 100000)
+                return usage();
+            page = { *w, *h };
+        } else if (a == QLatin1String("--render")) {
+            out = args[++i];
+        } else {
+            return usage();
+        }
+    }
+    if (!type || !seed || !placement || trace == !out.isEmpty())
+        return usage();
+
+    ProblemTables& tables = programTables();
+    Rng random(*seed);
+    FixedAnswerLimits limits(DefaultDenominatorLimit, DefaultWholeLimit);
+    runGeneration(tables, *type, random, limits);
+    FixedPrintOptions options(sheets, count, *placement);
+
+    if (trace) {
+        const GlyphTables glyphs; // the records name table and index; no picture is needed
+        TracingPainter painter;
+        TraceTarget target(page, painter);
+        printSheets(tables, target, glyphs, options, random, painter);
+        return 0;
+    }
+    const GlyphSet glyphSet;
+    GlyphTables glyphs;
+    fillGlyphTables(glyphs, glyphSet);
+    SheetPainter painter;
+    std::unique_ptr<PrintTarget> target;
+    if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        // All pages of the run in one PDF, A4 at 600 dpi.
+        target = std::make_unique<PdfDocument>(out, PdfDocument::Naming::Replace,
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    else if (out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        target = std::make_unique<PngPagesTarget>(page, out.chopped(4));
+    else
+        return usage();
+    const PrintRunResult result = printSheets(tables, *target, glyphs, options, random, painter);
+    if (!result.status) {
+        std::fprintf(stderr, "sheettool: cannot write %s\n", result.status.device.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "%d sheet(s) and %d key page(s)\n", result.sheetsPrinted, result.keyPagesPrinted);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -297,5 +567,7 @@ int main(int argc, char* argv[])
     args.removeFirst();
     if (!args.isEmpty() && args.first() == QLatin1String("--render"))
         return render(args);
+    if (!args.isEmpty() && args.first() == QLatin1String("--run"))
+        return runAndPrint(args);
     return recordCell(args);
 }

@@ -300,6 +300,80 @@ TEST(DrawHeader, LabelAndBracketsOfTheA4Page)
         }));
 }
 
+TEST(DrawSheetNumber, DigitsAtTheLeftMarginLevelWithTheLabel)
+{
+    RecordingSurface surface;
+    const GlyphTables glyphs;
+    DrawSheetNumber({ surface, ComputePageLayout(4961, 7016, 30, false), glyphs }, 12);
+    // A4: problem glyph boxes of 95 x 134 from the margin, 248, where the label's top is.
+    EXPECT_EQ(
+        surface.operations(), (Ops { glyph("digit", 1, 248, 248, 343, 382), glyph("digit", 2, 343, 248, 438, 382) }));
+}
+
+// The number keeps at least a glyph box clear of the name label, on every paper and for any number of
+// sheets, and stays in the header band.
+TEST(DrawSheetNumber, NeverCrowdsTheNameField)
+{
+    const struct {
+        std::int32_t width, height;
+    } pages[] = { { 4961, 7016 }, { 7016, 4961 }, { 5100, 6600 }, { 4299, 6071 }, { 3496, 4961 }, { 4900, 8300 } };
+    for (const auto& page : pages) {
+        for (std::int32_t count : { 5, 30 }) {
+            const PageLayout layout = ComputePageLayout(page.width, page.height, count, false);
+            const std::int32_t labelLeft = layout.PageWidth / 2 - layout.LabelWidth;
+            for (std::int32_t sheet : { 1, 99, std::numeric_limits<std::int32_t>::max() }) {
+                SCOPED_TRACE(std::to_string(page.width) + "x" + std::to_string(page.height) + ", sheet "
+                    + std::to_string(sheet));
+                RecordingSurface surface;
+                const GlyphTables glyphs;
+                DrawSheetNumber({ surface, layout, glyphs }, sheet);
+                EXPECT_EQ(surface.operations().size(), std::to_string(sheet).size());
+                for (const std::string& op : surface.operations()) {
+                    std::istringstream in(op.substr(std::string("glyph digit ").size()));
+                    int digit = 0, left = 0, top = 0, right = 0, bottom = 0;
+                    in >> digit >> left >> top >> right >> bottom;
+                    EXPECT_LE(right + layout.GlyphHeight, labelLeft) << op;
+                    EXPECT_EQ(top, layout.Margin) << op;
+                    EXPECT_LE(bottom, layout.TopBand) << op;
+                }
+            }
+        }
+    }
+}
+
+// On A4 at 600 dpi the key's glyph boxes are U 99, V 70, AU 59, AV 42 (AV2 21, AV4 10, AU2 29, AU4 14,
+// AU6 9); sheet 12's block is the third of the first row: left 248 + 2 x 1592, top 701, 1280 wide.
+TEST(DrawKeyBlock, TheNumberOverARuleThenTheAnswersAsTheStripDrawsThem)
+{
+    const KeyLayout key = ComputeKeyLayout(4961, 7016, 30, 12);
+    RecordingSurface surface;
+    const GlyphTables glyphs;
+    const std::vector<Problem> rows { { .AnsNum = 3, .AnsDen = 7 }, { .AnsWhole = 12, .AnsNum = 3, .AnsDen = 7 } };
+    DrawKeyBlock({ surface, a4Five, glyphs }, key, 12, rows);
+    EXPECT_EQ(surface.operations(),
+        (Ops {
+            // The number in whole glyph boxes, and a rule across the block a quarter box below it.
+            glyph("digit", 1, 3432, 701, 3502, 800),
+            glyph("digit", 2, 3502, 701, 3572, 800),
+            "pen 2",
+            bar(3432, 4712, 824),
+            // 3/7 on the first line, at 701 + 99 + 49: the strip's 3/7 at the key's size, s = 3432 + 70 + 10.
+            glyph("number", 1, 3432, 879, 3488, 958),
+            glyph("digit", 7, 3533, 937, 3575, 996),
+            glyph("digit", 3, 3533, 849, 3575, 908),
+            "pen 2",
+            bar(3522, 3586, 922),
+            // 12 3/7 on the next line, 147 + 29 lower; the fraction starts two digits further right.
+            glyph("number", 2, 3432, 1055, 3488, 1134),
+            glyph("digit", 1, 3512, 1075, 3554, 1134),
+            glyph("digit", 2, 3554, 1075, 3596, 1134),
+            glyph("digit", 7, 3617, 1113, 3659, 1172),
+            glyph("digit", 3, 3617, 1025, 3659, 1084),
+            "pen 2",
+            bar(3606, 3670, 1098),
+        }));
+}
+
 // Values no problem type produces must still pick digit glyphs 0..9 and circled numbers 1..30.
 TEST(Drawing, OutOfRangeValuesStayInsideTheTables)
 {

@@ -44,6 +44,7 @@ TEST(GlyphSet, EveryGlyphLoadsWithItsNaturalSize)
         { "paren-close", set.parenClose(), { 35, 113 } },
         { "name-label", set.nameLabel(), { 264, 106 } },
         { "cup", set.cup(), { 319, 345 } },
+        { "key-title", set.keyTitle(), { 396, 106 } },
     };
     for (const auto& glyph : others) {
         EXPECT_EQ(glyph.picture.naturalSize(), glyph.size) << glyph.name;
@@ -61,8 +62,8 @@ TEST(GlyphSet, TablesPointIntoTheSetInSlotOrder)
         EXPECT_EQ(tables.DigitGlyphs[static_cast<std::size_t>(d)], &set.digit(d)) << d;
     EXPECT_EQ(tables.DigitGlyphs[10], &set.comma());
     const GlyphPicture* symbols[] = { &set.plus(), &set.minus(), &set.times(), &set.divide(), &set.equals(),
-        &set.parenOpen(), &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup() };
-    for (std::size_t i = 0; i < 10; ++i)
+        &set.parenOpen(), &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup(), &set.keyTitle() };
+    for (std::size_t i = 0; i < std::size(symbols); ++i)
         EXPECT_EQ(tables.SymbolGlyphs[i], symbols[i]) << i;
     EXPECT_EQ(tables.NumberGlyphs[0], nullptr);
     for (int n = 1; n <= 30; ++n)
@@ -115,8 +116,8 @@ struct TableSlot {
 
 std::vector<TableSlot> tableSlots(const GlyphTables& tables)
 {
-    // A digit is 10 x 14 cells. The narrow comma and brackets, the two characters of the name label and the
-    // two digits inside a circled number's ring need a finer grid to be read.
+    // A digit is 10 x 14 cells. The narrow comma and brackets, the characters of the name label and the key
+    // title, and the two digits inside a circled number's ring need a finer grid to be read.
     constexpr double Coarse = 10;
     constexpr double Fine = 4;
     const struct {
@@ -124,7 +125,7 @@ std::vector<TableSlot> tableSlots(const GlyphTables& tables)
         double cellSize;
     } symbols[] = { { "plus", Coarse }, { "minus", Coarse }, { "times", Coarse }, { "divide", Coarse },
         { "equals", Coarse }, { "opening bracket", Fine }, { "closing bracket", Fine }, { "name label", Fine },
-        { "comma", Fine }, { "cup", Coarse } };
+        { "comma", Fine }, { "cup", Coarse }, { "key title", Fine } };
     static_assert(std::size(symbols) == std::tuple_size_v<decltype(tables.SymbolGlyphs)>);
 
     std::vector<TableSlot> result;

@@ -1,3 +1,5 @@
+#include "generation.h"
+#include "keylayout.h"
 #include "printkit.h"
 #include "printrun.h"
 #include "recordingsurface.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@ using test::CountingRandom;
 using test::fillMonaiTagged;
 using test::PrintLog;
 using test::RecordingTarget;
+using test::Refusal;
 
 namespace {
 
@@ -346,4 +350,263 @@ TEST(PrintRun, BothOfTwoValidRowsReachTheSheetThroughTheShuffle)
         seen.push_back(c.tag);
     EXPECT_NE(std::count(seen.begin(), seen.end(), 1), 0);
     EXPECT_NE(std::count(seen.begin(), seen.end(), 2), 0);
+}
+
+namespace {
+
+// A run's progress that writes down every sheetDone as "page/pages", and cancels once cancelAfter
+// pages are done (0: never).
+class CountingProgress final : public RunProgress {
+public:
+    explicit CountingProgress(std::int32_t cancelAfter = 0)
+        : m_cancelAfter(cancelAfter)
+    {
+    }
+    std::vector<std::string> done;
+    void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override
+    {
+        done.push_back(std::to_string(sheet) + "/" + std::to_string(sheetCount));
+        m_done = sheet;
+    }
+    bool cancelRequested() override { return m_cancelAfter != 0 && m_done >= m_cancelAfter; }
+
+private:
+    std::int32_t m_cancelAfter;
+    std::int32_t m_done = 0;
+};
+
+std::vector<std::string> worksheetJobs(std::int32_t first, std::int32_t last, std::int32_t of)
+{
+    std::vector<std::string> names;
+    for (std::int32_t s = first; s <= last; ++s)
+        names.push_back(worksheetJobName(s, of));
+    return names;
+}
+
+std::vector<std::string> keyJobs(std::int32_t first, std::int32_t last, std::int32_t of)
+{
+    std::vector<std::string> names;
+    for (std::int32_t p = first; p <= last; ++p)
+        names.push_back(keyJobName(p, of));
+    return names;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// How many times each circled number appears on a recorded page, as "n x times" for those that do.
+std::map<int, int> circledCounts(const RecordingSurface& page)
+{
+    std::map<int, int> counts;
+    for (int n : test::circledNumbers(page))
+        ++counts[n];
+    return counts;
+}
+
+} // namespace
+
+// Three sheets of 20 with the answers on a key: three numbered sheets without a strip, laid out as
+// without answers, then one key page with a block for each.
+TEST(KeyRun, NumberedSheetsWithoutAStripThenTheKeyAsAJobOfItsOwn)
+{
+    test::OwnTables t;
+    fillMonaiTagged(*t, 100);
+    PrintLog printed;
+    RecordingTarget target(printed);
+    Rng random(1);
+    FixedPrintOptions options(3, 20, AnswerPlacement::Key);
+    CountingProgress progress;
+    SheetPainter painter;
+
+    const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, { {}, &progress });
+
+    EXPECT_EQ(printed.faults, "");
+    EXPECT_EQ(printed.jobNames, worksheetJobs(1, 3, 3) + keyJobs(1, 1, 1));
+    EXPECT_EQ(printed.ended, 4);
+    EXPECT_EQ(progress.done, (std::vector<std::string> { "1/4", "2/4", "3/4", "4/4" }));
+    EXPECT_EQ(result.sheetsPrinted, 3);
+    EXPECT_EQ(result.keyPagesRequested, 1);
+    EXPECT_EQ(result.keyPagesPrinted, 1);
+    EXPECT_TRUE(result.status.ok);
+
+    const PageLayout noStrip = ComputePageLayout(A4.width, A4.height, 20, false);
+    for (std::int32_t sheet = 1; sheet <= 3; ++sheet) {
+        SCOPED_TRACE(sheet);
+        const auto& ops = printed.sheets[static_cast<std::size_t>(sheet - 1)].operations();
+        ASSERT_GE(ops.size(), 4u);
+        // The header as without answers (U 134), then the sheet's number at the margin.
+        EXPECT_EQ(ops[0], "glyph symbol 7 2145 248 2480 382");
+        EXPECT_EQ(ops[3],
+            "glyph digit " + std::to_string(sheet) + " 248 248 " + std::to_string(248 + noStrip.GlyphWidth) + " 382");
+        // Every circled number once: no strip.
+        const std::map<int, int> counts = circledCounts(printed.sheets[static_cast<std::size_t>(sheet - 1)]);
+        EXPECT_EQ(counts.size(), 20u);
+        EXPECT_EQ(counts.rbegin()->second, 1);
+    }
+    // The key page: its title, and each of the three blocks numbers its answers 1 to 20.
+    const RecordingSurface& keyPage = printed.sheets[3];
+    EXPECT_EQ(keyPage.operations().front().rfind("glyph symbol 10 ", 0), 0u);
+    const std::map<int, int> counts = circledCounts(keyPage);
+    EXPECT_EQ(counts.size(), 20u);
+    for (const auto& [n, times] : counts)
+        EXPECT_EQ(times, 3) << n;
+}
+
+// Twelve sheets of 30 have a key of two pages, the first with nine blocks and the second with three: the
+// run's pages 13 and 14. What the printer refuses goes to the fallback from there on, the key included;
+// 中止 stops the sheets, not the key of those printed.
+TEST(KeyRun, RefusalsAndCancelSendWhatIsLeftOfTheKeyToTheFallback)
+{
+    test::OwnTables t;
+    struct Case {
+        const char* why;
+        Refusal refusal;
+        bool fallback;
+        std::int32_t cancelAfter;
+        std::vector<std::string> printerJobs, fallbackJobs;
+        std::int32_t sheetsPrinted, sheetsSaved, keyRequested, keyPrinted, keySaved;
+        bool cancelled;
+        int blocksOnLastKeyPage;
+        std::string lastProgress;
+    };
+    const Case cases[] = {
+        { "refused before the key: the other sheets and the whole key are saved", { .beginAt = 5 }, true, 0,
+            worksheetJobs(1, 4, 12), worksheetJobs(5, 12, 12) + keyJobs(1, 2, 2), 4, 8, 2, 0, 2, false, 3, "14/14" },
+        { "refused at the end of the first key page: both key pages are saved", { .endAt = 13 }, true, 0,
+            worksheetJobs(1, 12, 12) + keyJobs(1, 1, 2), keyJobs(1, 2, 2), 12, 0, 2, 0, 2, false, 3, "14/14" },
+        { "refused inside the key: the rest of it is saved", { .beginAt = 14 }, true, 0,
+            worksheetJobs(1, 12, 12) + keyJobs(1, 1, 2), keyJobs(2, 2, 2), 12, 0, 2, 1, 1, false, 3, "14/14" },
+        { "中止 after sheet 5: the key of those five", {}, true, 5, worksheetJobs(1, 5, 12) + keyJobs(1, 1, 1), {}, 5,
+            0, 1, 1, 0, true, 5, "6/6" },
+        { "refused at sheet 3, then 中止 after sheet 5: the key goes where the sheets went", { .beginAt = 3 }, true, 5,
+            worksheetJobs(1, 2, 12), worksheetJobs(3, 5, 12) + keyJobs(1, 1, 1), 2, 3, 1, 0, 1, true, 5, "6/6" },
+        { "no fallback: a refusal ends the run, and there is no key", { .beginAt = 5 }, false, 0,
+            worksheetJobs(1, 4, 12), {}, 4, 0, 2, 0, 0, false, 0, "4/14" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fillMonaiTagged(*t, 500);
+        PrintLog printed;
+        PrintLog saved;
+        RecordingTarget target(printed, c.refusal);
+        Rng random(1);
+        FixedPrintOptions options(12, 30, AnswerPlacement::Key);
+        CountingProgress progress(c.cancelAfter);
+        SheetPainter painter;
+        PrintRunHooks hooks;
+        if (c.fallback)
+            hooks.fallback = [&saved] { return std::make_unique<RecordingTarget>(saved); };
+        hooks.progress = &progress;
+
+        const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, hooks);
+
+        EXPECT_EQ(printed.faults + saved.faults, "");
+        EXPECT_EQ(printed.jobNames, c.printerJobs);
+        EXPECT_EQ(saved.jobNames, c.fallbackJobs);
+        EXPECT_EQ(result.sheetsRequested, 12);
+        EXPECT_EQ(result.sheetsPrinted, c.sheetsPrinted);
+        EXPECT_EQ(result.sheetsSaved, c.sheetsSaved);
+        EXPECT_EQ(result.keyPagesRequested, c.keyRequested);
+        EXPECT_EQ(result.keyPagesPrinted, c.keyPrinted);
+        EXPECT_EQ(result.keyPagesSaved, c.keySaved);
+        EXPECT_EQ(result.cancelled, c.cancelled);
+        EXPECT_EQ(result.status.ok, c.refusal.beginAt == 0 && c.refusal.endAt == 0);
+        EXPECT_EQ(result.usedFallback, !saved.jobNames.empty());
+        ASSERT_FALSE(progress.done.empty());
+        EXPECT_EQ(progress.done.back(), c.lastProgress);
+        // The key's last page, wherever it went, has a block for each of its sheets.
+        const PrintLog& last = saved.jobNames.empty() ? printed : saved;
+        const bool endsWithKey = !last.jobNames.empty() && last.jobNames.back().rfind("Quorvel answer key", 0) == 0;
+        EXPECT_EQ(endsWithKey ? circledCounts(last.sheets.back())[1] : 0, c.blocksOnLastKeyPage);
+    }
+}
+
+// One seeded generation of every type, printed without answers, with the strip and with a key: the
+// sheets of the key's run are those without answers plus their number, and the key shows, sheet by sheet
+// and number by number, the glyphs of the strip's answers.
+TEST(KeyRun, ForEveryTypeTheKeyShowsTheStripsAnswersAndTheSheetsKeepTheirProblems)
+{
+    test::OwnTables t;
+    constexpr std::int32_t sheets = 4;
+    constexpr std::int32_t count = 30;
+    const KeyLayout key = ComputeKeyLayout(A4.width, A4.height, count, sheets);
+    for (ProblemType type : AllProblemTypes) {
+        SCOPED_TRACE(std::string(handlerName(type)));
+        std::map<AnswerPlacement, PrintLog> logs;
+        for (AnswerPlacement placement : { AnswerPlacement::Off, AnswerPlacement::Strip, AnswerPlacement::Key }) {
+            t->clearMonai();
+            Rng random(20240607);
+            FixedAnswerLimits limits(DefaultDenominatorLimit, DefaultWholeLimit);
+            runGeneration(*t, type, random, limits);
+            RecordingTarget target(logs[placement]);
+            FixedPrintOptions options(sheets, count, placement);
+            printSheets(*t, target, {}, options, random);
+        }
+        const PrintLog& off = logs[AnswerPlacement::Off];
+        const PrintLog& strip = logs[AnswerPlacement::Strip];
+        const PrintLog& keyed = logs[AnswerPlacement::Key];
+        ASSERT_EQ(keyed.sheets.size(), static_cast<std::size_t>(sheets + key.PageCount));
+        for (std::int32_t sheet = 1; sheet <= sheets; ++sheet) {
+            SCOPED_TRACE(sheet);
+            const std::size_t i = static_cast<std::size_t>(sheet - 1);
+            // The number (one digit here) follows the header's label and brackets.
+            std::vector<std::string> withoutNumber = keyed.sheets[i].operations();
+            ASSERT_GT(withoutNumber.size(), 4u);
+            EXPECT_EQ(withoutNumber[3].rfind("glyph digit " + std::to_string(sheet) + " ", 0), 0u);
+            withoutNumber.erase(withoutNumber.begin() + 3);
+            EXPECT_EQ(withoutNumber, off.sheets[i].operations());
+
+            const test::AnswersByNumber fromStrip = test::stripAnswers(strip.sheets[i]);
+            ASSERT_EQ(fromStrip.size(), static_cast<std::size_t>(count));
+            const RecordingSurface& keyPage = keyed.sheets[static_cast<std::size_t>(sheets + key.pageOf(sheet) - 1)];
+            EXPECT_EQ(test::keyAnswers(keyPage, key, sheet), fromStrip);
+        }
+    }
+}
+
+// The strip reads the answers box again before every answer; a key takes every answer of the sheets it
+// follows, so the box is read once, for the layout.
+TEST(KeyRun, TheAnswersBoxIsReadOnceForTheLayout)
+{
+    test::OwnTables t;
+    fillMonaiTagged(*t, 40);
+    PrintLog printed;
+    RecordingTarget target(printed);
+    Rng random(1);
+    WatchedOptions options(1, 5, AnswerPlacement::Key);
+    options.answerScript = { true, false, false, false, false, false };
+
+    printSheets(*t, target, {}, options, random);
+
+    EXPECT_EQ(options.answerReads, 1);
+    ASSERT_EQ(printed.sheets.size(), 2u);
+    EXPECT_EQ(test::circledNumbers(printed.sheets[1]), (std::vector<int> { 1, 2, 3, 4, 5 }));
+}
+
+// 中止 while the printer's queue had no room for sheet 3: the printer hears of it only as sheet 4 ends, and
+// takes neither. The key covers the two sheets printed, and numbers its page on from them.
+TEST(KeyRun, ASheetGivenUpWhileWaitingForRoomHasNoBlock)
+{
+    test::OwnTables t;
+    fillMonaiTagged(*t, 500);
+    PrintLog printed;
+    test::LateAnsweringTarget target(printed, 3, FailureReason::Cancelled);
+    Rng random(1);
+    FixedPrintOptions options(12, 30, AnswerPlacement::Key);
+    CountingProgress progress;
+    SheetPainter painter;
+
+    const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, { {}, &progress });
+
+    EXPECT_EQ(printed.jobNames, worksheetJobs(1, 4, 12) + keyJobs(1, 1, 1));
+    EXPECT_EQ(target.taken, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.sheetsPrinted, 2);
+    EXPECT_EQ(result.keyPagesRequested, 1);
+    EXPECT_EQ(result.keyPagesPrinted, 1);
+    EXPECT_EQ(circledCounts(printed.sheets.back())[1], 2);
+    EXPECT_EQ(progress.done, (std::vector<std::string> { "1/14", "2/14", "3/14", "3/3" }));
 }
