@@ -70,7 +70,7 @@ namespace {
             plain.state &= ~State_HasFocus;
             QProxyStyle::drawControl(element, &plain, painter, widget);
             if (showsFocus(*option))
-                drawRing(painter,
+                drawFocusRing(painter,
                     element == CE_PushButton ? option->rect : subElementRect(SE_CheckBoxIndicator, option, widget));
         }
 
@@ -79,18 +79,6 @@ namespace {
         static bool showsFocus(const QStyleOption& option)
         {
             return (option.state & State_HasFocus) && (option.state & State_KeyboardFocusChange);
-        }
-
-        static void drawRing(QPainter* painter, const QRect& r)
-        {
-            painter->save();
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(FocusYellow);
-            painter->drawRect(r.left(), r.top(), r.width(), RingWidth);
-            painter->drawRect(r.left(), r.bottom() - RingWidth + 1, r.width(), RingWidth);
-            painter->drawRect(r.left(), r.top(), RingWidth, r.height());
-            painter->drawRect(r.right() - RingWidth + 1, r.top(), RingWidth, r.height());
-            painter->restore();
         }
 
         // A white box in a two-line frame, light outside so it stands off the navy and dark inside so the box
@@ -127,19 +115,34 @@ namespace {
     QStyle* lookStyle() { return sharedStyle<LookStyle>(); }
 }
 
+void drawFocusRing(QPainter* painter, const QRect& r)
+{
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(FocusYellow);
+    painter->drawRect(r.left(), r.top(), r.width(), RingWidth);
+    painter->drawRect(r.left(), r.bottom() - RingWidth + 1, r.width(), RingWidth);
+    painter->drawRect(r.left(), r.top(), RingWidth, r.height());
+    painter->drawRect(r.right() - RingWidth + 1, r.top(), RingWidth, r.height());
+    painter->restore();
+}
+
 void styleCheckBox(QCheckBox* box)
 {
     box->setStyle(lookStyle());
     box->setCursor(Qt::PointingHandCursor);
 }
 
-void styleCountButton(QPushButton* button, std::int32_t count)
+void styleCountButton(QPushButton* button, std::int32_t count, const QString& name)
 {
     styleCommandButton(button);
     QFont caption = button->font();
     caption.setStretch(QFont::SemiCondensed);
     button->setFont(caption);
-    button->setToolTip(QStringLiteral("クリックするとすぐに印刷します（%1 題 × 作成枚数）").arg(count));
+    const QString warning = QStringLiteral("クリックするとすぐに印刷します（%1 題 × 作成枚数）").arg(count);
+    button->setToolTip(name + u'\n' + warning);
+    // A screen reader reads the name, then the description, which is the tooltip unless set: once is enough.
+    button->setAccessibleDescription(warning);
 }
 
 void styleCommandButton(QPushButton* button)

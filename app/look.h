@@ -3,7 +3,10 @@
 #include <cstdint>
 
 class QCheckBox;
+class QPainter;
 class QPushButton;
+class QRect;
+class QString;
 class QWidget;
 
 namespace quorvel {
@@ -15,14 +18,18 @@ namespace quorvel {
 // A check box with white text: a white box with a grey frame, and a navy tick when checked.
 void styleCheckBox(QCheckBox* box);
 
-// A count button that prints count problems a sheet at once. Its caption keeps its pixel size and
-// weight but is set semi-condensed, so two digits fit a 33 px button inside the ring with room to spare.
-void styleCountButton(QPushButton* button, std::int32_t count);
+// A count button that prints count problems a sheet at once; name says which type and count. Its caption
+// keeps its pixel size and weight but is set semi-condensed, so two digits fit a 33 px button inside the
+// ring with room to spare.
+void styleCountButton(QPushButton* button, std::int32_t count, const QString& name);
 
 // Any other push button of the window (the printer setup).
 void styleCommandButton(QPushButton* button);
 
 // A type picture that starts its type when clicked.
 void styleActivePicture(QWidget* picture);
+
+// The focus ring just inside r, for what draws itself.
+void drawFocusRing(QPainter* painter, const QRect& r);
 
 } // namespace quorvel

@@ -1,7 +1,7 @@
 #include "panelpictures.h"
 
 #include "glyphs.h"
-#include "typepanel.h"
+#include "panellayout.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -13,9 +13,9 @@ PanelPictureCache::PanelPictureCache(qreal devicePixelRatio)
 {
     m_pictures = std::async(std::launch::async, [devicePixelRatio] {
         std::map<Key, QImage> pictures;
-        for (const PictureRow& row : panelPictures()) {
-            const QSize size = row.geometry.size();
-            Key key { QString::fromLatin1(row.picture), { size.width(), size.height() } };
+        for (const PanelPicturePlace& place : panelPictures()) {
+            const QSize size = place.geometry.size();
+            Key key { QString::fromLatin1(place.file), { size.width(), size.height() } };
             if (!pictures.contains(key))
                 pictures.emplace(key, draw(key.first, size, devicePixelRatio));
         }

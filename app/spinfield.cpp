@@ -128,13 +128,36 @@ SpinField::SpinField(int minimum, int maximum, int value, QWidget* parent)
     editPalette.setColor(QPalette::Base, Qt::transparent);
     lineEdit()->setPalette(editPalette);
     setValue(value);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { emit valueChanged(this->value()); });
+}
+
+std::optional<long long> readFieldNumber(const QString& text)
+{
+    const QString folded = asciiDigits(text);
+    const qsizetype sign = folded.startsWith(u'-') || folded.startsWith(u'+') ? 1 : 0;
+    if (folded.size() == sign
+        || !std::all_of(folded.begin() + sign, folded.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const long long number = folded.toLongLong(&ok, 10);
+    if (ok)
+        return number;
+    return folded.startsWith(u'-') ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
 }
 
 int SpinField::value() const
 {
-    bool ok = false;
-    const int typed = asciiDigits(lineEdit()->text()).toInt(&ok, 10);
-    return ok ? typed : m_minimum;
+    const std::optional<long long> typed = readFieldNumber(lineEdit()->text());
+    if (!typed)
+        return m_minimum;
+    // Pasted digits beyond an int are meant as "very large", as typing 12000 into a field of 9999 is.
+    const int lowest = isBounded() ? m_minimum : std::numeric_limits<int>::min();
+    const int highest = isBounded() ? m_maximum : std::numeric_limits<int>::max();
+    if (*typed < std::numeric_limits<int>::min())
+        return lowest;
+    if (*typed > std::numeric_limits<int>::max())
+        return highest;
+    return static_cast<int>(*typed);
 }
 
 void SpinField::setValue(int value) { lineEdit()->setText(QString::number(clamped(value))); }

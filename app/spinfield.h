@@ -2,15 +2,23 @@
 
 #include <QAbstractSpinBox>
 
+#include <optional>
+
 namespace quorvel {
+
+// text read as the number fields read it: full-width digits and minus as their ASCII forms, spaces and
+// line breaks anywhere ignored. Nothing when it is not a decimal integer; a number too large to read, of
+// any length, reads as the nearest limit of long long.
+std::optional<long long> readFieldNumber(const QString& text);
 
 // Integer spin field. Its value is its text read as a decimal integer; full-width digits and minus
 // (as a Japanese input method types them) read as their ASCII forms, and spaces and line breaks anywhere
 // are ignored. Text that is still not an integer reads as the minimum. While the field has focus the value
 // is the text as typed, unclamped; a value set from code, and the text when focus leaves, are brought into
-// the bounds. Minimum == maximum == 0 means no bounds. The mouse wheel steps the field only while it has
-// focus; otherwise the wheel goes on to the widget below. Drawn with narrow arrows so 4 digits of a 16 px
-// bold font fit a 56 x 26 px field.
+// the bounds. A number too large for an int reads as the maximum (too small: the minimum), or as the int's
+// own limit in a field without bounds. Minimum == maximum == 0 means no bounds. The mouse wheel steps the
+// field only while it has focus; otherwise the wheel goes on to the widget below. Drawn with narrow arrows
+// so 4 digits of a 16 px bold font fit a 56 x 26 px field.
 class SpinField : public QAbstractSpinBox {
     Q_OBJECT
 public:
@@ -24,6 +32,10 @@ public:
     bool isBounded() const { return m_minimum != 0 || m_maximum != 0; }
 
     void stepBy(int steps) override;
+
+signals:
+    // The text changed, by typing or from code; value is what it now reads as.
+    void valueChanged(int value);
 
 protected:
     StepEnabled stepEnabled() const override;

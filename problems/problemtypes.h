@@ -94,6 +94,7 @@ struct TypeTraits {
     ProblemType type;
     std::string_view handler; // the panel's handler, "Image9Click"
     std::string_view title; // what the type is, in a few words
+    std::string_view name; // what the window calls it, in Japanese (UTF-8): the panel's words for its picture
     std::int32_t drawCount; // candidates one run draws
     Shape shape;
     int operandCount = 2;
@@ -122,6 +123,7 @@ namespace detail {
         { .type = T::Image9,
             .handler = "Image9Click",
             .title = "proper or improper fraction × whole number, answer needs no reduction",
+            .name = "分数のかけ算・約分なし・（真・仮）分数×整数",
             .drawCount = 4000,
             .shape = FractionThenWhole,
             .operation = Mul,
@@ -132,6 +134,7 @@ namespace detail {
         { .type = T::Image2,
             .handler = "Image2Click",
             .title = "fraction × whole number in either order, answer needs no reduction",
+            .name = "分数のかけ算・約分なし・分数×整数、整数×分数",
             .drawCount = 4000,
             .shape = FractionAndWhole,
             .operation = Mul,
@@ -140,6 +143,7 @@ namespace detail {
         { .type = T::Image3,
             .handler = "Image3Click",
             .title = "fraction × fraction, answer needs no reduction",
+            .name = "分数のかけ算・約分なし・分数×分数",
             .drawCount = 40000,
             .shape = FractionFraction,
             .operation = Mul,
@@ -148,6 +152,7 @@ namespace detail {
         { .type = T::Image4,
             .handler = "Image4Click",
             .title = "mixed number × mixed number, answer needs no reduction",
+            .name = "分数のかけ算・約分なし・帯分数×帯分数",
             .drawCount = 90000,
             .shape = MixedMixed,
             .operation = Mul,
@@ -156,6 +161,7 @@ namespace detail {
         { .type = T::Image17,
             .handler = "Image17Click",
             .title = "proper or improper fraction × whole number, answer must be reduced",
+            .name = "分数のかけ算・約分あり・（真・仮）分数×整数",
             .drawCount = 4000,
             .shape = FractionThenWhole,
             .operation = Mul,
@@ -166,6 +172,7 @@ namespace detail {
         { .type = T::Image22,
             .handler = "Image22Click",
             .title = "fraction × whole number in either order, answer must be reduced",
+            .name = "分数のかけ算・約分あり・分数×整数、整数×分数",
             .drawCount = 4000,
             .shape = FractionAndWhole,
             .operation = Mul,
@@ -174,6 +181,7 @@ namespace detail {
         { .type = T::Image23,
             .handler = "Image23Click",
             .title = "fraction × fraction, answer must be reduced",
+            .name = "分数のかけ算・約分あり・分数×分数",
             .drawCount = 40000,
             .shape = FractionFraction,
             .operation = Mul,
@@ -183,6 +191,7 @@ namespace detail {
         { .type = T::Image24,
             .handler = "Image24Click",
             .title = "mixed number × mixed number, answer must be reduced",
+            .name = "分数のかけ算・約分あり・帯分数×帯分数",
             .drawCount = 40000,
             .shape = MixedMixed,
             .operation = Mul,
@@ -191,6 +200,7 @@ namespace detail {
         { .type = T::Image11,
             .handler = "Image11Click",
             .title = "various shapes × various shapes",
+            .name = "分数のかけ算・いろいろ",
             .drawCount = 40000,
             .shape = AnyShapes,
             .operation = Mul,
@@ -199,6 +209,7 @@ namespace detail {
         { .type = T::Image19,
             .handler = "Image19Click",
             .title = "proper or improper fraction ÷ whole number, answer needs no reduction",
+            .name = "分数のわり算・約分なし・（真・仮）分数÷整数",
             .drawCount = 4000,
             .shape = FractionThenWhole,
             .operation = Div,
@@ -209,6 +220,7 @@ namespace detail {
         { .type = T::Image5,
             .handler = "Image5Click",
             .title = "fraction ÷ whole number in either order, answer needs no reduction",
+            .name = "分数のわり算・約分なし・分数÷整数、整数÷分数",
             .drawCount = 4000,
             .shape = FractionAndWhole,
             .operation = Div,
@@ -217,6 +229,7 @@ namespace detail {
         { .type = T::Image6,
             .handler = "Image6Click",
             .title = "fraction ÷ fraction, answer needs no reduction",
+            .name = "分数のわり算・約分なし・分数÷分数",
             .drawCount = 40000,
             .shape = FractionFraction,
             .operation = Div,
@@ -225,6 +238,7 @@ namespace detail {
         { .type = T::Image7,
             .handler = "Image7Click",
             .title = "mixed number ÷ mixed number, answer needs no reduction",
+            .name = "分数のわり算・約分なし・帯分数÷帯分数",
             .drawCount = 90000,
             .shape = MixedMixed,
             .operation = Div,
@@ -232,6 +246,7 @@ namespace detail {
         { .type = T::Image20,
             .handler = "Image20Click",
             .title = "proper or improper fraction ÷ whole number, answer must be reduced",
+            .name = "分数のわり算・約分あり・（真・仮）分数÷整数",
             .drawCount = 4000,
             .shape = FractionThenWhole,
             .operation = Div,
@@ -242,6 +257,7 @@ namespace detail {
         { .type = T::Image25,
             .handler = "Image25Click",
             .title = "fraction ÷ whole number in either order, answer must be reduced",
+            .name = "分数のわり算・約分あり・分数÷整数、整数÷分数",
             .drawCount = 4000,
             .shape = FractionAndWhole,
             .operation = Div,
@@ -250,6 +266,7 @@ namespace detail {
         { .type = T::Image26,
             .handler = "Image26Click",
             .title = "fraction ÷ fraction, answer must be reduced",
+            .name = "分数のわり算・約分あり・分数÷分数",
             .drawCount = 40000,
             .shape = FractionFraction,
             .operation = Div,
@@ -259,6 +276,7 @@ namespace detail {
         { .type = T::Image27,
             .handler = "Image27Click",
             .title = "mixed number ÷ mixed number, answer must be reduced",
+            .name = "分数のわり算・約分あり・帯分数÷帯分数",
             .drawCount = 40000,
             .shape = MixedMixed,
             .operation = Div,
@@ -267,6 +285,7 @@ namespace detail {
         { .type = T::Image12,
             .handler = "Image12Click",
             .title = "various shapes ÷ various shapes",
+            .name = "分数のわり算・いろいろ",
             .drawCount = 40000,
             .shape = AnyShapes,
             .operation = Div,
@@ -275,6 +294,7 @@ namespace detail {
         { .type = T::Image15,
             .handler = "Image15Click",
             .title = "two operands, × or ÷ drawn, answer's fraction part reduced",
+            .name = "分数のかけ算とわり算・×÷混合",
             .drawCount = 40000,
             .shape = AnyShapes,
             .operation = Drawn,
@@ -284,6 +304,7 @@ namespace detail {
         { .type = T::Image16,
             .handler = "Image16Click",
             .title = "three operands, × or ÷ drawn twice, answer's fraction part reduced",
+            .name = "分数のかけ算とわり算・3 つの分数・×÷混合",
             .drawCount = 40000,
             .shape = AnyShapes,
             .operandCount = 3,
@@ -321,6 +342,7 @@ constexpr std::string_view handlerName(ProblemType type) { return traitsOf(type)
 std::optional<ProblemType> typeByHandler(std::string_view handler);
 
 constexpr std::string_view title(ProblemType type) { return traitsOf(type).title; }
+constexpr std::string_view japaneseName(ProblemType type) { return traitsOf(type).name; }
 
 // Number of candidates the type draws in one run (4000, 40000 or 90000).
 constexpr std::int32_t drawCount(ProblemType type) { return traitsOf(type).drawCount; }

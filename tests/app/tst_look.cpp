@@ -1,5 +1,6 @@
 #include "colours.h"
 #include "fonts.h"
+#include "typepanel.h"
 #include "windowkit.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 using namespace quorvel;
+using test::countPixels;
 using test::WindowHarness;
 
 namespace {
@@ -27,8 +29,11 @@ UnderTheMouse expectedUnderTheMouse(const QWidget* control)
 {
     const QString name = control->objectName();
     const auto* button = qobject_cast<const QAbstractButton*>(control);
+    // A count button's tooltip first says which button it is, in the words a screen reader uses.
     if (button && name.startsWith(QLatin1String("BitBtn")) && name != QLatin1String("BitBtn25"))
-        return { true, QStringLiteral("クリックするとすぐに印刷します（%1 題 × 作成枚数）").arg(button->text()) };
+        return { true,
+            button->accessibleName()
+                + QStringLiteral("\nクリックするとすぐに印刷します（%1 題 × 作成枚数）").arg(button->text()) };
     if (QStringList { "Image9", "Image17", "Image19", "Image20" }.contains(name))
         return { true, QStringLiteral("クリックするとすぐに印刷します（今の問題数 × 作成枚数）") };
     // 「PDF で保存」 says what it changes: the next click saves instead of printing.
@@ -50,16 +55,6 @@ QRect indicatorOf(const QCheckBox* box)
 {
     const QStyleOptionButton option = optionOf(box);
     return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-}
-
-// Pixels of area in picture for which counts is true.
-template <typename Predicate> int countPixels(const QImage& picture, const QRect& area, Predicate counts)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += counts(picture.pixelColor(x, y)) ? 1 : 0;
-    return n;
 }
 
 // Pixels for which counts is true in the band, width wide, just inside the edge of area.
@@ -149,8 +144,8 @@ private slots:
         const auto distance = [](const QColor& a, const QColor& b) {
             return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
         };
-        const auto framing = [&](const QColor& c) { return distance(c, Navy) >= 96 && distance(c, White) >= 96; };
-        const auto dark = [](const QColor& c) { return qGray(c.rgb()) < 128; };
+        const auto framing = [&](QRgb p) { return distance(p, Navy) >= 96 && distance(p, White) >= 96; };
+        const auto dark = [](QRgb p) { return qGray(p) < 128; };
         const int perimeter = 2 * (indicator.width() + indicator.height()) - 4;
         const QRect inside = indicator.adjusted(3, 3, -3, -3);
 
@@ -186,7 +181,7 @@ private slots:
         QVERIFY(control);
         const auto ringArea
             = [&] { return ringAroundIndicator ? indicatorOf(qobject_cast<QCheckBox*>(control)) : control->rect(); };
-        const auto yellow = [](const QColor& c) { return c == FocusYellow; };
+        const auto yellow = [](QRgb p) { return QColor(p) == FocusYellow; };
 
         // Given by the program, not by the keyboard: nothing shows yet.
         QCOMPARE(QApplication::focusWidget(), h.form.BitBtns[1]);
@@ -195,13 +190,46 @@ private slots:
         QVERIFY(tabTo(control));
         const QImage focused = pictureOf(control);
         const QRect area = ringArea();
-        const int band = countBandPixels(focused, area, RingWidth, [](const QColor&) { return true; });
+        const int band = countBandPixels(focused, area, RingWidth, [](QRgb) { return true; });
         QCOMPARE(countBandPixels(focused, area, RingWidth, yellow), band);
 
         // The ring leaves with the focus.
         QTest::keyClick(control, Qt::Key_Tab);
         QVERIFY(!control->hasFocus());
         QCOMPARE(countPixels(pictureOf(control), control->rect(), yellow), 0);
+    }
+
+    // While a count button has the keyboard's focus, its type's picture wears the ring too, all round its
+    // box, and no other picture does.
+    void theFocusedTypesPictureWearsTheRing()
+    {
+        constexpr int RingWidth = 2;
+        WindowHarness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        const auto yellow = [](QRgb p) { return QColor(p) == FocusYellow; };
+        const auto ringed = [&] {
+            QStringList names;
+            for (PanelPicture* picture : h.form.findChildren<PanelPicture*>()) {
+                const QImage image = pictureOf(picture);
+                const int band = countBandPixels(image, picture->rect(), RingWidth, [](QRgb) { return true; });
+                const int ring = countBandPixels(image, picture->rect(), RingWidth, yellow);
+                if (ring == band)
+                    names << picture->objectName();
+                else if (countPixels(image, picture->rect(), yellow) != 0)
+                    names << picture->objectName() + QStringLiteral(" (partly)");
+            }
+            return names;
+        };
+        QCOMPARE(ringed(), QStringList());
+        QVERIFY(tabTo(h.form.BitBtns[6]));
+        QCOMPARE(ringed(), QStringList { "Image3" });
+        QVERIFY(tabTo(h.form.BitBtns[80]));
+        QCOMPARE(ringed(), QStringList { "Image20" }); // 144 px wide, not 145
+        QVERIFY(tabTo(h.form.BitBtns[63]));
+        QCOMPARE(ringed(), QStringList { "Image16" }); // its buttons stand below it
+        QVERIFY(tabTo(h.form.SaveAsPdfBox));
+        QCOMPARE(ringed(), QStringList());
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -47,6 +48,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("read");
         QTest::addColumn<int>("afterFocusOut");
+        constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
 
         // Read while focused: the text as typed. After focus leaves: brought into the bounds.
         QTest::newRow("in range") << 20 << 9999 << "36" << 36 << 36;
@@ -57,7 +59,14 @@ private slots:
         QTest::newRow("spaces around a number") << 20 << 9999 << " 42 " << 42 << 42;
         QTest::newRow("unbounded keeps negatives") << 0 << 0 << "-3" << -3 << -3;
         QTest::newRow("unbounded empty reads 0") << 0 << 0 << "" << 0 << 0;
-        QTest::newRow("unbounded overflow reads 0") << 0 << 0 << "99999999999" << 0 << 0;
+        // Digits too many for an int are a very large number, as pasted: the bound it is beyond, like typed 12000.
+        QTest::newRow("pasted too large to read") << 20 << 9999 << "99999999999" << 9999 << 9999;
+        QTest::newRow("pasted too small to read") << 20 << 9999 << "-99999999999" << 20 << 20;
+        QTest::newRow("pasted longer than any integer") << 20 << 9999 << QString(40, u'9') << 9999 << 9999;
+        QTest::newRow("full-width, too large to read") << 20 << 9999 << "９９９９９９９９９９９" << 9999 << 9999;
+        QTest::newRow("unbounded, too large to read") << 0 << 0 << "99999999999" << Max << Max;
+        QTest::newRow("unbounded, too small to read") << 0 << 0 << "-99999999999" << Min << Min;
+        QTest::newRow("sign alone reads as minimum") << 20 << 9999 << "-" << 20 << 20;
         // As a Japanese input method types them, and as text pasted from elsewhere arrives.
         QTest::newRow("full-width digits") << 20 << 9999 << "１０" << 10 << 20;
         QTest::newRow("full-width digits, ideographic space") << 0 << 0 << "１\u3000０" << 10 << 10;
@@ -83,6 +92,22 @@ private slots:
         QApplication::sendEvent(&field, &out);
         QCOMPARE(field.value(), afterFocusOut);
         QCOMPARE(field.findChild<QLineEdit*>()->text(), QString::number(afterFocusOut));
+    }
+
+    void everyChangeOfTheTextIsAnnounced()
+    {
+        // What the kept settings save: each keystroke's reading, and values set from code, once each.
+        SpinField field(20, 9999, 36);
+        QSignalSpy changes(&field, &SpinField::valueChanged);
+        field.findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(&field, "12000");
+        field.setValue(field.value());
+        field.setValue(9999);
+        field.stepBy(-1);
+        QList<int> seen;
+        for (const QList<QVariant>& change : changes)
+            seen << change.at(0).toInt();
+        QCOMPARE(seen, (QList<int> { 1, 12, 120, 1200, 12000, 9999, 9998 }));
     }
 
     void setValueClamps_data()

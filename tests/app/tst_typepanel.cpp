@@ -1,4 +1,6 @@
+#include "accessibility.h"
 #include "form1.h"
+#include "panellayout.h"
 #include "panelpictures.h"
 #include "printkit.h"
 #include "recordingsurface.h"
@@ -6,11 +8,13 @@
 #include "typepanel.h"
 #include "windowkit.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 using namespace quorvel;
 using test::WindowHarness;
@@ -57,6 +61,16 @@ const Row Rows[] = {
     { "Image16Click", { 62, 63, 64, 0 }, { 765, 817, 869, 0 }, { 404, 404, 404, 0 }, true },
 };
 constexpr int Counts[] = { 5, 10, 20, 30 };
+
+QString accessibleName(QObject* control)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
+QString nameOf(const char* handler) { return QString::fromUtf8(japaneseName(*typeByHandler(handler)).data()); }
+
+QPushButton* countButton(const TForm1& form, int number) { return form.BitBtns[static_cast<std::size_t>(number)]; }
 
 } // namespace
 
@@ -128,6 +142,187 @@ private slots:
         }
     }
 
+    void countButtonsAreNamedByTypeAndCount()
+    {
+        Harness h;
+        h.form.show();
+        std::set<QString> names;
+        for (const Row& row : Rows)
+            for (int i = 0; i < 4; ++i) {
+                if (!row.buttons[i])
+                    continue;
+                const QString name = accessibleName(countButton(h.form, row.buttons[i]));
+                QCOMPARE(name, nameOf(row.handler) + QStringLiteral("・%1 問").arg(Counts[i]));
+                names.insert(name);
+            }
+        QCOMPARE(names.size(), std::size_t(79));
+        // In the panel's own words, as a teacher would say it.
+        QCOMPARE(accessibleName(h.form.findChild<QPushButton*>("BitBtn67")),
+            QStringLiteral("分数のかけ算・約分なし・（真・仮）分数×整数・20 問"));
+        QCOMPARE(accessibleName(h.form.findChild<QPushButton*>("BitBtn44")),
+            QStringLiteral("分数のわり算・約分あり・分数÷分数・20 問"));
+        QCOMPARE(accessibleName(h.form.findChild<QPushButton*>("BitBtn62")),
+            QStringLiteral("分数のかけ算とわり算・3 つの分数・×÷混合・5 問"));
+    }
+
+    void everyPictureIsNamed()
+    {
+        Harness h;
+        h.form.show();
+        std::set<QString> typeNames;
+        for (const Row& row : Rows) {
+            const QString picture = QString::fromLatin1(row.handler).chopped(5); // Image9Click: Image9
+            QCOMPARE(accessibleName(h.form.findChild<PanelPicture*>(picture)), nameOf(row.handler));
+            typeNames.insert(nameOf(row.handler));
+        }
+        QCOMPARE(typeNames.size(), std::size_t(20));
+        const std::pair<const char*, QString> labels[] = { { "Image13", "分数のかけ算" }, { "Image14", "分数のわり算" },
+            { "Image1", "約分なし" }, { "Image18", "約分なし" }, { "Image8", "約分あり" }, { "Image10", "約分あり" } };
+        for (const auto& [picture, words] : labels)
+            QCOMPARE(accessibleName(h.form.findChild<PanelPicture*>(picture)), words);
+        QAccessibleInterface* picture
+            = QAccessible::queryAccessibleInterface(h.form.findChild<PanelPicture*>("Image9"));
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+    }
+
+    // The dump a developer reads to see the window as a screen reader does, printed in the test's output
+    // (tst_typepanel accessibilityDump).
+    void accessibilityDump()
+    {
+        Harness h;
+        nameAfterCaption(h.form.SpinEdit1, h.form.Label3);
+        nameAfterCaption(h.form.SpinEdit4, h.form.Label1);
+        h.form.show();
+        const QStringList lines = quorvel::accessibilityDump(&h.form);
+        qInfo().noquote() << lines.join(u'\n');
+        QStringList countButtons;
+        for (const QString& line : lines) {
+            const QStringList fields = line.split(u'\t');
+            QCOMPARE(fields.size(), 3);
+            if (fields[2].startsWith(QLatin1String("BitBtn")) && fields[2] != QLatin1String("BitBtn25"))
+                countButtons << fields[1];
+        }
+        QCOMPARE(countButtons.size(), 79);
+        QCOMPARE(countButtons.removeDuplicates(), 0);
+        QVERIFY(lines.contains(QStringLiteral("SpinBox\t作成枚数\tSpinEdit1")));
+        QVERIFY(lines.contains(QStringLiteral("SpinBox\t答え最大分母\tSpinEdit4")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えつき\tCheckBox1")));
+        // Hidden controls are not there to be read.
+        QVERIFY(!lines.join(u'\n').contains(QLatin1String("Button1print")));
+    }
+
+    void arrowKeysMoveBetweenCountButtonsByTheirPlaces_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("right along the row") << 65 << int(Qt::Key_Right) << 66;
+        QTest::newRow("left along the row") << 3 << int(Qt::Key_Left) << 2;
+        QTest::newRow("right from the multiplication column to the division twin") << 68 << int(Qt::Key_Right) << 69;
+        QTest::newRow("left at the window's edge stays") << 65 << int(Qt::Key_Left) << 65;
+        QTest::newRow("up at the top stays") << 65 << int(Qt::Key_Up) << 65;
+        QTest::newRow("down to the next type") << 65 << int(Qt::Key_Down) << 1;
+        QTest::newRow("down keeps the column") << 3 << int(Qt::Key_Down) << 7;
+        QTest::newRow("down across the blocks") << 12 << int(Qt::Key_Down) << 76;
+        QTest::newRow("up, a button a pixel higher") << 36 << int(Qt::Key_Up) << 32;
+        QTest::newRow("along a row a pixel uneven") << 75 << int(Qt::Key_Left) << 74;
+        QTest::newRow("down at the bottom stays") << 53 << int(Qt::Key_Down) << 53;
+        QTest::newRow("down to the nearer wide button") << 60 << int(Qt::Key_Down) << 63;
+        QTest::newRow("down from the last mixed button") << 61 << int(Qt::Key_Down) << 64;
+        QTest::newRow("up from the three-fraction row") << 62 << int(Qt::Key_Up) << 58;
+        QTest::newRow("left from the mixed row to the division column") << 58 << int(Qt::Key_Left) << 80;
+        QTest::newRow("up from the mixed row: the printer setup is no count button") << 58 << int(Qt::Key_Up) << 58;
+    }
+    void arrowKeysMoveBetweenCountButtonsByTheirPlaces()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        Harness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        countButton(h.form, from)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("BitBtn%1").arg(to));
+        QVERIFY(h.generated.empty());
+    }
+
+    void theFocusedCountButtonsPictureShowsIt()
+    {
+        Harness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        const auto shown = [&] {
+            QStringList names;
+            for (PanelPicture* picture : h.form.findChildren<PanelPicture*>())
+                if (picture->isFocusShown())
+                    names << picture->objectName();
+            return names;
+        };
+        // Focus given by the program, or by the mouse, shows nothing, as the focus ring does not.
+        QCOMPARE(QApplication::focusWidget(), countButton(h.form, 1));
+        QCOMPARE(shown(), QStringList());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(shown(), QStringList { "Image3" });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(shown(), QStringList { "Image3" });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(shown(), QStringList { "Image2" });
+        h.form.SpinEdit1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(shown(), QStringList());
+        // Tab into the panel shows it too.
+        h.form.BitBtn25->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(h.form.BitBtn25, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), countButton(h.form, 26));
+        QCOMPARE(shown(), QStringList { "Image5" });
+    }
+
+    void enterOrSpaceOnAFocusedCountButtonStartsOneRun_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+    void enterOrSpaceOnAFocusedCountButtonStartsOneRun()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        test::WindowHarness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        std::vector<ProblemType> runs;
+        h.generator = [&](ProblemTables&, ProblemType type, RandomSource&, AnswerLimits&) {
+            runs.push_back(type);
+            // The key again while the run goes on, as a held or a second press: the window is busy.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        // From the keyboard alone, from the first button (Image2's 5) to Image6's 20, and start it.
+        for (const Qt::Key step :
+            { Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right })
+            QTest::keyClick(QApplication::focusWidget(), step);
+        QPushButton* twenty = countButton(h.form, 32);
+        QCOMPARE(QApplication::focusWidget(), twenty);
+
+        QTest::keyClick(twenty, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(runs, std::vector<ProblemType> { ProblemType::Image6 });
+        QCOMPARE(h.printRuns, 1);
+        QCOMPARE(h.form.SpinEdit2->value(), 20);
+        QCOMPARE(h.printed.sheets.size(), std::size_t(1));
+
+        // A key held down repeats: that starts nothing more. A new press is a new run.
+        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+            QKeyEvent repeat(type, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+            QApplication::sendEvent(twenty, &repeat);
+        }
+        QCOMPARE(runs.size(), std::size_t(1));
+        QTest::keyClick(twenty, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(runs.size(), std::size_t(2));
+        QCOMPARE(h.printRuns, 2);
+    }
+
     void printerSetupIsNotACountButton()
     {
         Harness h;
@@ -155,7 +350,7 @@ private slots:
     void picturesTakeNoFocus()
     {
         Harness h;
-        for (const PictureRow& entry : panelPictures()) {
+        for (const PanelPicturePlace& entry : panelPictures()) {
             auto* picture = h.form.findChild<PanelPicture*>(entry.name);
             QVERIFY(picture);
             QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
@@ -182,8 +377,8 @@ private slots:
         // Lettering edges round a little differently on a transparent picture; nothing else differs.
         QVERIFY2(worst <= 12, qPrintable(QString::number(worst)));
 
-        const PictureRow& header = panelPictures().front();
-        const QString name = QString::fromLatin1(header.picture);
+        const PanelPicturePlace header = panelPictures().front();
+        const QString name = QString::fromLatin1(header.file);
         QVERIFY(!ahead.picture(name, header.geometry.size(), 1.0).isNull());
         QVERIFY(ahead.picture(name, header.geometry.size(), 2.0).isNull());
         QVERIFY(ahead.picture(name, header.geometry.size() + QSize(1, 0), 1.0).isNull());

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+class QLabel;
+class QWidget;
+
+namespace quorvel {
+
+// What assistive technology is told about the window's controls, one line per visible control in the
+// order it walks them: role, name and object name, separated by tabs ("Button\t…・20 問\tBitBtn67").
+QStringList accessibilityDump(QWidget* window);
+
+// Names field for assistive technology after the label that captions it, in the label's words without
+// their spacing ("作 成 枚 数" gives 「作成枚数」); the label becomes the field's buddy.
+void nameAfterCaption(QWidget* field, QLabel* caption);
+
+} // namespace quorvel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "settings.h"
+
+class QCheckBox;
+
+namespace quorvel {
+
+class SpinField;
+
+// The window's controls whose values are kept from one start to the next. A null control is left out.
+struct KeptControls {
+    SpinField* sheetCount = nullptr; // SpinEdit1, 作成枚数
+    SpinField* denominatorLimit = nullptr; // SpinEdit4, 答え最大分母
+    SpinField* wholeLimit = nullptr; // SpinEdit5, 答え最大整数
+    QCheckBox* withAnswers = nullptr; // CheckBox1, 「答えつき」
+    QCheckBox* answersOnSeparateSheet = nullptr; // 「答えは別紙」
+    QCheckBox* saveAsPdf = nullptr; // SaveAsPdfBox, 「PDF で保存」
+};
+
+// Puts the values kept in store into controls, then keeps each control's value in store whenever it
+// changes (a number field at every keystroke). Returns everything kept, for what the controls do not hold:
+// the printer and the PDF folder. store must outlive the controls.
+KeptSettings restoreAndKeep(SettingsStore& store, const KeptControls& controls);
+
+} // namespace quorvel

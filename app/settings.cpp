@@ -1,0 +1,176 @@
+#include "settings.h"
+
+#include "spinfield.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+    // Keys of the settings file, in groups a person reading it would expect.
+    struct NumberKey {
+        int KeptSettings::*value;
+        const char* key;
+        int minimum;
+        int maximum;
+    };
+    const NumberKey Numbers[] = {
+        { &KeptSettings::sheetCount, "sheetCount", 1, 9999 },
+        { &KeptSettings::denominatorLimit, "answers/denominatorLimit", 20, 9999 },
+        { &KeptSettings::wholeLimit, "answers/wholeLimit", 20, 9999 },
+    };
+
+    struct SwitchKey {
+        bool KeptSettings::*value;
+        const char* key;
+    };
+    const SwitchKey Switches[] = {
+        { &KeptSettings::withAnswers, "answers/withAnswers" },
+        { &KeptSettings::answersOnSeparateSheet, "answers/onSeparateSheet" },
+        { &KeptSettings::saveAsPdf, "pdf/saveInstead" },
+    };
+
+    constexpr char PdfFolderKey[] = "pdf/folder";
+    constexpr char PrinterKey[] = "printer/name";
+    constexpr char PaperKey[] = "printer/paper";
+    constexpr char OrientationKey[] = "printer/orientation";
+    constexpr char CopiesKey[] = "printer/copies";
+    constexpr int MaxCopies = 9999;
+
+    // The text stored under key. A file edited by hand may hold a list there ("1, 2"), or worse.
+    std::optional<QString> textAt(const QSettings& settings, const char* key)
+    {
+        const QVariant value = settings.value(key);
+        if (value.typeId() != QMetaType::QString)
+            return std::nullopt;
+        return value.toString();
+    }
+
+    // Read as the number fields read typed text, and brought into the bounds as they bring it.
+    std::optional<int> numberAt(const QSettings& settings, const char* key, int minimum, int maximum)
+    {
+        const std::optional<QString> text = textAt(settings, key);
+        const std::optional<long long> number = text ? readFieldNumber(*text) : std::nullopt;
+        if (!number)
+            return std::nullopt;
+        return static_cast<int>(std::clamp<long long>(*number, minimum, maximum));
+    }
+
+    QString switchText(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
+
+    std::optional<bool> switchAt(const QSettings& settings, const char* key)
+    {
+        const std::optional<QString> text = textAt(settings, key);
+        if (text == switchText(true))
+            return true;
+        if (text == switchText(false))
+            return false;
+        return std::nullopt;
+    }
+
+    // Paper by its name ("A4", "Letter"), which stays the same from one Qt to the next.
+    std::optional<QPageSize::PageSizeId> paperAt(const QSettings& settings)
+    {
+        const std::optional<QString> text = textAt(settings, PaperKey);
+        if (!text || text->isEmpty())
+            return std::nullopt;
+        for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+            const auto paper = static_cast<QPageSize::PageSizeId>(id);
+            if (paper != QPageSize::Custom && QPageSize::key(paper) == *text)
+                return paper;
+        }
+        return std::nullopt;
+    }
+
+    QString orientationText(QPageLayout::Orientation orientation)
+    {
+        return orientation == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
+    }
+
+    std::optional<QPageLayout::Orientation> orientationAt(const QSettings& settings)
+    {
+        const std::optional<QString> text = textAt(settings, OrientationKey);
+        for (const QPageLayout::Orientation orientation : { QPageLayout::Portrait, QPageLayout::Landscape })
+            if (text == orientationText(orientation))
+                return orientation;
+        return std::nullopt;
+    }
+}
+
+SettingsStore::SettingsStore()
+    // Without an application name the file is named after the organisation alone: here, the program's id.
+    : m_settings(std::make_unique<QSettings>(
+        QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(ProgramId), QString()))
+{
+}
+
+SettingsStore::SettingsStore(const QString& fileName)
+    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::fileName() const { return m_settings->fileName(); }
+
+KeptSettings SettingsStore::load() const
+{
+    KeptSettings kept;
+    for (const NumberKey& entry : Numbers)
+        kept.*entry.value = numberAt(*m_settings, entry.key, entry.minimum, entry.maximum).value_or(kept.*entry.value);
+    for (const SwitchKey& entry : Switches)
+        kept.*entry.value = switchAt(*m_settings, entry.key).value_or(kept.*entry.value);
+    // A folder since removed, or one not given as a whole path, would only send the save dialog astray.
+    const QString folder = textAt(*m_settings, PdfFolderKey).value_or(QString());
+    if (QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+        kept.pdfFolder = folder;
+    kept.printer.name = textAt(*m_settings, PrinterKey).value_or(QString());
+    kept.printer.paper = paperAt(*m_settings);
+    kept.printer.orientation = orientationAt(*m_settings);
+    kept.printer.copies = numberAt(*m_settings, CopiesKey, 1, MaxCopies).value_or(kept.printer.copies);
+    return kept;
+}
+
+void SettingsStore::set(int KeptSettings::*value, int number)
+{
+    for (const NumberKey& entry : Numbers)
+        if (entry.value == value)
+            write(entry.key, QString::number(number));
+}
+
+void SettingsStore::set(bool KeptSettings::*value, bool on)
+{
+    for (const SwitchKey& entry : Switches)
+        if (entry.value == value)
+            write(entry.key, switchText(on));
+}
+
+void SettingsStore::setPdfFolder(const QString& folder) { write(PdfFolderKey, folder); }
+
+void SettingsStore::setPrinter(const KeptPrinter& printer)
+{
+    m_settings->setValue(PrinterKey, printer.name);
+    if (printer.paper)
+        m_settings->setValue(PaperKey, QPageSize::key(*printer.paper));
+    else
+        m_settings->remove(PaperKey);
+    if (printer.orientation)
+        m_settings->setValue(OrientationKey, orientationText(*printer.orientation));
+    else
+        m_settings->remove(OrientationKey);
+    write(CopiesKey, QString::number(printer.copies));
+}
+
+void SettingsStore::write(const char* key, const QString& text)
+{
+    m_settings->setValue(key, text);
+    // At once: the program may be killed, or the session ended, before the store is destroyed. A file that
+    // cannot be written leaves the value in this store only; the teacher is not troubled with it.
+    m_settings->sync();
+}
+
+} // namespace quorvel

@@ -1,0 +1,297 @@
+// The settings kept from one start to the next: what is kept, what a damaged or unwritable file gives, and
+// the window's controls restored and kept.
+
+#include "keepsettings.h"
+#include "settings.h"
+#include "spinfield.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace quorvel;
+
+namespace {
+
+QString describe(const KeptSettings& s)
+{
+    return QStringLiteral("sheets %1, limits %2/%3, answers %4, separate %5, pdf %6 in '%7', printer '%8' paper %9 "
+                          "orientation %10 copies %11")
+        .arg(s.sheetCount)
+        .arg(s.denominatorLimit)
+        .arg(s.wholeLimit)
+        .arg(s.withAnswers)
+        .arg(s.answersOnSeparateSheet)
+        .arg(s.saveAsPdf)
+        .arg(s.pdfFolder, s.printer.name)
+        .arg(s.printer.paper ? QPageSize::key(*s.printer.paper) : QStringLiteral("-"))
+        .arg(s.printer.orientation ? int(*s.printer.orientation) : -1)
+        .arg(s.printer.copies);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The window's kept controls with their own bounds, as the window builds them.
+struct Controls {
+    QWidget window;
+    SpinField* sheets = new SpinField(0, 0, 1, &window);
+    SpinField* denominator = new SpinField(20, 9999, DefaultDenominatorLimit, &window);
+    SpinField* whole = new SpinField(20, 9999, DefaultWholeLimit, &window);
+    QCheckBox* answers = new QCheckBox(QStringLiteral("答えつき"), &window);
+    QCheckBox* separate = new QCheckBox(QStringLiteral("答えは別紙"), &window);
+    QCheckBox* pdf = new QCheckBox(QStringLiteral("PDF で保存"), &window);
+
+    KeptControls kept() const { return { sheets, denominator, whole, answers, separate, pdf }; }
+};
+
+// Types text into field as a teacher does, over what it holds.
+void typeInto(SpinField* field, const QString& text)
+{
+    field->setFocus();
+    field->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        // Before any settings are opened: the user's folder is looked up once.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
+
+    void theProgramsSettingsAreNamedAfterItsId()
+    {
+        SettingsStore store;
+        QCOMPARE(store.fileName(), m_config.filePath(QStringLiteral("app.quorvel.Quorvel.conf")));
+        QCOMPARE(store.load(), KeptSettings {});
+        store.set(&KeptSettings::sheetCount, 32);
+        QFile file(store.fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("sheetCount=32"));
+    }
+
+    void everyValueIsOnDiskAsSoonAsItIsSet()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("算数 プリント"));
+        QVERIFY(QDir().mkpath(folder));
+        KeptSettings expected;
+        expected.sheetCount = 32;
+        expected.denominatorLimit = 48;
+        expected.wholeLimit = 9999;
+        expected.withAnswers = true;
+        expected.answersOnSeparateSheet = true;
+        expected.saveAsPdf = true;
+        expected.pdfFolder = folder;
+        expected.printer = { QStringLiteral("職員室, 2F [Laser]"), QPageSize::B5, QPageLayout::Landscape, 3 };
+
+        SettingsStore store(dir.filePath(QStringLiteral("quorvel.conf")));
+        store.set(&KeptSettings::sheetCount, expected.sheetCount);
+        store.set(&KeptSettings::denominatorLimit, expected.denominatorLimit);
+        store.set(&KeptSettings::wholeLimit, expected.wholeLimit);
+        store.set(&KeptSettings::withAnswers, true);
+        store.set(&KeptSettings::answersOnSeparateSheet, true);
+        store.set(&KeptSettings::saveAsPdf, true);
+        store.setPdfFolder(folder);
+        store.setPrinter(expected.printer);
+
+        // Read from a copy of the file while the store still lives, as after a program that was killed: a
+        // store on a file of its own shares nothing with this one.
+        const QString copy = dir.filePath(QStringLiteral("copy.conf"));
+        QVERIFY(QFile::copy(store.fileName(), copy));
+        QCOMPARE(describe(SettingsStore(copy).load()), describe(expected));
+        QCOMPARE(SettingsStore(copy).load(), expected);
+
+        // Printer setup back to what the printer gives: nothing is left of the paper and orientation.
+        store.setPrinter({ QStringLiteral("PDF"), std::nullopt, std::nullopt, 1 });
+        QCOMPARE(store.load().printer, (KeptPrinter { QStringLiteral("PDF"), std::nullopt, std::nullopt, 1 }));
+    }
+
+    void badStoredValuesGiveTheirDefaultOrTheNearerBound()
+    {
+        QTemporaryDir dir;
+        const QString existing = dir.path();
+        struct Case {
+            const char* why;
+            QByteArray file;
+            std::function<void(KeptSettings&)> expected;
+        };
+        const Case cases[] = {
+            { "a first start", "", [](KeptSettings&) {} },
+            { "sheets as typed", "[General]\nsheetCount=32\n", [](KeptSettings& s) { s.sheetCount = 32; } },
+            { "sheets in full-width digits, as typed", "[General]\nsheetCount=３２\n",
+                [](KeptSettings& s) { s.sheetCount = 32; } },
+            { "sheets not a number", "[General]\nsheetCount=abc\n", [](KeptSettings&) {} },
+            { "sheets empty", "[General]\nsheetCount=\n", [](KeptSettings&) {} },
+            { "sheets negative: the least that prints", "[General]\nsheetCount=-5\n", [](KeptSettings&) {} },
+            { "sheets 0", "[General]\nsheetCount=0\n", [](KeptSettings&) {} },
+            { "sheets too large to read", "[General]\nsheetCount=99999999999\n",
+                [](KeptSettings& s) { s.sheetCount = 9999; } },
+            { "sheets a fraction", "[General]\nsheetCount=12.5\n", [](KeptSettings&) {} },
+            { "sheets a list", "[General]\nsheetCount=1, 2\n", [](KeptSettings&) {} },
+            { "sheets bytes, not text", "[General]\nsheetCount=@ByteArray(32)\n", [](KeptSettings&) {} },
+            { "sheets a damaged variant", "[General]\nsheetCount=@Variant(\\0\\0\\0\\x7f\\xff)\n",
+                [](KeptSettings&) {} },
+            { "denominator below its field", "[answers]\ndenominatorLimit=-5\n",
+                [](KeptSettings& s) { s.denominatorLimit = 20; } },
+            { "denominator too large to read", "[answers]\ndenominatorLimit=99999999999\n",
+                [](KeptSettings& s) { s.denominatorLimit = 9999; } },
+            { "denominator not a number", "[answers]\ndenominatorLimit=abc\n", [](KeptSettings&) {} },
+            { "whole part above its field", "[answers]\nwholeLimit=12000\n",
+                [](KeptSettings& s) { s.wholeLimit = 9999; } },
+            { "answers ticked", "[answers]\nwithAnswers=true\n", [](KeptSettings& s) { s.withAnswers = true; } },
+            { "answers neither true nor false", "[answers]\nwithAnswers=1\n", [](KeptSettings&) {} },
+            { "separate sheet ticked", "[answers]\nonSeparateSheet=true\n",
+                [](KeptSettings& s) { s.answersOnSeparateSheet = true; } },
+            { "PDF garbage", "[pdf]\nsaveInstead=maybe\n", [](KeptSettings&) {} },
+            { "PDF folder that exists", "[pdf]\nfolder=" + existing.toUtf8() + "\n",
+                [&](KeptSettings& s) { s.pdfFolder = existing; } },
+            { "PDF folder since removed", "[pdf]\nfolder=" + existing.toUtf8() + "/gone\n", [](KeptSettings&) {} },
+            { "PDF folder not a whole path", "[pdf]\nfolder=PDF\n", [](KeptSettings&) {} },
+            { "paper by its name", "[printer]\npaper=A4\n", [](KeptSettings& s) { s.printer.paper = QPageSize::A4; } },
+            { "paper no one knows", "[printer]\npaper=Q9\n", [](KeptSettings&) {} },
+            { "paper custom", "[printer]\npaper=Custom\n", [](KeptSettings&) {} },
+            { "landscape", "[printer]\norientation=landscape\n",
+                [](KeptSettings& s) { s.printer.orientation = QPageLayout::Landscape; } },
+            { "orientation garbage", "[printer]\norientation=sideways\n", [](KeptSettings&) {} },
+            { "copies 0", "[printer]\ncopies=0\n", [](KeptSettings&) {} },
+            { "copies too large to read", "[printer]\ncopies=99999999999\n",
+                [](KeptSettings& s) { s.printer.copies = 9999; } },
+            { "printer by name", "[printer]\nname=Staff Room\n",
+                [](KeptSettings& s) { s.printer.name = QStringLiteral("Staff Room"); } },
+            { "a bad value leaves the good ones", "[General]\nsheetCount=abc\n[answers]\nwholeLimit=40\n",
+                [](KeptSettings& s) { s.wholeLimit = 40; } },
+        };
+        int i = 0;
+        for (const Case& c : cases) {
+            const QString path = dir.filePath(QStringLiteral("case%1.conf").arg(i++));
+            QVERIFY(writeFile(path, c.file));
+            KeptSettings expected;
+            c.expected(expected);
+            const KeptSettings loaded = SettingsStore(path).load();
+            QVERIFY2(loaded == expected,
+                qPrintable(QStringLiteral("%1: %2, expected %3")
+                               .arg(QLatin1String(c.why), describe(loaded), describe(expected))));
+        }
+    }
+
+    void aFileOfGarbageGivesTheDefaultsAndIsThenWritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quorvel.conf"));
+        QRandomGenerator random(21);
+        QByteArray garbage;
+        for (int i = 0; i < 4096; ++i)
+            garbage.append(static_cast<char>(random.bounded(256)));
+        // And some of what an INI file is made of, in the wrong places.
+        garbage += "\n[[answers\n=\nsheetCount\n@Variant(\n\\\\\\x\n[General]\nsheetCount==7\x00\xff\n";
+        QVERIFY(writeFile(path, garbage));
+        {
+            SettingsStore store(path);
+            QCOMPARE(describe(store.load()), describe(KeptSettings {}));
+            store.set(&KeptSettings::sheetCount, 32);
+        }
+        QCOMPARE(SettingsStore(path).load().sheetCount, 32);
+    }
+
+    void anUnreadableFileGivesTheDefaults()
+    {
+        // A folder where the file should be cannot be read, by root either.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quorvel.conf"));
+        QVERIFY(QDir().mkpath(path));
+        SettingsStore store(path);
+        QCOMPARE(store.load(), KeptSettings {});
+        store.set(&KeptSettings::sheetCount, 32);
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    void anUnwritableFolderKeepsChangesForTheSessionOnly()
+    {
+        // A folder that cannot be made, by root either: a file stands in its place.
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("config")), "not a folder"));
+        const QString path = dir.filePath(QStringLiteral("config/quorvel.conf"));
+        {
+            SettingsStore store(path);
+            Controls controls;
+            controls.window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&controls.window));
+            restoreAndKeep(store, controls.kept());
+            typeInto(controls.sheets, QStringLiteral("32"));
+            controls.answers->click();
+            QCOMPARE(controls.sheets->value(), 32);
+            QVERIFY(controls.answers->isChecked());
+            QCOMPARE(store.load().sheetCount, 32);
+            QVERIFY(store.load().withAnswers);
+        }
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(SettingsStore(path).load(), KeptSettings {});
+    }
+
+    void theControlsAreRestoredAndEveryChangeKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quorvel.conf"));
+        const QByteArray before = "[General]\nsheetCount=7\n[answers]\ndenominatorLimit=99999999999\n";
+        QVERIFY(writeFile(path, before));
+        {
+            SettingsStore store(path);
+            Controls controls;
+            controls.window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&controls.window));
+            KeptControls kept = controls.kept();
+            kept.answersOnSeparateSheet = nullptr; // a control the window may not have
+            const KeptSettings restored = restoreAndKeep(store, kept);
+            QCOMPARE(restored.sheetCount, 7);
+            QCOMPARE(controls.sheets->value(), 7);
+            QCOMPARE(controls.denominator->value(), 9999);
+            QCOMPARE(controls.whole->value(), DefaultWholeLimit);
+            QVERIFY(!controls.pdf->isChecked());
+            // Restoring writes nothing back.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+
+            // The teacher types 32 and ticks two boxes; the program is then killed, as it were: the file
+            // already holds them.
+            typeInto(controls.sheets, QStringLiteral("32"));
+            typeInto(controls.whole, QStringLiteral("40"));
+            controls.answers->click();
+            controls.pdf->click();
+            controls.separate->click();
+            QVERIFY(QFile::copy(path, dir.filePath(QStringLiteral("copy.conf"))));
+        }
+        SettingsStore next(dir.filePath(QStringLiteral("copy.conf")));
+        Controls again;
+        restoreAndKeep(next, again.kept());
+        QCOMPARE(again.sheets->value(), 32);
+        QCOMPARE(again.denominator->value(), 9999);
+        QCOMPARE(again.whole->value(), 40);
+        QVERIFY(again.answers->isChecked());
+        QVERIFY(again.pdf->isChecked());
+        QVERIFY(!again.separate->isChecked()); // left out above
+    }
+
+private:
+    QTemporaryDir m_config;
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
