@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QApplication>
 #include <QColor>
 #include <QPalette>
-#include <QPointer>
-#include <QStyle>
 #include <QWidget>
 
 namespace quorvel {
@@ -16,17 +13,6 @@ inline constexpr QColor White { 255, 255, 255 };
 inline constexpr QColor Green { 0, 128, 0 };
 // The keyboard focus ring: bright on navy.
 inline constexpr QColor FocusYellow { 255, 200, 0 };
-
-// The one instance of a proxy style that the window's controls of a kind share; the application owns it.
-template <class Style> QStyle* sharedStyle()
-{
-    static QPointer<Style> style;
-    if (!style) {
-        style = new Style;
-        style->setParent(qApp);
-    }
-    return style;
-}
 
 inline void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {

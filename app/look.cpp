@@ -1,6 +1,7 @@
 #include "look.h"
 
 #include "colours.h"
+#include "sharedstyle.h"
 
 #include <QApplication>
 #include <QCheckBox>

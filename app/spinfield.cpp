@@ -1,6 +1,7 @@
 #include "spinfield.h"
 
 #include "colours.h"
+#include "sharedstyle.h"
 
 #include <QApplication>
 #include <QLineEdit>

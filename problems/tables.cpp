@@ -4,7 +4,7 @@ namespace quorvel {
 
 ProblemTables& programTables()
 {
-    // Static storage: 27 MB would not fit on a stack, and the program needs it from start to close.
+    // Static storage: 15 MB would not fit on a stack, and the program needs it from start to close.
     static ProblemTables tables;
     return tables;
 }

@@ -15,7 +15,7 @@ using ProblemTable = std::array<Problem, TableRows>;
 inline Problem& row(ProblemTable& table, std::int32_t k) { return table[static_cast<std::size_t>(k - 1)]; }
 inline const Problem& row(const ProblemTable& table, std::int32_t k) { return table[static_cast<std::size_t>(k - 1)]; }
 
-// Everything the program knows between clicks: the two problem tables and their counters. About 27 MB,
+// Everything the program knows between clicks: the two problem tables and their counters. About 15 MB,
 // all of it fixed storage prepared before any run, so that nothing is allocated while generating or
 // printing. The program keeps one instance in static storage (programTables()); everything else is
 // handed it by reference, and a test makes its own.

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, starts the print service with its cups-pdf test queue, builds, and runs
 # every test: first the normal build and the .deb made from it (installed on this machine and checked),
-# then the address/undefined sanitizer build.
+# then the address/undefined sanitizer build. In each build the tests that need no print service run with
+# none reachable, then those labelled cups against the real one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/start-cups.sh
 
 scripts/build.sh default
-ctest --preset default
+# Everything outside the cups label must pass on a machine with no print service at all.
+CUPS_SERVER=/nonexistent ctest --preset default -LE cups
+ctest --preset default -L cups
 scripts/check-package.sh build/default
 
 scripts/build.sh asan
-ctest --preset asan
+CUPS_SERVER=/nonexistent ctest --preset asan -LE cups
+ctest --preset asan -L cups

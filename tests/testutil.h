@@ -33,7 +33,7 @@ inline void PrintTo(const Problem& problem, std::ostream* os)
 
 namespace quorvel::test {
 
-// A test's own problem tables, zero like the program's at start; on the heap, as they take 27 MB.
+// A test's own problem tables, zero like the program's at start; on the heap, as they take 15 MB.
 struct OwnTables : std::unique_ptr<ProblemTables> {
     OwnTables()
         : std::unique_ptr<ProblemTables>(std::make_unique<ProblemTables>())
