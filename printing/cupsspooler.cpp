@@ -112,6 +112,16 @@ const CupsSpooler::Destination* CupsSpooler::destination(const QString& printer)
     return m_destination.get();
 }
 
+SpoolResult& CupsSpooler::abandoned(SpoolResult& result, cups_dest_t* dest)
+{
+    result.error = lastError();
+    result.printerMissing = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+    cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, result.jobId);
+    // Looked up again for the next job: the printer may have gone or changed.
+    m_destination.reset();
+    return result;
+}
+
 SpoolResult CupsSpooler::submit(const SpoolJob& job)
 {
     SpoolResult result;
@@ -162,21 +172,21 @@ SpoolResult CupsSpooler::submit(const SpoolJob& job)
     if (cupsStartDestDocument(
             CUPS_HTTP_DEFAULT, dest, info, result.jobId, title.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
         != HTTP_STATUS_CONTINUE) {
-        result.error = lastError();
-        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, result.jobId);
-        return result;
+        return abandoned(result, dest);
     }
     if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, job.pdf.constData(), static_cast<size_t>(job.pdf.size()))
         != HTTP_STATUS_CONTINUE) {
         cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
-        result.error = lastError();
-        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, result.jobId);
-        return result;
+        return abandoned(result, dest);
     }
-    const ipp_status_t status = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
-    result.accepted = spoolVerdict(status, 0) == SpoolVerdict::Taken;
-    if (!result.accepted)
+    const SpoolVerdict finished = spoolVerdict(cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info), 0);
+    result.accepted = finished == SpoolVerdict::Taken;
+    if (!result.accepted) {
+        // A queue deleted while the document was on its way answers not-found here, not at the create.
+        result.printerMissing = finished == SpoolVerdict::Gone;
         result.error = lastError();
+        m_destination.reset();
+    }
     return result;
 }
 

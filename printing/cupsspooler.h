@@ -2,7 +2,7 @@
 
 #include "spooler.h"
 
-#include <cups/ipp.h>
+#include <cups/cups.h>
 
 #include <memory>
 
@@ -43,6 +43,8 @@ private:
     struct Destination;
     // The printer named (empty: the default) as looked up last; null when it does not exist.
     const Destination* destination(const QString& printer);
+    // A job created but not sent whole: cancelled, with the service's reason in result.
+    SpoolResult& abandoned(SpoolResult& result, cups_dest_t* dest);
     std::unique_ptr<Destination> m_destination;
 };
 

@@ -46,8 +46,13 @@ PrinterTarget::~PrinterTarget()
 JobStatus PrinterTarget::answerForPending()
 {
     const auto answer = m_handOver->wait(m_progress, m_job.sheetCount);
-    if (!answer || answer->result.accepted)
+    if (!answer)
         return JobStatus::success();
+    if (answer->result.accepted) {
+        m_handedOver.printer = answer->result.printer.toStdString();
+        m_handedOver.jobs.push_back({ answer->sheet, answer->result.jobId });
+        return JobStatus::success();
+    }
     const SpoolResult& result = answer->result;
     const QString printer = result.printer.isEmpty() ? m_settings.printerName : result.printer;
     const FailureReason reason = answer->givenUp ? FailureReason::Cancelled

@@ -34,12 +34,14 @@ public:
     JobStatus endJob() override;
     JobStatus finish() override;
     void watchProgress(RunProgress* progress) override { m_progress = progress; }
+    HandedOver handedOver() const override { return m_handedOver; }
 
 private:
     // The answer for the job being handed over, if any: success, or its refusal naming its sheet.
     JobStatus answerForPending();
 
     PrinterSettings m_settings;
+    HandedOver m_handedOver;
     std::unique_ptr<HandOverThread> m_handOver;
     RunProgress* m_progress = nullptr;
     PrintJob m_job;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -69,6 +70,17 @@ public:
     }
 };
 
+// The jobs a print service took from a target: the printer as the service named it, and for each job the
+// page of the run it holds (1-based, as PrintJob::sheet) and the service's id for it, in hand-over order.
+struct HandedOver {
+    std::string printer;
+    struct Job {
+        std::int32_t page = 0;
+        int jobId = 0;
+    };
+    std::vector<Job> jobs;
+};
+
 // Where the sheets of a print run go: a printer, a file, or a recording in tests. One job per sheet.
 class PrintTarget {
 public:
@@ -90,6 +102,8 @@ public:
     virtual JobStatus finish() { return JobStatus::success(); }
     // Where the target saved the sheets when it wrote a file; empty for a printer, and after a failure.
     virtual std::string savedFile() const { return {}; }
+    // The jobs a print service took, after finish; none for a file.
+    virtual HandedOver handedOver() const { return {}; }
 
     // The run's progress, given before the first job, for a target that may have to wait on the print
     // service: while it waits it keeps asking progress whether to cancel, which also keeps the window

@@ -316,6 +316,7 @@ inline int inkCount(const QImage& image, const QRect& area, int darkerThan = 160
 class RecordingSpooler final : public Spooler {
 public:
     std::vector<SpoolJob> jobs;
+    int firstJobId = 101; // the service's id of the first job it takes; the next ones count on
     int refuseFrom = 0; // 1-based job from which every job is refused; 0 never
     bool missing = false; // refusals say the printer does not exist
     bool printerInstalled = true;
@@ -344,6 +345,7 @@ public:
         SpoolResult result;
         result.printer = job.printer.isEmpty() ? QStringLiteral("Staff Room Laser") : job.printer;
         result.accepted = refuseFrom == 0 || static_cast<int>(jobs.size()) < refuseFrom;
+        result.jobId = result.accepted ? firstJobId + static_cast<int>(jobs.size()) - 1 : 0;
         result.printerMissing = missing;
         return result;
     }

@@ -71,6 +71,14 @@ TEST(PrinterTarget, EverySheetIsOneJobOfOnePageWithThePrintersOptions)
         EXPECT_TRUE(job.pdf.startsWith("%PDF-"));
         EXPECT_EQ(pdfPages(job.pdf), 1);
     }
+    // Each sheet's job as the service numbered it, so that the run can be followed to the paper.
+    const HandedOver handed = target.handedOver();
+    EXPECT_EQ(handed.printer, "Staff Room Laser");
+    ASSERT_EQ(handed.jobs.size(), 3u);
+    for (std::int32_t page = 1; page <= 3; ++page) {
+        EXPECT_EQ(handed.jobs[page - 1].page, page);
+        EXPECT_EQ(handed.jobs[page - 1].jobId, spooler.firstJobId + page - 1);
+    }
 }
 
 TEST(PrinterTarget, ARefusedOrMissingPrinterIsNamedWithItsReason)
@@ -93,6 +101,7 @@ TEST(PrinterTarget, ARefusedOrMissingPrinterIsNamedWithItsReason)
         EXPECT_EQ(status.reason, missing ? FailureReason::PrinterMissing : FailureReason::PrinterRefused);
         EXPECT_EQ(spooler.jobs.size(), 1u);
         EXPECT_TRUE(target.finish()) << "nothing left under way";
+        EXPECT_TRUE(target.handedOver().jobs.empty()) << "a refused job is no job to follow";
     }
 }
 
