@@ -63,7 +63,8 @@ TForm1::TForm1(ProblemTables& tables, RunServices services, const PanelPictureCa
     setFont(uiFont(12));
 
     m_busyDot = new BusyDot(this);
-    m_run = std::make_unique<WorksheetRun>(this, m_tables, m_random, *m_controls, *m_busyDot, std::move(services));
+    m_run = std::make_unique<WorksheetRun>(this, m_tables, m_random, *m_controls, *m_busyDot, std::move(services),
+        [this](const QString& line) { say(line); });
 
     buildOptionControls();
     buildHiddenControls();
@@ -90,6 +91,7 @@ void TForm1::buildOptionControls()
         { &TForm1::Label1, "Label1", { 737, 73, 118, 19 }, "答え最大分母", 19, true, White },
         { &TForm1::Label2, "Label2", { 736, 105, 118, 19 }, "答え最大整数", 19, true, White },
         { &TForm1::Label4, "Label4", { 599, 610, 324, 12 }, nullptr, 12, false, QColor(255, 255, 0) },
+        { &TForm1::QuietLine, "QuietLine", { 10, 606, 580, 16 }, "", 14, false, White },
     };
     for (const LabelRow& entry : labels) {
         auto* label = new QLabel(
@@ -237,6 +239,8 @@ void TForm1::BitBtn25Click()
         chosen.pageLayout = before.pageLayout;
     m_run->setPrinterSettings(chosen);
 }
+
+void TForm1::say(const QString& line) { QuietLine->setText(line); }
 
 void TForm1::showSampleCount(std::int32_t count)
 {

@@ -82,6 +82,9 @@ public:
     void Button7Click(); // shuffleValidRows
     void BitBtn25Click(); // printer setup
 
+    // Shows line in the window's quiet line, replacing the one before.
+    void say(const QString& line);
+
     // The printer, paper and orientation every run uses, as printer setup leaves them.
     const PrinterSettings& printerSettings() { return m_run->printerSettings(); }
     void setPrinterSettings(const PrinterSettings& settings) { m_run->setPrinterSettings(settings); }
@@ -107,6 +110,7 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
+    QLabel* QuietLine = nullptr; // a line that needs no answer: how the last run's sheets came out
     std::array<QPushButton*, 8> HiddenButtons {}; // Button1..Button7 at [1..7]
     std::array<QPushButton*, 81> BitBtns {}; // BitBtn1..BitBtn80 at [1..80]; [25] is the printer setup
 

@@ -1,9 +1,11 @@
 #include "systemservices.h"
 
+#include "cupsjobwatch.h"
 #include "progresswindow.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrinter>
 
 namespace quorvel {
@@ -31,6 +33,23 @@ RunServices systemRunServices(PrintService& printService)
             },
         .fallbackFolder = defaultFallbackFolder,
         .systemPrinter = [] { return PrinterSettings::from(QPrinter(QPrinter::HighResolution)); },
+        .follow = [](FollowedRun run) { return std::make_unique<RunFollower>(std::make_shared<CupsJobWatch>(), std::move(run)); },
+        .offer =
+            [](QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose) {
+                // Not modal: the window and a new run stay free while the teacher sees to the printer.
+                auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quorvel"), text, QMessageBox::NoButton, window);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setWindowModality(Qt::NonModal);
+                QPushButton* again = box->addButton(QStringLiteral("もう一度印刷"), QMessageBox::AcceptRole);
+                QPushButton* pdf = box->addButton(QStringLiteral("PDF で保存"), QMessageBox::ActionRole);
+                box->setDefaultButton(box->addButton(QStringLiteral("閉じる"), QMessageBox::RejectRole));
+                QObject::connect(box, &QMessageBox::buttonClicked, box, [=](QAbstractButton* button) {
+                    choose(button == again ? ReprintChoice::Print
+                            : button == pdf ? ReprintChoice::SavePdf
+                                            : ReprintChoice::None);
+                });
+                box->show();
+            },
     };
 }
 

@@ -6,20 +6,22 @@
 #include "pdfdocument.h"
 #include "printreport.h"
 #include "rungate.h"
+#include "followup.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
 
 namespace quorvel {
 
-WorksheetRun::WorksheetRun(
-    QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options, BusyDot& busyDot, RunServices services)
+WorksheetRun::WorksheetRun(QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options,
+    BusyDot& busyDot, RunServices services, std::function<void(const QString&)> sayQuietly)
     : m_window(window)
     , m_tables(tables)
     , m_random(random)
     , m_options(options)
     , m_busyDot(busyDot)
     , m_services(std::move(services))
+    , m_sayQuietly(std::move(sayQuietly))
     , m_gate(new RunGate(window))
 {
 }
@@ -75,6 +77,37 @@ void WorksheetRun::print()
     m_busyDot.cover();
     if (const std::optional<QString> message = printRunMessage(result, plan.destination))
         m_services.notify(m_window, *message);
+    // Taken by the print service is not yet on paper.
+    follow(plan.target->handedOver(), result.sheetsPrinted + result.sheetsSaved);
+}
+
+void WorksheetRun::follow(const HandedOver& handed, std::int32_t sheets)
+{
+    FollowedRun run;
+    run.printer = QString::fromStdString(handed.printer);
+    // Pages after the sheets are the key's.
+    for (const HandedOver::Job& job : handed.jobs) {
+        if (job.page <= sheets)
+            run.jobs.push_back({ job.page, job.jobId });
+    }
+    if (run.jobs.empty())
+        return;
+    // The follower belongs to the window and goes when its run has ended; runs after it have their own.
+    RunFollower* follower = m_services.follow(std::move(run)).release();
+    follower->setParent(m_window);
+    QObject::connect(follower, &RunFollower::noticed, m_window, [this](const FollowNotice& notice) { tell(notice); });
+    QObject::connect(follower, &RunFollower::finished, follower, &QObject::deleteLater);
+    follower->start();
+}
+
+void WorksheetRun::tell(const FollowNotice& notice)
+{
+    const QString text = noticeText(notice);
+    if (notice.kind == FollowNotice::Kind::Printed || notice.kind == FollowNotice::Kind::PrinterResumed) {
+        m_sayQuietly(text);
+        return;
+    }
+    m_services.offer(m_window, text, [](ReprintChoice) { });
 }
 
 void WorksheetRun::clearProblems()

@@ -7,6 +7,7 @@
 #include "printrun.h"
 #include "problemtypes.h"
 #include "random.h"
+#include "runfollower.h"
 #include "tables.h"
 
 #include <QString>
@@ -20,6 +21,9 @@ class QWidget;
 namespace quorvel {
 
 class BusyDot;
+
+// What the teacher chose in a notice about sheets that did not print.
+enum class ReprintChoice { None, Print, SavePdf };
 class RunGate;
 class TForm2;
 
@@ -43,6 +47,11 @@ struct RunServices {
     SavePathAsker askSavePath; // the save dialog of 「PDF で保存」
     std::function<QString()> fallbackFolder; // where sheets no printer took are saved; asked at each run
     std::function<PrinterSettings()> systemPrinter; // the default printer and its paper, asked once
+    // Follows a run's jobs on its printer after the hand-over, until they have ended.
+    std::function<std::unique_ptr<RunFollower>(FollowedRun run)> follow;
+    // Tells the teacher, without waiting for an answer, what became of sheets after the hand-over, and
+    // offers to print them again or save them as a PDF: choose gets the answer when it is given.
+    std::function<void(QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose)> offer;
 };
 
 // The window's options as a run reads them, each at the moment it is needed (the controls are the only
@@ -60,8 +69,9 @@ class WorksheetRun {
 public:
     // window: the main window, whose input is held during a run and which parents the dialogs.
     // tables, random and options belong to the window and outlive the run.
+    // sayQuietly shows a line in the window that needs no answer.
     WorksheetRun(QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options, BusyDot& busyDot,
-        RunServices services);
+        RunServices services, std::function<void(const QString&)> sayQuietly);
     ~WorksheetRun();
     WorksheetRun(const WorksheetRun&) = delete;
     WorksheetRun& operator=(const WorksheetRun&) = delete;
@@ -95,6 +105,9 @@ private:
     std::optional<QString> askSavePath();
     // Whether a file may be written at path: yes when there is none, else the teacher is asked.
     bool mayReplace(const QString& path);
+    // Follows the jobs a printer took until they have ended, telling the teacher what became of them.
+    void follow(const HandedOver& handed, std::int32_t sheets);
+    void tell(const FollowNotice& notice);
 
     QWidget* m_window;
     ProblemTables& m_tables;
@@ -102,6 +115,7 @@ private:
     RunOptions& m_options;
     BusyDot& m_busyDot;
     RunServices m_services;
+    std::function<void(const QString&)> m_sayQuietly;
     RunGate* m_gate; // belongs to the window
     const TForm2* m_glyphContainer = nullptr;
     GlyphTables m_glyphTables;

@@ -4,6 +4,7 @@
 // ink counted on rendered pages; a recording print service. Qt Gui, no widgets.
 
 #include "keylayout.h"
+#include "jobwatch.h"
 #include "printrun.h"
 #include "printtarget.h"
 #include "recordingsurface.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -386,6 +388,40 @@ private:
     std::int32_t m_cancelAfter;
     bool* m_gone;
     std::int32_t m_done = 0;
+};
+
+// A print service's answers about a run's jobs and their printer, as a test sets them: every job is
+// pending until set otherwise. Safe to set while a follower asks from its own thread.
+class SettableWatch final : public JobWatch {
+public:
+    void setJob(int jobId, JobState state)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs[jobId] = state;
+    }
+    void setPrinter(PrinterStatus printer)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_printer = std::move(printer);
+    }
+    std::optional<std::map<int, JobState>> jobStates(const std::vector<int>& jobIds) override
+    {
+        const std::lock_guard lock(m_mutex);
+        std::map<int, JobState> states;
+        for (const int id : jobIds)
+            states[id] = m_jobs.count(id) ? m_jobs.at(id) : JobState::Pending;
+        return states;
+    }
+    std::optional<PrinterStatus> printerStatus(const QString&) override
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_printer;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<int, JobState> m_jobs;
+    PrinterStatus m_printer;
 };
 
 // Pages of a PDF as Qt writes it.

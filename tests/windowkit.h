@@ -114,6 +114,15 @@ struct WindowHarness {
     std::function<std::unique_ptr<RunProgress>()> progress = [] { return std::make_unique<SilentProgress>(); };
     std::function<QString(const QString& proposed)> savePathAsker = [](const QString&) { return QString(); };
     QString fallbackFolder = scratch.path();
+    // What the print service says of the jobs after the hand-over; it looks every few milliseconds.
+    std::shared_ptr<SettableWatch> jobWatch = std::make_shared<SettableWatch>();
+    FollowTiming followTiming { std::chrono::milliseconds(10), std::chrono::seconds(5) };
+    // The notices that offered to print sheets again, with the way to answer each.
+    struct Offer {
+        QString text;
+        std::function<void(ReprintChoice)> choose;
+    };
+    std::vector<Offer> offers;
     PrinterSettings systemPrinter = a4Printer();
 
     Service service { *this };
@@ -129,6 +138,9 @@ struct WindowHarness {
             .askSavePath = [this](QWidget*, const QString& proposed) { return savePathAsker(proposed); },
             .fallbackFolder = [this] { return fallbackFolder; },
             .systemPrinter = [this] { return systemPrinter; },
+            .follow = [this](FollowedRun run) { return std::make_unique<RunFollower>(jobWatch, std::move(run), followTiming); },
+            .offer = [this](QWidget*, const QString& text,
+                         std::function<void(ReprintChoice)> choose) { offers.push_back({ text, std::move(choose) }); },
         },
         pictures };
 };

@@ -1,0 +1,83 @@
+// After the hand-over: what the print service says of a run's jobs reaches the teacher, and the window
+// stays free meanwhile.
+
+#include "printkit.h"
+#include "windowkit.h"
+
+#include <QTest>
+
+using namespace quorvel;
+
+class TestFollowUp : public QObject {
+    Q_OBJECT
+private slots:
+    void whatBecameOfTheSheetsIsTold_data()
+    {
+        QTest::addColumn<int>("printer"); // PrinterState
+        QTest::addColumn<QStringList>("reasons");
+        QTest::addColumn<bool>("printerExists");
+        QTest::addColumn<QString>("jobs"); // the three jobs' states: P pending, X canceled, A aborted, C completed
+        QTest::addColumn<QString>("quiet"); // the window's quiet line
+        QTest::addColumn<QString>("offer"); // the notice that offers to print again; empty: none
+        const int idle = int(PrinterState::Idle), stopped = int(PrinterState::Stopped);
+        QTest::newRow("all printed") << idle << QStringList() << true << "CCC" << "3 枚の印刷が終わりました" << "";
+        QTest::newRow("stopped, all waiting")
+            << stopped << QStringList { "paused" } << true << "PPP" << ""
+            << "プリンタ「Staff Room Laser」は停止中です。この印刷の 3 枚が待っています。";
+        QTest::newRow("out of paper after the first")
+            << stopped << QStringList { "media-empty-error" } << true << "CPP" << ""
+            << "プリンタ「Staff Room Laser」は用紙切れです。この印刷の 2 枚が待っています。";
+        QTest::newRow("jammed, though not stopped")
+            << idle << QStringList { "media-jam-error" } << true << "PPP" << ""
+            << "プリンタ「Staff Room Laser」は紙づまりです。この印刷の 3 枚が待っています。";
+        QTest::newRow("one cancelled from outside")
+            << idle << QStringList() << true << "CXC" << "2 枚の印刷が終わりました"
+            << "2 枚目は印刷されませんでした（印刷サービスで取り消されました）。";
+        QTest::newRow("printer gone")
+            << idle << QStringList() << false << "PPP" << ""
+            << "プリンタ「Staff Room Laser」が見つかりません。1-3 枚目は印刷されませんでした。";
+    }
+    void whatBecameOfTheSheetsIsTold()
+    {
+        QFETCH(int, printer);
+        QFETCH(QStringList, reasons);
+        QFETCH(bool, printerExists);
+        QFETCH(QString, jobs);
+        QFETCH(QString, quiet);
+        QFETCH(QString, offer);
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, h.scratch.path());
+        h.jobWatch->setPrinter({ printerExists, PrinterState(printer), reasons });
+        for (int i = 0; i < 3; ++i) {
+            const char state = jobs.at(i).toLatin1();
+            h.jobWatch->setJob(spooler.firstJobId + i,
+                state == 'C'       ? JobState::Completed
+                    : state == 'X' ? JobState::Canceled
+                    : state == 'A' ? JobState::Aborted
+                                   : JobState::Pending);
+        }
+        h.form.SpinEdit1->setValue(3);
+
+        h.form.BitBtns[1]->click();
+        QCOMPARE(spooler.accepted(), 3);
+        QVERIFY(h.messages.isEmpty());
+
+        if (!offer.isEmpty())
+            QTRY_COMPARE(h.offers.size(), std::size_t(1));
+        if (!quiet.isEmpty())
+            QTRY_COMPARE(h.form.QuietLine->text(), quiet);
+        if (!offer.isEmpty())
+            QVERIFY2(h.offers[0].text.startsWith(offer), qPrintable(h.offers[0].text));
+        // Told once, however often the service is asked.
+        QTest::qWait(60);
+        QCOMPARE(h.offers.size(), std::size_t(offer.isEmpty() ? 0 : 1));
+        // Nothing waits on the teacher's answer: the next click is a run of its own.
+        h.form.BitBtns[1]->click();
+        QCOMPARE(h.generated.size(), std::size_t(2));
+    }
+};
+
+QTEST_MAIN(TestFollowUp)
+#include "tst_followup.moc"
