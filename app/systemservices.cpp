@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace quorvel {
 
@@ -31,6 +32,7 @@ RunServices systemRunServices(PrintService& printService)
             },
         .fallbackFolder = defaultFallbackFolder,
         .systemPrinter = [] { return PrinterSettings::from(QPrinter(QPrinter::HighResolution)); },
+        .printerExists = [](const QString& printer) { return !QPrinterInfo::printerInfo(printer).isNull(); },
     };
 }
 
