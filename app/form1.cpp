@@ -67,6 +67,8 @@ TForm1::TForm1(ProblemTables& tables, RunServices services, SettingsStore& setti
     setFont(uiFont(12));
 
     m_busyDot = new BusyDot(this);
+    m_busyDot->setAccessibleName(QStringLiteral("作業中の印"));
+    m_busyDot->setAccessibleDescription(QStringLiteral("黄色は問題を作っているところ、水色は印刷しているところです"));
     m_run = std::make_unique<WorksheetRun>(this, m_tables, m_random, *m_controls, *m_busyDot, std::move(services),
         settings, [this](const QString& line) { say(line); });
 
@@ -151,8 +153,7 @@ void TForm1::buildOptionControls()
     BitBtn25->setObjectName(QStringLiteral("BitBtn25"));
     BitBtn25->setGeometry(765, 162, 150, 57);
     BitBtn25->setFont(uiFont(21, true));
-    BitBtn25->setToolTip(QStringLiteral("印刷するプリンタ、用紙、向き、部数を選びます"));
-    BitBtn25->setAccessibleDescription(BitBtn25->toolTip());
+    BitBtn25->setAccessibleDescription(QStringLiteral("印刷するプリンタ、用紙、向き、部数を選びます"));
     setTextColour(BitBtn25, QPalette::ButtonText, Navy);
     styleCommandButton(BitBtn25);
     connect(BitBtn25, &QPushButton::clicked, this, &TForm1::BitBtn25Click);
@@ -220,8 +221,6 @@ void TForm1::FormCreate() { clearProblems(); }
 void TForm1::say(const QString& line)
 {
     QuietLine->setText(line);
-    // A line longer than the space is cut at the edge; the whole of it shows on hovering.
-    QuietLine->setToolTip(line);
     QuietLine->setVisible(!line.isEmpty());
 }
 
