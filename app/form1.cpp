@@ -48,8 +48,8 @@ namespace {
     constexpr QRect SampleCountArea(10, 20, 80, 24);
 }
 
-TForm1::TForm1(ProblemTables& tables, RunServices services, SettingsStore& settings,
-    const PanelPictureCache* pictures, QWidget* parent)
+TForm1::TForm1(ProblemTables& tables, RunServices services, SettingsStore& settings, const PanelPictureCache* pictures,
+    QWidget* parent)
     : QWidget(parent)
     , m_tables(tables)
     , m_controls(std::make_unique<WindowControls>(*this))

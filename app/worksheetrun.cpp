@@ -19,12 +19,13 @@ namespace {
     {
         return standIn.isEmpty()
             ? QStringLiteral("前回のプリンタ「%1」が見つからないため、既定のプリンタを使います。").arg(gone)
-            : QStringLiteral("前回のプリンタ「%1」が見つからないため、既定のプリンタ「%2」を使います。").arg(gone, standIn);
+            : QStringLiteral("前回のプリンタ「%1」が見つからないため、既定のプリンタ「%2」を使います。")
+                  .arg(gone, standIn);
     }
 }
 
-WorksheetRun::WorksheetRun(QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options,
-    BusyDot& busyDot, RunServices services, SettingsStore& settings, QuietLine say)
+WorksheetRun::WorksheetRun(QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options, BusyDot& busyDot,
+    RunServices services, SettingsStore& settings, QuietLine say)
     : m_window(window)
     , m_tables(tables)
     , m_random(random)
