@@ -37,6 +37,8 @@ void nameAfterCaption(QWidget* field, QLabel* caption)
     QString words = caption->text();
     words.removeIf([](QChar c) { return c.isSpace(); });
     field->setAccessibleName(words);
+    // Its letters are spaced for the eye; read out, they would be four words of one letter each.
+    caption->setAccessibleName(words);
 }
 
 } // namespace quorvel

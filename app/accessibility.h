@@ -12,7 +12,7 @@ namespace quorvel {
 QStringList accessibilityDump(QWidget* window);
 
 // Names field for assistive technology after the label that captions it, in the label's words without
-// their spacing ("作 成 枚 数" gives 「作成枚数」); the label becomes the field's buddy.
+// their spacing ("作 成 枚 数" gives 「作成枚数」, the label's own name too); the label becomes the field's buddy.
 void nameAfterCaption(QWidget* field, QLabel* caption);
 
 } // namespace quorvel

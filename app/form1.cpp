@@ -1,8 +1,10 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "answertools.h"
 #include "colours.h"
 #include "fonts.h"
+#include "keepsettings.h"
 #include "look.h"
 #include "shuffle.h"
 #include "typepanel.h"
@@ -33,6 +35,7 @@ namespace {
         int minimum;
         int maximum;
         int value;
+        QLabel* TForm1::*caption = nullptr; // the label that names it
     };
 
     struct HiddenButtonRow {
@@ -45,7 +48,8 @@ namespace {
     constexpr QRect SampleCountArea(10, 20, 80, 24);
 }
 
-TForm1::TForm1(ProblemTables& tables, RunServices services, const PanelPictureCache* pictures, QWidget* parent)
+TForm1::TForm1(ProblemTables& tables, RunServices services, SettingsStore& settings, const PanelPictureCache* pictures,
+    QWidget* parent)
     : QWidget(parent)
     , m_tables(tables)
     , m_controls(std::make_unique<WindowControls>(*this))
@@ -63,10 +67,19 @@ TForm1::TForm1(ProblemTables& tables, RunServices services, const PanelPictureCa
     setFont(uiFont(12));
 
     m_busyDot = new BusyDot(this);
+    m_busyDot->setAccessibleName(QStringLiteral("作業中の印"));
+    m_busyDot->setAccessibleDescription(QStringLiteral("黄色は問題を作っているところ、水色は印刷しているところです"));
     m_run = std::make_unique<WorksheetRun>(this, m_tables, m_random, *m_controls, *m_busyDot, std::move(services),
-        [this](const QString& line) { say(line); });
+        settings, [this](const QString& line) { say(line); });
 
     buildOptionControls();
+    restoreAndKeep(settings,
+        { .sheetCount = SpinEdit1,
+            .denominatorLimit = SpinEdit4,
+            .wholeLimit = SpinEdit5,
+            .withAnswers = CheckBox1,
+            .answersOnSeparateSheet = nullptr, // CheckBox3, 「答えは別紙」
+            .saveAsPdf = SaveAsPdfBox });
     buildHiddenControls();
     BitBtns = buildTypePanel(this,
         { .startType = [this](ProblemType type) { generate(type); },
@@ -91,7 +104,7 @@ void TForm1::buildOptionControls()
         { &TForm1::Label1, "Label1", { 737, 73, 118, 19 }, "答え最大分母", 19, true, White },
         { &TForm1::Label2, "Label2", { 736, 105, 118, 19 }, "答え最大整数", 19, true, White },
         { &TForm1::Label4, "Label4", { 599, 610, 324, 12 }, nullptr, 12, false, QColor(255, 255, 0) },
-        { &TForm1::QuietLine, "QuietLine", { 10, 606, 580, 16 }, "", 14, false, White },
+        { &TForm1::QuietLine, "QuietLine", { 15, 610, 578, 12 }, "", 12, false, White },
     };
     for (const LabelRow& entry : labels) {
         auto* label = new QLabel(
@@ -102,11 +115,13 @@ void TForm1::buildOptionControls()
         setTextColour(label, QPalette::WindowText, entry.colour);
         this->*entry.member = label;
     }
+    QuietLine->setAccessibleDescription(QStringLiteral("お知らせ"));
+    QuietLine->hide();
 
     const SpinRow spins[] = {
-        { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, 0, 0, 1 },
-        { &TForm1::SpinEdit4, "SpinEdit4", { 860, 73, 56, 26 }, 20, 9999, DefaultDenominatorLimit },
-        { &TForm1::SpinEdit5, "SpinEdit5", { 860, 105, 57, 26 }, 20, 9999, DefaultWholeLimit },
+        { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, 0, 0, 1, &TForm1::Label3 },
+        { &TForm1::SpinEdit4, "SpinEdit4", { 860, 73, 56, 26 }, 20, 9999, DefaultDenominatorLimit, &TForm1::Label1 },
+        { &TForm1::SpinEdit5, "SpinEdit5", { 860, 105, 57, 26 }, 20, 9999, DefaultWholeLimit, &TForm1::Label2 },
     };
     for (const SpinRow& entry : spins) {
         auto* spin = new SpinField(entry.minimum, entry.maximum, entry.value, this);
@@ -114,6 +129,7 @@ void TForm1::buildOptionControls()
         spin->setGeometry(entry.geometry);
         spin->setFont(uiFont(16, true));
         setTextColour(spin, QPalette::Text, Navy);
+        nameAfterCaption(spin, this->*entry.caption);
         this->*entry.member = spin;
     }
 
@@ -137,6 +153,7 @@ void TForm1::buildOptionControls()
     BitBtn25->setObjectName(QStringLiteral("BitBtn25"));
     BitBtn25->setGeometry(765, 162, 150, 57);
     BitBtn25->setFont(uiFont(21, true));
+    BitBtn25->setAccessibleDescription(QStringLiteral("印刷するプリンタ、用紙、向き、部数を選びます"));
     setTextColour(BitBtn25, QPalette::ButtonText, Navy);
     styleCommandButton(BitBtn25);
     connect(BitBtn25, &QPushButton::clicked, this, &TForm1::BitBtn25Click);
@@ -201,6 +218,12 @@ void TForm1::setKeyboardOrder()
 
 void TForm1::FormCreate() { clearProblems(); }
 
+void TForm1::say(const QString& line)
+{
+    QuietLine->setText(line);
+    QuietLine->setVisible(!line.isEmpty());
+}
+
 void TForm1::setCountPerSheet(std::int32_t count) { SpinEdit2->setValue(count); }
 
 void TForm1::Button3Click() { calculateSozaiAnswer(m_tables); }
@@ -239,8 +262,6 @@ void TForm1::BitBtn25Click()
         chosen.pageLayout = before.pageLayout;
     m_run->setPrinterSettings(chosen);
 }
-
-void TForm1::say(const QString& line) { QuietLine->setText(line); }
 
 void TForm1::showSampleCount(std::int32_t count)
 {

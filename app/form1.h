@@ -19,6 +19,7 @@
 namespace quorvel {
 
 class PanelPictureCache;
+class SettingsStore;
 class TForm2;
 class WindowControls;
 
@@ -29,9 +30,10 @@ class TForm1 : public QWidget {
 public:
     // tables: the problem tables every click fills and prints from; they outlive the window.
     // services: what its runs print to and tell the teacher with (see RunServices).
+    // settings: where the options, the printer and the last PDF folder are kept; it outlives the window.
     // pictures, when given, has the type panel's pictures drawn ahead (see PanelPictureCache).
-    TForm1(ProblemTables& tables, RunServices services, const PanelPictureCache* pictures = nullptr,
-        QWidget* parent = nullptr);
+    TForm1(ProblemTables& tables, RunServices services, SettingsStore& settings,
+        const PanelPictureCache* pictures = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
     static QString versionLabel();
@@ -82,10 +84,11 @@ public:
     void Button7Click(); // shuffleValidRows
     void BitBtn25Click(); // printer setup
 
-    // Shows line in the window's quiet line, replacing the one before.
+    // Tells the teacher what needs no answer in the quiet line at the bottom of the window; it stays until
+    // the next line. An empty line hides it.
     void say(const QString& line);
 
-    // The printer, paper and orientation every run uses, as printer setup leaves them.
+    // The printer, paper, orientation and copies every run uses, as printer setup leaves them.
     const PrinterSettings& printerSettings() { return m_run->printerSettings(); }
     void setPrinterSettings(const PrinterSettings& settings) { m_run->setPrinterSettings(settings); }
 
@@ -109,8 +112,8 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* QuietLine = nullptr; // a line that needs no answer: how the last run's sheets came out
+    QLabel* Label4 = nullptr; // the version
+    QLabel* QuietLine = nullptr; // see say(); hidden while it has nothing to say
     std::array<QPushButton*, 8> HiddenButtons {}; // Button1..Button7 at [1..7]
     std::array<QPushButton*, 81> BitBtns {}; // BitBtn1..BitBtn80 at [1..80]; [25] is the printer setup
 

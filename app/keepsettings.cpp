@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -46,6 +48,34 @@ KeptSettings restoreAndKeep(SettingsStore& store, const KeptControls& controls)
                 box, &QCheckBox::toggled, box, [&store, value = link.value](bool on) { store.set(value, on); });
         }
     }
+    return kept;
+}
+
+PrinterSettings restoredPrinter(PrinterSettings system, const KeptPrinter& kept, bool keptExists)
+{
+    system.copyCount = kept.copies;
+    if (!keptExists)
+        return system;
+    if (!kept.name.isEmpty())
+        system.printerName = kept.name;
+    // The default printer's margins stay: they are what the print service said of its paper.
+    if (kept.paper)
+        system.pageLayout.setPageSize(QPageSize(*kept.paper));
+    if (kept.orientation)
+        system.pageLayout.setOrientation(*kept.orientation);
+    return system;
+}
+
+KeptPrinter keptPrinter(const PrinterSettings& chosen)
+{
+    KeptPrinter kept;
+    kept.name = chosen.printerName;
+    const QPageSize paper = chosen.pageLayout.pageSize();
+    if (paper.isValid() && paper.id() != QPageSize::Custom)
+        kept.paper = paper.id();
+    if (chosen.pageLayout.isValid())
+        kept.orientation = chosen.pageLayout.orientation();
+    kept.copies = std::clamp(chosen.copyCount, 1, 9999);
     return kept;
 }
 

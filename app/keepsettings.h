@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printersettings.h"
 #include "settings.h"
 
 class QCheckBox;
@@ -22,5 +23,12 @@ struct KeptControls {
 // changes (a number field at every keystroke). Returns everything kept, for what the controls do not hold:
 // the printer and the PDF folder. store must outlive the controls.
 KeptSettings restoreAndKeep(SettingsStore& store, const KeptControls& controls);
+
+// The printer every run uses at a start: the system default printer (system) with what printer setup
+// kept put over it. A kept printer that no longer exists (keptExists false) gives the default printer
+// with its own paper and orientation; the copies are the teacher's, whichever printer prints them.
+PrinterSettings restoredPrinter(PrinterSettings system, const KeptPrinter& kept, bool keptExists);
+// What is kept of the printer printer setup chose.
+KeptPrinter keptPrinter(const PrinterSettings& chosen);
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include "form2.h"
 #include "panelpictures.h"
 #include "pdfdocument.h"
+#include "settings.h"
 #include "systemservices.h"
 
 #include <QApplication>
@@ -69,14 +70,15 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     // Matches the window to its menu entry and icon, under Wayland too.
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.quorvel.Quorvel"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(quorvel::ProgramId));
     quorvel::installFontSubstitutes();
 
     // The panel's pictures are the largest part of the first paint: drawn on a second thread meanwhile.
     const quorvel::PanelPictureCache panelPictures(app.devicePixelRatio());
     quorvel::CupsSpooler cups;
     quorvel::SpoolingPrintService printService(cups);
-    quorvel::TForm1 form1(quorvel::programTables(), quorvel::systemRunServices(printService), &panelPictures);
+    quorvel::SettingsStore settings;
+    quorvel::TForm1 form1(quorvel::programTables(), quorvel::systemRunServices(printService), settings, &panelPictures);
     // The sheet glyphs, the printer's paper and the cleared problem table are needed from the first
     // click, not for the window to appear: they are made ready right after its first paint.
     std::unique_ptr<quorvel::TForm2> form2;

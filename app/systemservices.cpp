@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace quorvel {
 
@@ -50,6 +51,7 @@ RunServices systemRunServices(PrintService& printService)
                 });
                 box->show();
             },
+        .printerExists = [](const QString& printer) { return !QPrinterInfo::printerInfo(printer).isNull(); },
     };
 }
 

@@ -5,7 +5,7 @@
 namespace quorvel {
 
 // The services of the program itself: the generation runs, message boxes, the progress window, the save
-// dialog, the documents folder and the system's default printer; sheets go to printService.
+// dialog, the documents folder, the system's default printer and its printers; sheets go to printService.
 RunServices systemRunServices(PrintService& printService);
 
 } // namespace quorvel

@@ -3,26 +3,40 @@
 #include "busydot.h"
 #include "form2.h"
 #include "glyphset.h"
+#include "keepsettings.h"
 #include "pdfdocument.h"
 #include "printreport.h"
 #include "rungate.h"
 #include "followup.h"
+#include "settings.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
 
 namespace quorvel {
 
-WorksheetRun::WorksheetRun(QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options,
-    BusyDot& busyDot, RunServices services, std::function<void(const QString&)> sayQuietly)
+namespace {
+    QString printerGoneLine(const QString& gone, const QString& standIn)
+    {
+        return standIn.isEmpty()
+            ? QStringLiteral("前回のプリンタ「%1」が見つからないため、既定のプリンタを使います。").arg(gone)
+            : QStringLiteral("前回のプリンタ「%1」が見つからないため、既定のプリンタ「%2」を使います。")
+                  .arg(gone, standIn);
+    }
+}
+
+WorksheetRun::WorksheetRun(QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options, BusyDot& busyDot,
+    RunServices services, SettingsStore& settings, QuietLine say)
     : m_window(window)
     , m_tables(tables)
     , m_random(random)
     , m_options(options)
     , m_busyDot(busyDot)
     , m_services(std::move(services))
-    , m_sayQuietly(std::move(sayQuietly))
+    , m_settings(settings)
+    , m_say(std::move(say))
     , m_gate(new RunGate(window))
+    , m_lastPdfFolder(settings.load().pdfFolder)
 {
 }
 
@@ -104,7 +118,7 @@ void WorksheetRun::tell(const FollowNotice& notice)
 {
     const QString text = noticeText(notice);
     if (notice.kind == FollowNotice::Kind::Printed || notice.kind == FollowNotice::Kind::PrinterResumed) {
-        m_sayQuietly(text);
+        m_say(text);
         return;
     }
     m_services.offer(m_window, text, [](ReprintChoice) { });
@@ -126,9 +140,20 @@ const PrinterSettings& WorksheetRun::printerSettings()
 {
     // Asking the print service for the default printer and its paper is not needed for the window's
     // first paint, so only now.
-    if (!m_printerSettings)
-        m_printerSettings = m_services.systemPrinter();
+    if (m_printerSettings)
+        return *m_printerSettings;
+    const KeptPrinter kept = m_settings.load().printer;
+    const bool gone = !kept.name.isEmpty() && !m_services.printerExists(kept.name);
+    m_printerSettings = restoredPrinter(m_services.systemPrinter(), kept, !gone);
+    if (gone)
+        m_say(printerGoneLine(kept.name, m_printerSettings->printerName));
     return *m_printerSettings;
+}
+
+void WorksheetRun::setPrinterSettings(const PrinterSettings& settings)
+{
+    m_printerSettings = settings;
+    m_settings.setPrinter(keptPrinter(settings));
 }
 
 std::optional<QString> WorksheetRun::askSavePath()
@@ -141,6 +166,7 @@ std::optional<QString> WorksheetRun::askSavePath()
     if (!mayReplace(path))
         return std::nullopt;
     m_lastPdfFolder = QFileInfo(path).absolutePath();
+    m_settings.setPdfFolder(m_lastPdfFolder);
     return path;
 }
 

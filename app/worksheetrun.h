@@ -25,6 +25,7 @@ class BusyDot;
 // What the teacher chose in a notice about sheets that did not print.
 enum class ReprintChoice { None, Print, SavePdf };
 class RunGate;
+class SettingsStore;
 class TForm2;
 
 // What a run needs from outside the program. main() passes the system's (systemRunServices); a test
@@ -52,6 +53,7 @@ struct RunServices {
     // Tells the teacher, without waiting for an answer, what became of sheets after the hand-over, and
     // offers to print them again or save them as a PDF: choose gets the answer when it is given.
     std::function<void(QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose)> offer;
+    std::function<bool(const QString& printer)> printerExists; // whether the print service has that printer
 };
 
 // The window's options as a run reads them, each at the moment it is needed (the controls are the only
@@ -67,11 +69,14 @@ public:
 // during a run is dropped (RunGate).
 class WorksheetRun {
 public:
+    // A line for the window's quiet line, where the teacher is told what needs no answer.
+    using QuietLine = std::function<void(const QString& line)>;
+
     // window: the main window, whose input is held during a run and which parents the dialogs.
-    // tables, random and options belong to the window and outlive the run.
-    // sayQuietly shows a line in the window that needs no answer.
+    // tables, random, options and settings belong to the window and outlive the run; settings keeps the
+    // printer chosen in printer setup and the folder of the last 「PDF で保存」.
     WorksheetRun(QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options, BusyDot& busyDot,
-        RunServices services, std::function<void(const QString&)> sayQuietly);
+        RunServices services, SettingsStore& settings, QuietLine say);
     ~WorksheetRun();
     WorksheetRun(const WorksheetRun&) = delete;
     WorksheetRun& operator=(const WorksheetRun&) = delete;
@@ -89,10 +94,12 @@ public:
     // Fills the glyph tables from the container's pictures; nothing while there is none.
     void fillGlyphTables();
 
-    // The printer, paper and orientation every run uses: the system default printer's until the
-    // printer setup changes them. Asked of the services the first time it is needed.
+    // The printer, paper, orientation and copies every run uses: those kept from printer setup, or the
+    // system default printer's. Asked of the services the first time it is needed; a kept printer the
+    // print service no longer has gives the default printer, said once in the quiet line.
     const PrinterSettings& printerSettings();
-    void setPrinterSettings(const PrinterSettings& settings) { m_printerSettings = settings; }
+    // What printer setup chose; kept for the next start.
+    void setPrinterSettings(const PrinterSettings& settings);
 
     bool isRunning() const;
 
@@ -115,7 +122,8 @@ private:
     RunOptions& m_options;
     BusyDot& m_busyDot;
     RunServices m_services;
-    std::function<void(const QString&)> m_sayQuietly;
+    SettingsStore& m_settings;
+    QuietLine m_say;
     RunGate* m_gate; // belongs to the window
     const TForm2* m_glyphContainer = nullptr;
     GlyphTables m_glyphTables;

@@ -14,6 +14,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "offscreenapp.h"
+#include "settings.h"
 #include "spooler.h"
 #include "systemservices.h"
 #include "tables.h"
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cups/cups.h>
@@ -132,7 +134,10 @@ void HandOverTenSheets(benchmark::State& state)
     SpoolingPrintService printService(timed);
     RunServices services = systemRunServices(printService);
     services.notify = [&](QWidget*, const QString& message) { state.SkipWithError(qPrintable(message)); };
-    TForm1 form(*tables, std::move(services));
+    // Settings of its own: the teacher's kept printer and counts are neither read nor changed.
+    const QTemporaryDir settingsFolder;
+    SettingsStore settings(settingsFolder.filePath(QStringLiteral("quorvel.conf")));
+    TForm1 form(*tables, std::move(services), settings);
     TForm2 glyphs;
     form.setGlyphContainer(&glyphs);
     form.SpinEdit1->setValue(10);

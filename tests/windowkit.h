@@ -1,13 +1,14 @@
 #pragma once
 
 // The test kit for the window: the main window as the program builds it, on the test's own tables, with
-// every service a recording. Nothing reaches the system's print service, message boxes or dialogs unless
-// a test says so.
+// every service a recording. Nothing reaches the system's print service, message boxes, dialogs or the
+// teacher's settings unless a test says so.
 
 #include "destination.h"
 #include "form1.h"
 #include "form2.h"
 #include "printkit.h"
+#include "settings.h"
 #include "testutil.h"
 
 #include <QStringList>
@@ -42,7 +43,14 @@ struct WindowHarness {
 
     // pictures, when given, has the type panel's pictures drawn ahead, as the program has them.
     explicit WindowHarness(const PanelPictureCache* pictures = nullptr)
-        : pictures(pictures)
+        : WindowHarness(QString(), pictures)
+    {
+    }
+    // The window keeps its settings in settingsFile, as a window started before may have left it; empty:
+    // a file of its own, new.
+    explicit WindowHarness(const QString& settingsFile, const PanelPictureCache* pictures = nullptr)
+        : settings(settingsFile.isEmpty() ? settingsFolder.filePath(QStringLiteral("quorvel.conf")) : settingsFile)
+        , pictures(pictures)
     {
         form.FormCreate();
     }
@@ -100,17 +108,22 @@ struct WindowHarness {
 
     OwnTables t;
     QTemporaryDir scratch; // the fallback folder unless a test names another
+    QTemporaryDir settingsFolder; // the settings file's unless a test names another
     std::unique_ptr<TForm2> glyphContainer; // set by attachGlyphs()
     PrintLog printed;
     Refusal refusal; // for the targets of later print runs
     int printRuns = 0;
     QStringList messages;
+    QStringList questions;
     std::vector<std::string> generated; // handler names, after recordGenerators()
 
     Planner planner; // empty: recordingPlan
     RunServices::Generator generator = runGeneration;
     std::function<void(const QString& message)> notifier = [this](const QString& message) { messages << message; };
-    std::function<bool(const QString& question)> confirmer = [](const QString&) { return true; };
+    std::function<bool(const QString& question)> confirmer = [this](const QString& question) {
+        questions << question;
+        return true;
+    };
     std::function<std::unique_ptr<RunProgress>()> progress = [] { return std::make_unique<SilentProgress>(); };
     std::function<QString(const QString& proposed)> savePathAsker = [](const QString&) { return QString(); };
     QString fallbackFolder = scratch.path();
@@ -124,7 +137,9 @@ struct WindowHarness {
     };
     std::vector<Offer> offers;
     PrinterSettings systemPrinter = a4Printer();
+    std::function<bool(const QString& printer)> printerExists = [](const QString&) { return true; };
 
+    SettingsStore settings;
     Service service { *this };
     const PanelPictureCache* pictures;
     TForm1 form { *t,
@@ -141,8 +156,9 @@ struct WindowHarness {
             .follow = [this](FollowedRun run) { return std::make_unique<RunFollower>(jobWatch, std::move(run), followTiming); },
             .offer = [this](QWidget*, const QString& text,
                          std::function<void(ReprintChoice)> choose) { offers.push_back({ text, std::move(choose) }); },
+            .printerExists = [this](const QString& printer) { return printerExists(printer); },
         },
-        pictures };
+        settings, pictures };
 };
 
 } // namespace quorvel::test

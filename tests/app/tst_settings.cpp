@@ -1,12 +1,14 @@
-// The settings kept from one start to the next: what is kept, what a damaged or unwritable file gives, and
-// the window's controls restored and kept.
+// The settings kept from one start to the next: what is kept, what a damaged or unwritable file gives, the
+// window's controls restored and kept, and the window as it starts again on what it kept.
 
 #include "keepsettings.h"
 #include "settings.h"
 #include "spinfield.h"
+#include "windowkit.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <functional>
 
 using namespace quorvel;
+using test::WindowHarness;
 
 namespace {
 
@@ -61,6 +64,36 @@ void typeInto(SpinField* field, const QString& text)
     field->setFocus();
     field->findChild<QLineEdit*>()->selectAll();
     QTest::keyClicks(field, text);
+}
+
+QString describe(const PrinterSettings& s)
+{
+    return QStringLiteral("printer '%1' paper %2 orientation %3 copies %4")
+        .arg(s.printerName, s.pageLayout.pageSize().key())
+        .arg(int(s.pageLayout.orientation()))
+        .arg(s.copyCount);
+}
+
+// The window's kept options as they show, in the order they are kept.
+QString describe(const TForm1& form)
+{
+    return QStringLiteral("sheets %1, limits %2/%3, answers %4, pdf %5")
+        .arg(form.SpinEdit1->value())
+        .arg(form.SpinEdit4->value())
+        .arg(form.SpinEdit5->value())
+        .arg(QLatin1String(form.CheckBox1->isChecked() ? "on" : "off"),
+            QLatin1String(form.SaveAsPdfBox->isChecked() ? "on" : "off"));
+}
+
+// What a window shows at a first start.
+const QString Defaults = QStringLiteral("sheets 1, limits %1/%2, answers off, pdf off")
+                             .arg(DefaultDenominatorLimit)
+                             .arg(DefaultWholeLimit);
+
+bool anyDialog()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::ranges::any_of(windows, [](QWidget* w) { return qobject_cast<QDialog*>(w) && w->isVisible(); });
 }
 
 } // namespace
@@ -287,6 +320,144 @@ private slots:
         QVERIFY(again.answers->isChecked());
         QVERIFY(again.pdf->isChecked());
         QVERIFY(!again.separate->isChecked()); // left out above
+    }
+
+    void theWindowStartsAgainWithEverythingItKept()
+    {
+        QTemporaryDir dir;
+        const QString pdfFolder = dir.filePath(QStringLiteral("算数 プリント"));
+        QVERIFY(QDir().mkpath(pdfFolder));
+        const QString file = dir.filePath(QStringLiteral("quorvel.conf"));
+        PrinterSettings chosen = test::a4Printer();
+        chosen.printerName = QStringLiteral("職員室, 2F");
+        chosen.pageLayout.setPageSize(QPageSize(QPageSize::B5));
+        chosen.pageLayout.setOrientation(QPageLayout::Landscape);
+        chosen.copyCount = 3;
+        const QString copy = dir.filePath(QStringLiteral("copy.conf"));
+        {
+            WindowHarness first(file);
+            first.recordGenerators();
+            first.form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&first.form));
+            // One run saved as a PDF in a folder of the teacher's choosing, then the options of every day.
+            first.savePathAsker = [&](const QString&) { return pdfFolder + QStringLiteral("/かけ算.pdf"); };
+            first.form.SaveAsPdfBox->click();
+            first.form.generate(ProblemType::Image2);
+            QCOMPARE(first.printed.sheets.size(), std::size_t(1));
+            typeInto(first.form.SpinEdit1, QStringLiteral("32"));
+            typeInto(first.form.SpinEdit4, QStringLiteral("48"));
+            typeInto(first.form.SpinEdit5, QStringLiteral("40"));
+            first.form.CheckBox1->click();
+            first.form.setPrinterSettings(chosen);
+            // The program is killed, as it were, with the window still open: the file already holds it all.
+            QVERIFY(QFile::copy(file, copy));
+        }
+        WindowHarness next(copy);
+        QCOMPARE(describe(next.form), QStringLiteral("sheets 32, limits 48/40, answers on, pdf on"));
+        QCOMPARE(describe(next.form.printerSettings()), describe(chosen));
+        QString proposed;
+        next.savePathAsker = [&](const QString& path) {
+            proposed = path;
+            return QString();
+        };
+        next.form.generate(ProblemType::Image2);
+        QCOMPARE(QFileInfo(proposed).absolutePath(), pdfFolder);
+        QVERIFY(next.messages.isEmpty());
+        QVERIFY(next.form.QuietLine->isHidden());
+    }
+
+    void aBadSettingsFileStartsTheWindowWithTheDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shown");
+        QByteArray garbage;
+        QRandomGenerator random(32);
+        for (int i = 0; i < 2048; ++i)
+            garbage.append(static_cast<char>(random.bounded(256)));
+        QTest::newRow("garbage") << garbage << Defaults;
+        QTest::newRow("empty") << QByteArray() << Defaults;
+        // Brought into the fields' bounds as typed input is.
+        QTest::newRow("out of range")
+            << QByteArray("[General]\nsheetCount=-5\n[answers]\ndenominatorLimit=abc\nwholeLimit=99999999999\n"
+                          "withAnswers=yes\n[pdf]\nsaveInstead=2\n[printer]\npaper=Q9\norientation=up\ncopies=-1\n")
+            << QStringLiteral("sheets 1, limits %1/9999, answers off, pdf off").arg(DefaultDenominatorLimit);
+    }
+    void aBadSettingsFileStartsTheWindowWithTheDefaults()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quorvel.conf"));
+        QVERIFY(writeFile(path, file));
+        WindowHarness h(path);
+        h.form.show();
+        QCOMPARE(describe(h.form), shown);
+        QCOMPARE(describe(h.form.printerSettings()), describe(h.systemPrinter));
+        QVERIFY(h.messages.isEmpty());
+        QVERIFY(h.questions.isEmpty());
+        QVERIFY(!anyDialog());
+        QVERIFY(h.form.QuietLine->isHidden());
+    }
+
+    void anUnwritableSettingsFolderStillLetsTheWindowRun()
+    {
+        // A folder that cannot be made, by root either: a file stands in its place.
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("config")), "not a folder"));
+        const QString path = dir.filePath(QStringLiteral("config/quorvel.conf"));
+        {
+            WindowHarness h(path);
+            h.recordGenerators();
+            h.form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&h.form));
+            typeInto(h.form.SpinEdit1, QStringLiteral("3"));
+            PrinterSettings chosen = h.systemPrinter;
+            chosen.copyCount = 2;
+            h.form.setPrinterSettings(chosen);
+            QTest::mouseClick(h.form.BitBtns[3], Qt::LeftButton);
+            QCOMPARE(h.printed.sheets.size(), std::size_t(3));
+            QCOMPARE(h.form.printerSettings().copyCount, 2);
+            QVERIFY(h.messages.isEmpty());
+            QVERIFY(!anyDialog());
+        }
+        QVERIFY(!QFile::exists(path));
+        WindowHarness again(path);
+        QCOMPARE(describe(again.form), Defaults);
+    }
+
+    void aKeptPrinterThatIsGoneGivesTheDefaultPrinterSaidOnceInTheQuietLine()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("quorvel.conf"));
+        SettingsStore(file).setPrinter({ QStringLiteral("Room 3"), QPageSize::B5, QPageLayout::Landscape, 2 });
+        WindowHarness h(file);
+        h.systemPrinter.printerName = QStringLiteral("PDF");
+        QStringList asked;
+        h.printerExists = [&](const QString& printer) {
+            asked << printer;
+            return printer != QLatin1String("Room 3");
+        };
+        QStringList printedOn;
+        h.planner = [&](const PrinterSettings& s, const std::optional<QString>& saveAs, const QString&) {
+            printedOn << s.printerName;
+            return h.recordingPlan(s, saveAs);
+        };
+        h.form.show();
+        h.form.printWorksheets();
+        h.form.printWorksheets();
+        QCOMPARE(asked, QStringList { QStringLiteral("Room 3") });
+        QCOMPARE(printedOn, (QStringList { QStringLiteral("PDF"), QStringLiteral("PDF") }));
+        // The default printer with its own paper; the copies are the teacher's.
+        PrinterSettings expected = h.systemPrinter;
+        expected.copyCount = 2;
+        QCOMPARE(describe(h.form.printerSettings()), describe(expected));
+        QVERIFY(h.form.QuietLine->isVisible());
+        QCOMPARE(h.form.QuietLine->text(),
+            QStringLiteral("前回のプリンタ「Room 3」が見つからないため、既定のプリンタ「PDF」を使います。"));
+        QVERIFY(h.messages.isEmpty());
+        QVERIFY(!anyDialog());
+        // Kept as chosen: the printer may come back, and printer setup is where the teacher changes it.
+        QCOMPARE(SettingsStore(file).load().printer.name, QStringLiteral("Room 3"));
     }
 
 private:

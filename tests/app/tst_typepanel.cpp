@@ -190,15 +190,17 @@ private slots:
     void accessibilityDump()
     {
         Harness h;
-        nameAfterCaption(h.form.SpinEdit1, h.form.Label3);
-        nameAfterCaption(h.form.SpinEdit4, h.form.Label1);
         h.form.show();
+        QVERIFY(!quorvel::accessibilityDump(&h.form).join(u'\n').contains(QLatin1String("QuietLine")));
+        h.form.say(QStringLiteral("30 枚の印刷が終わりました"));
         const QStringList lines = quorvel::accessibilityDump(&h.form);
         qInfo().noquote() << lines.join(u'\n');
         QStringList countButtons;
         for (const QString& line : lines) {
             const QStringList fields = line.split(u'\t');
             QCOMPARE(fields.size(), 3);
+            // Nothing a screen reader meets goes unnamed.
+            QVERIFY2(!fields[1].isEmpty(), qPrintable(line));
             if (fields[2].startsWith(QLatin1String("BitBtn")) && fields[2] != QLatin1String("BitBtn25"))
                 countButtons << fields[1];
         }
@@ -206,7 +208,12 @@ private slots:
         QCOMPARE(countButtons.removeDuplicates(), 0);
         QVERIFY(lines.contains(QStringLiteral("SpinBox\t作成枚数\tSpinEdit1")));
         QVERIFY(lines.contains(QStringLiteral("SpinBox\t答え最大分母\tSpinEdit4")));
+        QVERIFY(lines.contains(QStringLiteral("SpinBox\t答え最大整数\tSpinEdit5")));
+        QVERIFY(lines.contains(QStringLiteral("StaticText\t作成枚数\tLabel3")));
         QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えつき\tCheckBox1")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\tPDF で保存\tSaveAsPdfBox")));
+        QVERIFY(lines.contains(QStringLiteral("Button\tプリンタ設定\tBitBtn25")));
+        QVERIFY(lines.contains(QStringLiteral("StaticText\t30 枚の印刷が終わりました\tQuietLine")));
         // Hidden controls are not there to be read.
         QVERIFY(!lines.join(u'\n').contains(QLatin1String("Button1print")));
     }
