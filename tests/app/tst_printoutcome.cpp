@@ -332,6 +332,71 @@ private slots:
                     return r;
                 }(),
                 "印刷を中止しました。\n10 枚中 4 枚を印刷しました。" },
+            // With an answer key: its pages are counted apart from the sheets, whole ("その答え") when the
+            // key of the sheets printed came out complete.
+            { "cancelled at the printer, with the key of the sheets printed", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 30;
+                    r.sheetsPrinted = 12;
+                    r.keyPagesRequested = 3;
+                    r.keyPagesPrinted = 3;
+                    r.cancelled = true;
+                    return r;
+                }(),
+                "印刷を中止しました。\n30 枚中 12 枚と、その答え 3 枚を印刷しました。" },
+            { "cancelled before the first sheet of a keyed run: no key", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 30;
+                    r.cancelled = true;
+                    return r;
+                }(),
+                "印刷を中止しました。\n30 枚中 0 枚を印刷しました。" },
+            { "refused among the sheets: the rest and the whole key saved", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 30;
+                    r.sheetsPrinted = 12;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    r.sheetsSaved = 18;
+                    r.keyPagesRequested = 6;
+                    r.keyPagesSaved = 6;
+                    r.usedFallback = true;
+                    r.savedFile = "/home/t/Quorvel-1.pdf";
+                    return r;
+                }(),
+                "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 12 枚を印刷しました。\n"
+                "残りの 18 枚と答え 6 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
+            { "refused inside the key", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 30;
+                    r.sheetsPrinted = 30;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    r.keyPagesRequested = 6;
+                    r.keyPagesPrinted = 2;
+                    r.keyPagesSaved = 4;
+                    r.usedFallback = true;
+                    r.savedFile = "/home/t/Quorvel-1.pdf";
+                    return r;
+                }(),
+                "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 30 枚と、答え 6 枚中 2 枚を印刷しました。\n"
+                "残りの答え 4 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
+            { "refused at the key's first page", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 3;
+                    r.sheetsPrinted = 3;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    r.keyPagesRequested = 1;
+                    r.keyPagesSaved = 1;
+                    r.usedFallback = true;
+                    r.savedFile = "/home/t/Quorvel-1.pdf";
+                    return r;
+                }(),
+                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 3 枚を印刷しました。\n"
+                "残りの答え 1 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "saved as asked", Destination::File,
                 [&] {
                     PrintRunResult r;
@@ -359,6 +424,18 @@ private slots:
                     return r;
                 }(),
                 "印刷を中止しました。\n10 枚中 4 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
+            { "cancelled into a file, with the key of the sheets saved", Destination::File,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 10;
+                    r.sheetsPrinted = 4;
+                    r.keyPagesRequested = 1;
+                    r.keyPagesPrinted = 1;
+                    r.savedFile = "/tmp/x.pdf";
+                    r.cancelled = true;
+                    return r;
+                }(),
+                "印刷を中止しました。\n10 枚中 4 枚と、その答え 1 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
             { "no printer: saved", Destination::NoPrinterPdf,
                 [&] {
                     PrintRunResult r;
