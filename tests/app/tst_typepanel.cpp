@@ -207,6 +207,7 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("SpinBox\t作成枚数\tSpinEdit1")));
         QVERIFY(lines.contains(QStringLiteral("SpinBox\t答え最大分母\tSpinEdit4")));
         QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えつき\tCheckBox1")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えは別紙\tCheckBox3")));
         // Hidden controls are not there to be read.
         QVERIFY(!lines.join(u'\n').contains(QLatin1String("Button1print")));
     }
@@ -457,6 +458,7 @@ private slots:
     void tabOrderFollowsTheWindow()
     {
         Harness h;
+        h.form.CheckBox1->setChecked(true); // 「答えは別紙」 takes the focus only while it can be ticked
         h.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&h.form));
         QCOMPARE(QApplication::focusWidget(), h.form.BitBtns[1]);
@@ -468,6 +470,7 @@ private slots:
         };
         buttons(1, 24);
         expected << "CheckBox1"
+                 << "CheckBox3"
                  << "BitBtn25"
                  << "SpinEdit1";
         buttons(26, 49);
