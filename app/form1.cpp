@@ -141,8 +141,8 @@ void TForm1::buildOptionControls()
     CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
     CheckBox3->setGeometry(AnswerKeyBoxPlace);
     CheckBox3->setFont(uiFont(19, true));
-    CheckBox3->setToolTip(
-        QStringLiteral("答えを用紙の下ではなく、すべての用紙のあとに別の紙で印刷します（「答えつき」のときに選べます）"));
+    CheckBox3->setToolTip(QStringLiteral(
+        "答えを用紙の下ではなく、すべての用紙のあとに別の紙で印刷します（「答えつき」のときに選べます）"));
     setTextColour(CheckBox3, QPalette::WindowText, White);
     QPalette greyed = CheckBox3->palette();
     greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 200));

@@ -23,7 +23,7 @@ public:
     // 「答えは別紙」 counts only under 「答えつき」, whose tick it keeps while it is greyed out.
     AnswerPlacement answerPlacement() override
     {
-        return !withAnswers()                   ? AnswerPlacement::Off
+        return !withAnswers()               ? AnswerPlacement::Off
             : m_form.CheckBox3->isChecked() ? AnswerPlacement::Key
                                             : AnswerPlacement::Strip;
     }

@@ -26,9 +26,9 @@ QDir pdfFolder() { return QDir(QDir::homePath() + QStringLiteral("/PDF")); }
 // three sheets too, but never alongside this test.
 QStringList pdfs()
 {
-    return pdfFolder().entryList({ QStringLiteral("Quorvel_worksheet_?_of_2*.pdf"),
-                                     QStringLiteral("Quorvel_worksheet_?_of_3*.pdf"),
-                                     QStringLiteral("Quorvel_answer_key_1_of_1*.pdf") },
+    return pdfFolder().entryList(
+        { QStringLiteral("Quorvel_worksheet_?_of_2*.pdf"), QStringLiteral("Quorvel_worksheet_?_of_3*.pdf"),
+            QStringLiteral("Quorvel_answer_key_1_of_1*.pdf") },
         QDir::Files, QDir::Name);
 }
 

@@ -208,11 +208,11 @@ private slots:
                                  "ファイルに保存しました。\n<pdf>")
                       .arg(keyPages)
                       .arg(keyPages - 1);
-        QTest::newRow("中止 after sheet 2 of 3") << 3 << 0 << 2 << jobTitles(2, 3, 1, 1) << 3 << -1
-                                                  << "印刷を中止しました。\n3 枚中 2 枚と、その答え 1 枚を印刷しました。";
+        QTest::newRow("中止 after sheet 2 of 3")
+            << 3 << 0 << 2 << jobTitles(2, 3, 1, 1) << 3 << -1
+            << "印刷を中止しました。\n3 枚中 2 枚と、その答え 1 枚を印刷しました。";
         QTest::newRow("中止 after sheet 7 of 12: the key of seven")
-            << 12 << 0 << 7 << jobTitles(7, 12, keyPagesFor(7, 30), keyPagesFor(7, 30)) << 7 + keyPagesFor(7, 30)
-            << -1
+            << 12 << 0 << 7 << jobTitles(7, 12, keyPagesFor(7, 30), keyPagesFor(7, 30)) << 7 + keyPagesFor(7, 30) << -1
             << QStringLiteral("印刷を中止しました。\n12 枚中 7 枚と、その答え %1 枚を印刷しました。")
                    .arg(keyPagesFor(7, 30));
     }
