@@ -44,6 +44,10 @@ namespace {
         void (TForm1::*handler)();
     };
 
+    // 「答えは別紙」: under 「答えつき」 the printer setup leaves no room, so it stands in the free space
+    // of the right-hand column with the other choice of where a run goes, 「PDF で保存」.
+    constexpr QRect AnswerKeyBoxPlace(766, 504, 150, 22);
+
     // The area the sample-set tool writes its running count into.
     constexpr QRect SampleCountArea(10, 20, 80, 24);
 }
@@ -78,7 +82,7 @@ TForm1::TForm1(ProblemTables& tables, RunServices services, SettingsStore& setti
             .denominatorLimit = SpinEdit4,
             .wholeLimit = SpinEdit5,
             .withAnswers = CheckBox1,
-            .answersOnSeparateSheet = nullptr, // CheckBox3, 「答えは別紙」
+            .answersOnSeparateSheet = CheckBox3,
             .saveAsPdf = SaveAsPdfBox });
     buildHiddenControls();
     BitBtns = buildTypePanel(this,
@@ -149,6 +153,22 @@ void TForm1::buildOptionControls()
     setTextColour(CheckBox1, QPalette::WindowText, White);
     styleCheckBox(CheckBox1);
 
+    // Where the answers go is a choice within 「答えつき」: greyed out without it, keeping its tick, so
+    // that answers ticked off and on again go where the teacher last put them.
+    CheckBox3 = new QCheckBox(QStringLiteral("答えは別紙"), this);
+    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    CheckBox3->setGeometry(AnswerKeyBoxPlace);
+    CheckBox3->setFont(uiFont(19, true));
+    CheckBox3->setToolTip(QStringLiteral(
+        "答えを用紙の下ではなく、すべての用紙のあとに別の紙で印刷します（「答えつき」のときに選べます）"));
+    setTextColour(CheckBox3, QPalette::WindowText, White);
+    QPalette greyed = CheckBox3->palette();
+    greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 200));
+    CheckBox3->setPalette(greyed);
+    styleCheckBox(CheckBox3);
+    CheckBox3->setEnabled(false);
+    connect(CheckBox1, &QCheckBox::toggled, CheckBox3, &QWidget::setEnabled);
+
     BitBtn25 = new QPushButton(QStringLiteral("プリンタ設定"), this);
     BitBtn25->setObjectName(QStringLiteral("BitBtn25"));
     BitBtn25->setGeometry(765, 162, 150, 57);
@@ -203,6 +223,7 @@ void TForm1::setKeyboardOrder()
     };
     buttons(1, 24);
     order.push_back(CheckBox1);
+    order.push_back(CheckBox3);
     order.push_back(BitBtn25);
     order.push_back(SpinEdit1);
     buttons(26, 49);

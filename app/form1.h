@@ -107,6 +107,7 @@ public:
     SpinField* SpinEdit4 = nullptr; // answer denominator limit (exclusive)
     SpinField* SpinEdit5 = nullptr; // answer whole-part limit (exclusive)
     QCheckBox* CheckBox1 = nullptr; // with answers
+    QCheckBox* CheckBox3 = nullptr; // 「答えは別紙」: the answers on key pages after the sheets; only with answers
     QCheckBox* SaveAsPdfBox = nullptr; // 「PDF で保存」: save the run as one PDF instead of printing it
     QPushButton* BitBtn25 = nullptr; // printer setup
     QLabel* Label1 = nullptr;

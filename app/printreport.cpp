@@ -33,6 +33,28 @@ namespace {
         return QStringLiteral("%1 枚中 %2 枚").arg(total).arg(done);
     }
 
+    // What reached the printer or the file: "30 枚中 12 枚", and with a key "30 枚中 12 枚と、その答え 3 枚"
+    // when all of it came, or "30 枚中 30 枚と、答え 3 枚中 1 枚" when only part of it did.
+    QString delivered(const PrintRunResult& r)
+    {
+        QString text = ofSheets(r.sheetsPrinted, r.sheetsRequested);
+        if (r.keyPagesPrinted == 0)
+            return text;
+        if (r.keyPagesPrinted == r.keyPagesRequested)
+            return text + QStringLiteral("と、その答え %1 枚").arg(r.keyPagesPrinted);
+        return text + QStringLiteral("と、答え %1").arg(ofSheets(r.keyPagesPrinted, r.keyPagesRequested));
+    }
+
+    // What went into the fallback instead: "残りの 18 枚と答え 3 枚", or "残りの答え 2 枚" from inside the key.
+    QString savedInstead(const PrintRunResult& r)
+    {
+        if (r.keyPagesSaved == 0)
+            return QStringLiteral("残りの %1 枚").arg(r.sheetsSaved);
+        if (r.sheetsSaved == 0)
+            return QStringLiteral("残りの答え %1 枚").arg(r.keyPagesSaved);
+        return QStringLiteral("残りの %1 枚と答え %2 枚").arg(r.sheetsSaved).arg(r.keyPagesSaved);
+    }
+
     QString printerMessage(const PrintRunResult& r)
     {
         QStringList lines;
@@ -43,10 +65,10 @@ namespace {
         }
         if (r.cancelled)
             lines << QStringLiteral("印刷を中止しました。");
-        lines << ofSheets(r.sheetsPrinted, r.sheetsRequested) + QStringLiteral("を印刷しました。");
+        lines << delivered(r) + QStringLiteral("を印刷しました。");
         if (r.usedFallback) {
             if (r.fallbackStatus.ok && !r.savedFile.empty()) {
-                lines << QStringLiteral("残りの %1 枚は PDF ファイルに保存しました。").arg(r.sheetsSaved);
+                lines << savedInstead(r) + QStringLiteral("は PDF ファイルに保存しました。");
                 lines << str(r.savedFile);
             } else {
                 lines << QStringLiteral("残りの用紙は PDF ファイルにも保存できませんでした（%1）。")
@@ -68,7 +90,7 @@ namespace {
                 + str(r.status.device);
         }
         if (r.cancelled) {
-            return QStringLiteral("印刷を中止しました。\n") + ofSheets(r.sheetsPrinted, r.sheetsRequested)
+            return QStringLiteral("印刷を中止しました。\n") + delivered(r)
                 + QStringLiteral("を PDF ファイルに保存しました。\n") + str(r.savedFile);
         }
         return QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n") + str(r.savedFile);

@@ -9,8 +9,9 @@
 
 namespace quorvel {
 
-// What the teacher is told after a run that did not go as asked: how many sheets reached the printer
-// or the file, where the rest were saved, and why, in a few plain words. Nothing after a run that did.
+// What the teacher is told after a run that did not go as asked: how many sheets, and pages of the
+// answer key, reached the printer or the file, where the rest were saved, and why, in a few plain words.
+// Nothing after a run that did.
 // A run without any printer on the system always says where its PDF went.
 std::optional<QString> printRunMessage(const PrintRunResult& result, Destination destination);
 

@@ -5,6 +5,7 @@
 namespace quorvel {
 
 namespace {
+    // Counts pieces of paper, the key's pages with the sheets: the teacher sees the tray fill up to N.
     QString countText(std::int32_t sheets, std::int32_t sheetCount)
     {
         return QStringLiteral("%1 枚中 %2 枚目まで印刷しました").arg(sheetCount).arg(sheets);

@@ -21,11 +21,15 @@ namespace {
 
 QDir pdfFolder() { return QDir(QDir::homePath() + QStringLiteral("/PDF")); }
 
-// The files cups-pdf wrote for two-sheet jobs ("Quorvel worksheet 1 of 2" ...), as this test prints; the
-// print service tests print three sheets.
+// The files cups-pdf wrote for the jobs this test prints: two-sheet runs ("Quorvel worksheet 1 of 2" ...),
+// and three sheets with a key of one page ("Quorvel answer key 1 of 1"). The print service tests print
+// three sheets too, but never alongside this test.
 QStringList pdfs()
 {
-    return pdfFolder().entryList({ QStringLiteral("Quorvel_worksheet_?_of_2*.pdf") }, QDir::Files, QDir::Name);
+    return pdfFolder().entryList(
+        { QStringLiteral("Quorvel_worksheet_?_of_2*.pdf"), QStringLiteral("Quorvel_worksheet_?_of_3*.pdf"),
+            QStringLiteral("Quorvel_answer_key_1_of_1*.pdf") },
+        QDir::Files, QDir::Name);
 }
 
 // cups-pdf writes its files a moment after the job was handed over.
@@ -161,6 +165,39 @@ private slots:
         QVERIFY2(lines.size() >= 5, qPrintable(QString::number(lines.size())));
         for (int bars : lines)
             QCOMPARE(bars, 2);
+    }
+
+    // 「答えつき」 and 「答えは別紙」, 3 sheets and a 20 button: three one-page sheet jobs, then the key of the
+    // three as one one-page job of its own.
+    void theKeyComesAfterTheSheetsAsAJobOfItsOwn()
+    {
+        QTemporaryDir folder;
+        CupsSpooler cups;
+        test::WindowHarness h;
+        h.printThrough(cups, folder.path());
+        h.systemPrinter = PrinterSettings::from(QPrinter(QPrinter::HighResolution));
+        h.attachGlyphs();
+        TForm1& form = h.form;
+        form.show();
+        form.SpinEdit1->setValue(3);
+        QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(form.CheckBox3, Qt::LeftButton);
+        QVERIFY(form.CheckBox3->isChecked());
+        QTest::mouseClick(form.BitBtns[3], Qt::LeftButton); // a 20 button
+        m_jobsSent = 4;
+        QCOMPARE(h.messages, QStringList());
+
+        const QStringList fresh = waitForNewPdfs(m_before, m_jobsSent);
+        QCOMPARE(fresh.size(), 4);
+        for (const char* job : { "Quorvel_worksheet_1_of_3_", "Quorvel_worksheet_2_of_3_", "Quorvel_worksheet_3_of_3_",
+                 "Quorvel_answer_key_1_of_1_" }) {
+            QStringList named;
+            for (const QString& name : fresh)
+                if (name.startsWith(QLatin1String(job)))
+                    named << name;
+            QVERIFY2(named.size() == 1, job);
+            QCOMPARE(pageCount(pdfFolder().filePath(named[0])), 1);
+        }
     }
 
     // With the queue refusing jobs, the first job is refused and nothing more is sent: the three sheets

@@ -1,5 +1,8 @@
+#include "draw.h"
 #include "fonts.h"
 #include "form1.h"
+#include "keylayout.h"
+#include "pagelayout.h"
 #include "tables.h"
 #include "windowkit.h"
 
@@ -12,6 +15,52 @@ using test::WindowHarness;
 
 namespace {
 QColor colourOf(const QWidget* w, QPalette::ColorRole role) { return w->palette().color(role); }
+
+// 100 rows, so that three sheets of 20 never reach the shuffle and every run draws the same cells.
+void fillFixedRows(ProblemTables& tables)
+{
+    for (std::int32_t k = 1; k <= 100; ++k)
+        row(tables.monai, k) = { 0, k % 9 + 1, 11, 0, k % 7 + 1, 13, 1 + k % 2, 0, 1, 2, 0, 0, 0, 0, 0, 0 };
+    tables.ValidCount = 100;
+}
+
+using Ops = std::vector<std::string>;
+
+// What a sheet of 20 on the harness's A4 page draws before its first problem: the header, and on a keyed
+// run the sheet's number.
+Ops sheetTop(std::int32_t numbered = 0)
+{
+    RecordingSurface surface;
+    const GlyphTables glyphs;
+    const DrawContext ctx { surface, ComputePageLayout(test::A4.width, test::A4.height, 20, false), glyphs };
+    DrawHeader(ctx);
+    if (numbered)
+        DrawSheetNumber(ctx, numbered);
+    return surface.operations();
+}
+
+// The three sheets of 20 a print run draws from the fixed rows on the harness's A4 page, as the printing
+// library has them for placement.
+test::PrintLog printedFromFixedRows(AnswerPlacement placement)
+{
+    test::OwnTables t;
+    fillFixedRows(*t);
+    test::PrintLog log;
+    test::RecordingTarget target(log);
+    FixedPrintOptions options(3, 20, placement);
+    Rng random;
+    const GlyphTables glyphs;
+    printSheets(*t, target, glyphs, options, random);
+    return log;
+}
+
+QStringList jobNames(const test::PrintLog& log)
+{
+    QStringList names;
+    for (const std::string& name : log.jobNames)
+        names << QString::fromStdString(name);
+    return names;
+}
 }
 
 class TestForm1 : public QObject {
@@ -55,6 +104,7 @@ private slots:
         QTest::newRow("SpinEdit4") << "SpinEdit4" << QRect(860, 73, 56, 26) << QString() << 16 << true << navy;
         QTest::newRow("SpinEdit5") << "SpinEdit5" << QRect(860, 105, 57, 26) << QString() << 16 << true << navy;
         QTest::newRow("CheckBox1") << "CheckBox1" << QRect(737, 134, 97, 17) << "答えつき" << 19 << true << white;
+        QTest::newRow("CheckBox3") << "CheckBox3" << QRect(766, 504, 150, 22) << "答えは別紙" << 19 << true << white;
         QTest::newRow("BitBtn25") << "BitBtn25" << QRect(765, 162, 150, 57) << "プリンタ設定" << 21 << true << navy;
     }
     void visibleControls()
@@ -67,6 +117,7 @@ private slots:
         QFETCH(QColor, textColour);
 
         WindowHarness h;
+        h.form.CheckBox1->setChecked(true); // 「答えは別紙」 wears its colours where it applies
         h.form.show();
         auto* w = h.form.findChild<QWidget*>(name);
         QVERIFY(w);
@@ -83,6 +134,107 @@ private slots:
             : qobject_cast<SpinField*>(w)               ? QPalette::Text
                                                         : QPalette::WindowText;
         QCOMPARE(colourOf(w, role), textColour);
+    }
+
+    // No visible control covers another: 「答えは別紙」 came last, into the room the window had left.
+    void visibleControlsDoNotOverlap()
+    {
+        WindowHarness h;
+        h.form.show();
+        QList<QWidget*> shown;
+        for (QWidget* w : h.form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            // The busy dot is drawn over the panel's corner on purpose.
+            if (w->isVisible() && !w->objectName().isEmpty() && w->objectName() != QLatin1String("BusyDot"))
+                shown << w;
+        QVERIFY(shown.contains(h.form.CheckBox3));
+        QStringList overlapping;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    overlapping << shown[i]->objectName() + QStringLiteral(" / ") + shown[j]->objectName();
+        QCOMPARE(overlapping, QStringList());
+    }
+
+    // 「答えは別紙」 takes a tick only under 「答えつき」, and keeps it while greyed out, without effect.
+    void answerKeyBoxWorksOnlyWithAnswers()
+    {
+        WindowHarness h;
+        h.form.show();
+        QCheckBox* answers = h.form.CheckBox1;
+        QCheckBox* key = h.form.CheckBox3;
+        QVERIFY(!key->isEnabled());
+        QTest::mouseClick(key, Qt::LeftButton);
+        QVERIFY(!key->isChecked());
+
+        QTest::mouseClick(answers, Qt::LeftButton);
+        QVERIFY(key->isEnabled());
+        QTest::mouseClick(key, Qt::LeftButton);
+        QVERIFY(key->isChecked());
+
+        QTest::mouseClick(answers, Qt::LeftButton);
+        QVERIFY(!key->isEnabled());
+        QVERIFY(key->isChecked());
+        // Without answers the kept tick prints neither a key nor numbers: three plain sheets.
+        h.generator = [](ProblemTables& tables, ProblemType, RandomSource&, AnswerLimits&) { fillFixedRows(tables); };
+        h.form.SpinEdit1->setValue(3);
+        h.form.BitBtns[3]->click();
+        QCOMPARE(jobNames(h.printed),
+            QStringList({ "Quorvel worksheet 1 of 3", "Quorvel worksheet 2 of 3", "Quorvel worksheet 3 of 3" }));
+        const test::PrintLog plain = printedFromFixedRows(AnswerPlacement::Off);
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(h.printed.sheets[i].operations(), plain.sheets[i].operations());
+
+        QTest::mouseClick(answers, Qt::LeftButton);
+        QVERIFY(key->isEnabled() && key->isChecked());
+    }
+
+    // A click on a 20 button with both boxes ticked and 作成枚数 3: three sheets, numbered 1 to 3 and laid
+    // out as without answers, then one key page whose blocks hold the answers the strip would have shown.
+    // With 「答えは別紙」 unticked the sheets are those the print run has always drawn.
+    void bothBoxesPrintNumberedSheetsAndThenTheKey()
+    {
+        WindowHarness h;
+        h.generator = [](ProblemTables& tables, ProblemType, RandomSource&, AnswerLimits&) { fillFixedRows(tables); };
+        h.form.SpinEdit1->setValue(3);
+        const auto click = [&] {
+            h.printed = {};
+            h.form.BitBtns[3]->click(); // the 20 button of fraction × whole number
+            return h.printed;
+        };
+        const test::PrintLog plain = click();
+        h.form.CheckBox1->setChecked(true);
+        const test::PrintLog strip = click();
+        h.form.CheckBox3->setChecked(true);
+        const test::PrintLog keyed = click();
+
+        const QStringList sheets { "Quorvel worksheet 1 of 3", "Quorvel worksheet 2 of 3", "Quorvel worksheet 3 of 3" };
+        QCOMPARE(jobNames(strip), sheets);
+        QCOMPARE(jobNames(keyed), sheets + QStringList { "Quorvel answer key 1 of 1" });
+        QCOMPARE(keyed.faults, std::string());
+
+        // Unticked, the sheets are exactly those of a print run with answers in the strip.
+        const test::PrintLog before = printedFromFixedRows(AnswerPlacement::Strip);
+        QCOMPARE(strip.sheets.size(), std::size_t(3));
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(strip.sheets[i].operations(), before.sheets[i].operations());
+
+        // Keyed, a sheet is the sheet without answers with its number under the header, and has no strip.
+        const std::size_t headerOps = sheetTop().size();
+        for (std::int32_t sheet = 1; sheet <= 3; ++sheet) {
+            const Ops& bare = plain.sheets[static_cast<std::size_t>(sheet - 1)].operations();
+            Ops expected = sheetTop(sheet);
+            expected.insert(expected.end(), bare.begin() + static_cast<std::ptrdiff_t>(headerOps), bare.end());
+            QCOMPARE(keyed.sheets[static_cast<std::size_t>(sheet - 1)].operations(), expected);
+        }
+
+        // The key page's block of each sheet shows the answers of that sheet's strip, number by number.
+        const KeyLayout key = ComputeKeyLayout(test::A4.width, test::A4.height, 20, 3);
+        QCOMPARE(key.PageCount, 1);
+        for (std::int32_t sheet = 1; sheet <= 3; ++sheet) {
+            const test::AnswersByNumber answers = test::stripAnswers(strip.sheets[static_cast<std::size_t>(sheet - 1)]);
+            QCOMPARE(answers.size(), std::size_t(20));
+            QVERIFY(test::keyAnswers(keyed.sheets[3], key, sheet) == answers);
+        }
     }
 
     void windowFontResolvesToAnInstalledJapaneseFamily()

@@ -39,6 +39,11 @@ UnderTheMouse expectedUnderTheMouse(const QWidget* control)
     // 「PDF で保存」 says what it changes: the next click saves instead of printing.
     if (name == QLatin1String("SaveAsPdfBox"))
         return { true, QStringLiteral("印刷せずに、作成した用紙を 1 つの PDF ファイルに保存します") };
+    // 「答えは別紙」 too, and why it may be greyed out.
+    if (name == QLatin1String("CheckBox3"))
+        return { true,
+            QStringLiteral(
+                "答えを用紙の下ではなく、すべての用紙のあとに別の紙で印刷します（「答えつき」のときに選べます）") };
     // The printer setup and the check boxes act on a click too, without printing.
     return { button != nullptr, QString() };
 }

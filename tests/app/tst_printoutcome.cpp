@@ -3,9 +3,11 @@
 
 #include "form1.h"
 #include "form2.h"
+#include "keylayout.h"
 #include "pdfdocument.h"
 #include "printkit.h"
 #include "printreport.h"
+#include "progresswindow.h"
 #include "recordingsurface.h"
 #include "testutil.h"
 #include "windowkit.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +40,47 @@ QByteArray contents(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The pages of the answer key of sheets of perSheet problems on the harness's A4 printer.
+std::int32_t keyPagesFor(std::int32_t sheets, std::int32_t perSheet)
+{
+    const QRect page = test::a4Printer().pageLayout.paintRectPixels(PrintResolution);
+    return ComputeKeyLayout(page.width(), page.height(), perSheet, sheets).PageCount;
+}
+
+// The names of a run's jobs: sheets of sheetCount, then key pages of keyPages.
+QStringList jobTitles(int sheets, int sheetCount, int keyJobs, int keyPages)
+{
+    QStringList titles;
+    for (int i = 1; i <= sheets; ++i)
+        titles << QString::fromStdString(worksheetJobName(i, sheetCount));
+    for (int i = 1; i <= keyJobs; ++i)
+        titles << QString::fromStdString(keyJobName(i, keyPages));
+    return titles;
+}
+
+// The program's progress window, with the text it shows after each page written down.
+class WatchedProgressWindow final : public RunProgress {
+public:
+    WatchedProgressWindow(QWidget* parent, QStringList& shown)
+        : m_window(parent)
+        , m_parent(parent)
+        , m_shown(shown)
+    {
+    }
+    void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override
+    {
+        m_window.sheetDone(sheet, sheetCount);
+        const auto* dialog = m_parent->findChild<QProgressDialog*>();
+        m_shown << QStringLiteral("%1 [%2/%3]").arg(dialog->labelText()).arg(dialog->value()).arg(dialog->maximum());
+    }
+    bool cancelRequested() override { return m_window.cancelRequested(); }
+
+private:
+    ProgressWindow m_window;
+    QWidget* m_parent;
+    QStringList& m_shown;
+};
 
 } // namespace
 
@@ -137,6 +181,96 @@ private slots:
         w.form.Image9Click();
         QCOMPARE(w.printRuns, 2);
         QCOMPARE(w.messages.size(), message.isEmpty() ? 0 : 2);
+    }
+
+    // With 「答えつき」 and 「答えは別紙」 the key follows the sheets, one job a page. A printer that refuses
+    // part-way leaves the rest of the sheets and the whole key, or the rest of the key, in the one PDF;
+    // 中止 still gives the key of the sheets printed. Sheets of 30 problems.
+    void aKeyedRunStoppedPartWay_data()
+    {
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<int>("refuseFrom"); // job of the print service, 1-based; 0 never
+        QTest::addColumn<int>("cancelAfter"); // 中止 once this sheet is done; 0 never
+        QTest::addColumn<QStringList>("jobs"); // handed to the print service, in order
+        QTest::addColumn<int>("accepted");
+        QTest::addColumn<int>("savedPages"); // -1: no file
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("プリンタ「Staff Room Laser」が印刷を受け付けませんでした。\n");
+        QTest::newRow("refused at sheet 2 of 3, before the key")
+            << 3 << 2 << 0 << jobTitles(2, 3, 0, 1) << 1 << 2 + 1
+            << refused + "3 枚中 1 枚を印刷しました。\n残りの 2 枚と答え 1 枚は PDF ファイルに保存しました。\n<pdf>";
+        // Enough sheets for a key of several pages; the second is refused.
+        const int keyPages = keyPagesFor(12, 30);
+        QTest::newRow("refused at the key's second page")
+            << 12 << 12 + 2 << 0 << jobTitles(12, 12, 2, keyPages) << 12 + 1 << keyPages - 1
+            << refused
+                + QStringLiteral("12 枚中 12 枚と、答え %1 枚中 1 枚を印刷しました。\n残りの答え %2 枚は PDF "
+                                 "ファイルに保存しました。\n<pdf>")
+                      .arg(keyPages)
+                      .arg(keyPages - 1);
+        QTest::newRow("中止 after sheet 2 of 3")
+            << 3 << 0 << 2 << jobTitles(2, 3, 1, 1) << 3 << -1
+            << "印刷を中止しました。\n3 枚中 2 枚と、その答え 1 枚を印刷しました。";
+        QTest::newRow("中止 after sheet 7 of 12: the key of seven")
+            << 12 << 0 << 7 << jobTitles(7, 12, keyPagesFor(7, 30), keyPagesFor(7, 30)) << 7 + keyPagesFor(7, 30) << -1
+            << QStringLiteral("印刷を中止しました。\n12 枚中 7 枚と、その答え %1 枚を印刷しました。")
+                   .arg(keyPagesFor(7, 30));
+    }
+    void aKeyedRunStoppedPartWay()
+    {
+        QFETCH(int, sheets);
+        QFETCH(int, refuseFrom);
+        QFETCH(int, cancelAfter);
+        QFETCH(QStringList, jobs);
+        QFETCH(int, accepted);
+        QFETCH(int, savedPages);
+        QFETCH(QString, message);
+        QVERIFY(keyPagesFor(12, 30) >= 2);
+        QTemporaryDir folder;
+        test::RecordingSpooler spooler;
+        spooler.refuseFrom = refuseFrom;
+        test::WindowHarness w;
+        w.attachGlyphs();
+        w.printThrough(spooler, folder.path());
+        w.generator = [](ProblemTables& tables, ProblemType, RandomSource&, AnswerLimits&) { fillFixedRows(tables); };
+        w.progress = [cancelAfter] { return std::make_unique<test::CancellingProgress>(cancelAfter); };
+        w.form.SpinEdit1->setValue(sheets);
+        w.form.CheckBox1->setChecked(true);
+        w.form.CheckBox3->setChecked(true);
+
+        w.form.BitBtns[4]->click(); // the 30 button of fraction × whole number
+
+        QStringList titles;
+        for (const SpoolJob& job : spooler.jobs)
+            titles << job.title;
+        QCOMPARE(titles, jobs);
+        QCOMPARE(spooler.accepted(), accepted);
+        const QStringList saved = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(saved.size(), savedPages < 0 ? 0 : 1);
+        const QString pdf = savedPages < 0 ? QString() : QDir(folder.path()).filePath(saved[0]);
+        if (savedPages >= 0)
+            QCOMPARE(test::pdfPageCount(contents(pdf)), savedPages);
+        QCOMPARE(w.messages, QStringList { message.replace("<pdf>", pdf) });
+        QVERIFY(!w.form.busyDotColor());
+    }
+
+    // The progress window counts the key's pages after the sheets: 3 sheets and their key are 4 pages.
+    void theProgressWindowCountsTheKeysPages()
+    {
+        test::WindowHarness w;
+        w.generator = [](ProblemTables& tables, ProblemType, RandomSource&, AnswerLimits&) { fillFixedRows(tables); };
+        QStringList shown;
+        w.progress = [&] { return std::make_unique<WatchedProgressWindow>(&w.form, shown); };
+        w.form.SpinEdit1->setValue(3);
+        w.form.CheckBox1->setChecked(true);
+        w.form.CheckBox3->setChecked(true);
+
+        w.form.BitBtns[3]->click();
+
+        QCOMPARE(w.printed.jobNames.size(), std::size_t(4));
+        QCOMPARE(shown,
+            QStringList({ "4 枚中 1 枚目まで印刷しました [1/4]", "4 枚中 2 枚目まで印刷しました [2/4]",
+                "4 枚中 3 枚目まで印刷しました [3/4]", "4 枚中 4 枚目まで印刷しました [4/4]" }));
     }
 
     void aFileChosenInPrinterSetupIsOnlyReplacedWhenTheTeacherSaysSo()
@@ -332,6 +466,71 @@ private slots:
                     return r;
                 }(),
                 "印刷を中止しました。\n10 枚中 4 枚を印刷しました。" },
+            // With an answer key: its pages are counted apart from the sheets, whole ("その答え") when the
+            // key of the sheets printed came out complete.
+            { "cancelled at the printer, with the key of the sheets printed", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 30;
+                    r.sheetsPrinted = 12;
+                    r.keyPagesRequested = 3;
+                    r.keyPagesPrinted = 3;
+                    r.cancelled = true;
+                    return r;
+                }(),
+                "印刷を中止しました。\n30 枚中 12 枚と、その答え 3 枚を印刷しました。" },
+            { "cancelled before the first sheet of a keyed run: no key", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 30;
+                    r.cancelled = true;
+                    return r;
+                }(),
+                "印刷を中止しました。\n30 枚中 0 枚を印刷しました。" },
+            { "refused among the sheets: the rest and the whole key saved", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 30;
+                    r.sheetsPrinted = 12;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    r.sheetsSaved = 18;
+                    r.keyPagesRequested = 6;
+                    r.keyPagesSaved = 6;
+                    r.usedFallback = true;
+                    r.savedFile = "/home/t/Quorvel-1.pdf";
+                    return r;
+                }(),
+                "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 12 枚を印刷しました。\n"
+                "残りの 18 枚と答え 6 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
+            { "refused inside the key", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 30;
+                    r.sheetsPrinted = 30;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    r.keyPagesRequested = 6;
+                    r.keyPagesPrinted = 2;
+                    r.keyPagesSaved = 4;
+                    r.usedFallback = true;
+                    r.savedFile = "/home/t/Quorvel-1.pdf";
+                    return r;
+                }(),
+                "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 30 枚と、答え 6 枚中 2 枚を印刷しました。\n"
+                "残りの答え 4 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
+            { "refused at the key's first page", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 3;
+                    r.sheetsPrinted = 3;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    r.keyPagesRequested = 1;
+                    r.keyPagesSaved = 1;
+                    r.usedFallback = true;
+                    r.savedFile = "/home/t/Quorvel-1.pdf";
+                    return r;
+                }(),
+                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 3 枚を印刷しました。\n"
+                "残りの答え 1 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "saved as asked", Destination::File,
                 [&] {
                     PrintRunResult r;
@@ -359,6 +558,18 @@ private slots:
                     return r;
                 }(),
                 "印刷を中止しました。\n10 枚中 4 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
+            { "cancelled into a file, with the key of the sheets saved", Destination::File,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 10;
+                    r.sheetsPrinted = 4;
+                    r.keyPagesRequested = 1;
+                    r.keyPagesPrinted = 1;
+                    r.savedFile = "/tmp/x.pdf";
+                    r.cancelled = true;
+                    return r;
+                }(),
+                "印刷を中止しました。\n10 枚中 4 枚と、その答え 1 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
             { "no printer: saved", Destination::NoPrinterPdf,
                 [&] {
                     PrintRunResult r;

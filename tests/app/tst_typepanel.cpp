@@ -214,6 +214,7 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("CheckBox\tPDF で保存\tSaveAsPdfBox")));
         QVERIFY(lines.contains(QStringLiteral("Button\tプリンタ設定\tBitBtn25")));
         QVERIFY(lines.contains(QStringLiteral("StaticText\t30 枚の印刷が終わりました\tQuietLine")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えは別紙\tCheckBox3")));
         // Hidden controls are not there to be read.
         QVERIFY(!lines.join(u'\n').contains(QLatin1String("Button1print")));
     }
@@ -464,6 +465,7 @@ private slots:
     void tabOrderFollowsTheWindow()
     {
         Harness h;
+        h.form.CheckBox1->setChecked(true); // 「答えは別紙」 takes the focus only while it can be ticked
         h.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&h.form));
         QCOMPARE(QApplication::focusWidget(), h.form.BitBtns[1]);
@@ -475,6 +477,7 @@ private slots:
         };
         buttons(1, 24);
         expected << "CheckBox1"
+                 << "CheckBox3"
                  << "BitBtn25"
                  << "SpinEdit1";
         buttons(26, 49);
