@@ -112,6 +112,7 @@ struct WindowHarness {
     std::function<void(const QString& message)> notifier = [this](const QString& message) { messages << message; };
     std::function<bool(const QString& question)> confirmer = [](const QString&) { return true; };
     std::function<std::unique_ptr<RunProgress>()> progress = [] { return std::make_unique<SilentProgress>(); };
+    std::optional<Destination> progressDestination; // what the last run's progress was told
     std::function<QString(const QString& proposed)> savePathAsker = [](const QString&) { return QString(); };
     QString fallbackFolder = scratch.path();
     PrinterSettings systemPrinter = a4Printer();
@@ -125,7 +126,11 @@ struct WindowHarness {
                             AnswerLimits& limits) { generator(tables, type, random, limits); },
             .notify = [this](QWidget*, const QString& message) { notifier(message); },
             .confirm = [this](QWidget*, const QString& question) { return confirmer(question); },
-            .progress = [this](QWidget*) { return progress(); },
+            .progress =
+                [this](QWidget*, Destination destination) {
+                    progressDestination = destination;
+                    return progress();
+                },
             .askSavePath = [this](QWidget*, const QString& proposed) { return savePathAsker(proposed); },
             .fallbackFolder = [this] { return fallbackFolder; },
             .systemPrinter = [this] { return systemPrinter; },
