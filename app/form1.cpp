@@ -10,6 +10,7 @@
 #include "typepanel.h"
 #include "windowcontrols.h"
 
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -288,6 +289,14 @@ void TForm1::showSampleCount(std::int32_t count)
 {
     m_sampleCount = QString::number(count);
     repaint(SampleCountArea);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!m_run->isRunning())
+        return QWidget::closeEvent(event);
+    event->ignore();
+    m_run->askToStopAndClose();
 }
 
 void TForm1::paintEvent(QPaintEvent*)

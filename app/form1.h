@@ -118,8 +118,13 @@ public:
     std::array<QPushButton*, 8> HiddenButtons {}; // Button1..Button7 at [1..7]
     std::array<QPushButton*, 81> BitBtns {}; // BitBtn1..BitBtn80 at [1..80]; [25] is the printer setup
 
+    // Stops the run in progress before its next sheet, as 中止 does; nothing when none is going.
+    void stopRun() { m_run->requestStop(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // During a run the window stays until the run's message has been shown (see WorksheetRun).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildOptionControls();

@@ -7,6 +7,7 @@
 #include "pdfdocument.h"
 #include "settings.h"
 #include "systemservices.h"
+#include "termination.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -79,6 +80,7 @@ int main(int argc, char* argv[])
     quorvel::SpoolingPrintService printService(cups);
     quorvel::SettingsStore settings;
     quorvel::TForm1 form1(quorvel::programTables(), quorvel::systemRunServices(printService), settings, &panelPictures);
+    const auto termination = quorvel::quitOnTermination(form1);
     // The sheet glyphs, the printer's paper and the cleared problem table are needed from the first
     // click, not for the window to appear: they are made ready right after its first paint.
     std::unique_ptr<quorvel::TForm2> form2;

@@ -1,5 +1,8 @@
 #include "printreport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quorvel {
 
 QString failureText(FailureReason reason)
@@ -55,6 +58,14 @@ namespace {
         return QStringLiteral("残りの %1 枚と答え %2 枚").arg(r.sheetsSaved).arg(r.keyPagesSaved);
     }
 
+    // Sheets saved where no other folder could take them: the system may empty that folder.
+    QString temporaryFolderNote(const std::string& savedFile)
+    {
+        if (savedFile.empty() || QFileInfo(str(savedFile)).absolutePath() != QDir::tempPath())
+            return {};
+        return QStringLiteral("\n一時フォルダは空にされることがあります。ファイルを別の場所に移してください。");
+    }
+
     QString printerMessage(const PrintRunResult& r)
     {
         QStringList lines;
@@ -69,7 +80,7 @@ namespace {
         if (r.usedFallback) {
             if (r.fallbackStatus.ok && !r.savedFile.empty()) {
                 lines << savedInstead(r) + QStringLiteral("は PDF ファイルに保存しました。");
-                lines << str(r.savedFile);
+                lines << str(r.savedFile) + temporaryFolderNote(r.savedFile);
             } else {
                 lines << QStringLiteral("残りの用紙は PDF ファイルにも保存できませんでした（%1）。")
                              .arg(failureText(r.fallbackStatus.reason));
@@ -89,11 +100,13 @@ namespace {
             return intro + QStringLiteral("ファイルに保存できませんでした（%1）。\n").arg(failureText(r.status.reason))
                 + str(r.status.device);
         }
+        // A file of the teacher's own choosing stays where they chose it, unremarked.
+        const QString note = noPrinter ? temporaryFolderNote(r.savedFile) : QString();
         if (r.cancelled) {
             return QStringLiteral("印刷を中止しました。\n") + delivered(r)
-                + QStringLiteral("を PDF ファイルに保存しました。\n") + str(r.savedFile);
+                + QStringLiteral("を PDF ファイルに保存しました。\n") + str(r.savedFile) + note;
         }
-        return QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n") + str(r.savedFile);
+        return QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n") + str(r.savedFile) + note;
     }
 }
 

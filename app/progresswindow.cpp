@@ -4,16 +4,9 @@
 
 namespace quorvel {
 
-namespace {
-    // Counts pieces of paper, the key's pages with the sheets: the teacher sees the tray fill up to N.
-    QString countText(std::int32_t sheets, std::int32_t sheetCount)
-    {
-        return QStringLiteral("%1 枚中 %2 枚目まで印刷しました").arg(sheetCount).arg(sheets);
-    }
-}
-
-ProgressWindow::ProgressWindow(QWidget* parent)
+ProgressWindow::ProgressWindow(QWidget* parent, Destination destination)
     : m_dialog(parent)
+    , m_toFile(destination != Destination::Printer)
 {
     m_dialog.setWindowTitle(QStringLiteral("Quorvel"));
     m_dialog.setCancelButtonText(QStringLiteral("中止"));
@@ -22,10 +15,19 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     m_dialog.setAutoClose(false);
     m_dialog.setAutoReset(false);
     m_dialog.setMinimumWidth(320);
-    m_dialog.setLabelText(QStringLiteral("印刷しています"));
+    m_dialog.setLabelText(m_toFile ? QStringLiteral("保存しています") : QStringLiteral("印刷しています"));
     // The clock for "longer than half a second" starts here.
     m_dialog.setRange(0, 0);
     m_dialog.setValue(0);
+}
+
+// Counts pieces of paper, the key's pages with the sheets: the teacher sees the tray fill up to N.
+QString ProgressWindow::countText(std::int32_t sheets, std::int32_t sheetCount) const
+{
+    return QStringLiteral("%1 枚中 %2 枚目まで%3しました")
+        .arg(sheetCount)
+        .arg(sheets)
+        .arg(m_toFile ? QStringLiteral("保存") : QStringLiteral("印刷"));
 }
 
 void ProgressWindow::sheetDone(std::int32_t sheet, std::int32_t sheetCount)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "destination.h"
 #include "printrun.h"
 
 #include <QProgressDialog>
@@ -13,13 +14,20 @@ namespace quorvel {
 // cancel button can be pressed.
 class ProgressWindow final : public RunProgress {
 public:
-    explicit ProgressWindow(QWidget* parent);
+    // destination: where the run's sheets go; a run into a file says saved, not printed.
+    ProgressWindow(QWidget* parent, Destination destination);
     void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override;
     bool cancelRequested() override;
     void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount) override;
 
+    // What the window says now.
+    QString text() const { return m_dialog.labelText(); }
+
 private:
+    QString countText(std::int32_t sheets, std::int32_t sheetCount) const;
+
     QProgressDialog m_dialog;
+    bool m_toFile;
 };
 
 } // namespace quorvel

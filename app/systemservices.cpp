@@ -24,8 +24,9 @@ RunServices systemRunServices(PrintService& printService)
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                     == QMessageBox::Yes;
             },
-        .progress
-        = [](QWidget* window) -> std::unique_ptr<RunProgress> { return std::make_unique<ProgressWindow>(window); },
+        .progress = [](QWidget* window, Destination destination) -> std::unique_ptr<RunProgress> {
+            return std::make_unique<ProgressWindow>(window, destination);
+        },
         .askSavePath =
             [](QWidget* window, const QString& proposed) {
                 // Our own question comes after, in the window's words, when the file exists.

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace quorvel {
 
 namespace {
@@ -23,6 +25,28 @@ namespace {
             : QStringLiteral("前回のプリンタ「%1」が見つからないため、既定のプリンタ「%2」を使います。")
                   .arg(gone, standIn);
     }
+
+    // The run's progress as the print run sees it: the one shown, and a stop asked for elsewhere (a close
+    // request, a signal), which arrives while the shown progress lets the window's events through.
+    class StoppableProgress final : public RunProgress {
+    public:
+        StoppableProgress(RunProgress& shown, const bool& stopRequested)
+            : m_shown(shown)
+            , m_stopRequested(stopRequested)
+        {
+        }
+        void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override { m_shown.sheetDone(sheet, sheetCount); }
+        // The shown progress is asked first: that is where a stop is requested.
+        bool cancelRequested() override { return m_shown.cancelRequested() || m_stopRequested; }
+        void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount) override
+        {
+            m_shown.waitingForPrinter(sheets, sheetCount);
+        }
+
+    private:
+        RunProgress& m_shown;
+        const bool& m_stopRequested;
+    };
 }
 
 WorksheetRun::WorksheetRun(QWidget* window, ProblemTables& tables, Rng& random, RunOptions& options, BusyDot& busyDot,
@@ -44,15 +68,39 @@ WorksheetRun::~WorksheetRun() = default;
 
 bool WorksheetRun::isRunning() const { return m_gate->isRunning(); }
 
+void WorksheetRun::requestStop()
+{
+    if (m_gate->isRunning())
+        m_stopRequested = true;
+}
+
+void WorksheetRun::askToStopAndClose()
+{
+    if (!m_gate->isRunning() || m_closeWhenDone || m_askingToStop)
+        return;
+    m_askingToStop = true;
+    const bool stop = m_services.confirm(m_window, QStringLiteral("印刷中です。中止しますか？"));
+    m_askingToStop = false;
+    if (stop) {
+        m_stopRequested = true;
+        m_closeWhenDone = true;
+    }
+}
+
 void WorksheetRun::start(ProblemType type)
 {
     // Clicks that reach here during a run (the progress window lets events through) start nothing.
     if (m_gate->isRunning() || !sheetCountAgreed())
         return;
     m_gate->start();
+    m_stopRequested = false;
     const auto finish = qScopeGuard([this] {
         m_saveAs.reset();
+        m_stopRequested = false;
         m_gate->finish();
+        // The window waited for the run's message; now it may go.
+        if (std::exchange(m_closeWhenDone, false))
+            m_window->close();
     });
     // Read at the click, like 答えつき: the run is saved as one PDF where the teacher says, or not at all.
     if (m_options.saveAsPdf()) {
@@ -60,6 +108,9 @@ void WorksheetRun::start(ProblemType type)
         if (!m_saveAs)
             return;
     }
+    // A stop that came while the save dialog was open: nothing has been made yet.
+    if (m_stopRequested)
+        return;
     clearProblems();
     m_busyDot.show(BusyDot::Yellow);
     m_random.reseed(Rng::clockSeed());
@@ -81,13 +132,14 @@ void WorksheetRun::print()
     PrintRunHooks hooks;
     // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.
     hooks.fallback = plan.fallback;
-    std::unique_ptr<RunProgress> progress = m_services.progress(m_window);
-    hooks.progress = progress.get();
+    std::unique_ptr<RunProgress> shown = m_services.progress(m_window, plan.destination);
+    StoppableProgress progress(*shown, m_stopRequested);
+    hooks.progress = &progress;
     SheetPainter painter;
     const PrintRunResult result
         = printSheets(m_tables, *plan.target, m_glyphTables, m_options, m_random, painter, hooks);
     // The progress window goes before the message comes, not after it is read.
-    progress.reset();
+    shown.reset();
     m_busyDot.cover();
     if (const std::optional<QString> message = printRunMessage(result, plan.destination))
         m_services.notify(m_window, *message);
@@ -159,15 +211,18 @@ void WorksheetRun::setPrinterSettings(const PrinterSettings& settings)
 std::optional<QString> WorksheetRun::askSavePath()
 {
     const QString folder = m_lastPdfFolder.isEmpty() ? fallbackFolder() : m_lastPdfFolder;
-    const QString path
-        = m_services.askSavePath(m_window, QFileInfo(PdfDocument::timestampedPath(folder)).absoluteFilePath());
-    if (path.isEmpty())
-        return std::nullopt;
-    if (!mayReplace(path))
-        return std::nullopt;
-    m_lastPdfFolder = QFileInfo(path).absolutePath();
-    m_settings.setPdfFolder(m_lastPdfFolder);
-    return path;
+    const QString proposed = QFileInfo(PdfDocument::timestampedPath(folder)).absoluteFilePath();
+    // いいえ to replacing a file asks for another name, not for no file at all.
+    for (;;) {
+        const QString path = m_services.askSavePath(m_window, proposed);
+        if (path.isEmpty())
+            return std::nullopt;
+        if (mayReplace(path)) {
+            m_lastPdfFolder = QFileInfo(path).absolutePath();
+            m_settings.setPdfFolder(m_lastPdfFolder);
+            return path;
+        }
+    }
 }
 
 bool WorksheetRun::mayReplace(const QString& path)
@@ -181,6 +236,10 @@ bool WorksheetRun::sheetCountAgreed()
     const int sheets = m_options.sheetCount();
     if (sheets <= 0) {
         m_services.notify(m_window, QStringLiteral("作成枚数を 1 以上にしてください。"));
+        return false;
+    }
+    if (sheets > MaxSheetCount) {
+        m_services.notify(m_window, QStringLiteral("作成枚数は %1 枚までにしてください。").arg(MaxSheetCount));
         return false;
     }
     // A slip of the keyboard (400 for 40) should not send hundreds of jobs unasked.

@@ -36,7 +36,8 @@ struct RunServices {
     using Notifier = std::function<void(QWidget* window, const QString& message)>;
     // True for yes.
     using Confirmer = std::function<bool(QWidget* window, const QString& question)>;
-    using ProgressFactory = std::function<std::unique_ptr<RunProgress>(QWidget* window)>;
+    // destination: where the run's sheets go, so the progress can say printed or saved.
+    using ProgressFactory = std::function<std::unique_ptr<RunProgress>(QWidget* window, Destination destination)>;
     // Given a proposed path: the path chosen, or empty for cancel.
     using SavePathAsker = std::function<QString(QWidget* window, const QString& proposedPath)>;
 
@@ -103,12 +104,23 @@ public:
 
     bool isRunning() const;
 
+    // Stops the run in progress before its next sheet, as 中止 does, whatever its progress window says;
+    // nothing when no run is going. For events handled while the run lets the window live.
+    void requestStop();
+    // A close request while a run is going: the teacher is asked whether to stop it. Yes stops it and
+    // closes the window once the run's message has been shown. Asked once per run.
+    void askToStopAndClose();
+
+    // The largest 作成枚数 a run takes, as the kept settings keep it.
+    static constexpr std::int32_t MaxSheetCount = 9999;
+
 private:
     QString fallbackFolder() const { return m_services.fallbackFolder(); }
-    // Whether a run of options.sheetCount() sheets should start: a count of 0 or less is answered with a
-    // message, one above 100 with a question first.
+    // Whether a run of options.sheetCount() sheets should start: a count of 0 or less, or above
+    // MaxSheetCount, is answered with a message, one above 100 with a question first.
     bool sheetCountAgreed();
-    // The save dialog, then the question before replacing a file; nothing when either is declined.
+    // The save dialog, then the question before replacing a file, until a path is agreed; nothing when the
+    // dialog is cancelled.
     std::optional<QString> askSavePath();
     // Whether a file may be written at path: yes when there is none, else the teacher is asked.
     bool mayReplace(const QString& path);
@@ -131,6 +143,9 @@ private:
     // The PDF the run in progress is saved to, when 「PDF で保存」 was ticked at its click.
     std::optional<QString> m_saveAs;
     QString m_lastPdfFolder;
+    bool m_stopRequested = false; // for the run in progress
+    bool m_closeWhenDone = false;
+    bool m_askingToStop = false; // a second close request while the question is open asks nothing
 };
 
 } // namespace quorvel

@@ -125,6 +125,7 @@ struct WindowHarness {
         return true;
     };
     std::function<std::unique_ptr<RunProgress>()> progress = [] { return std::make_unique<SilentProgress>(); };
+    std::optional<Destination> progressDestination; // what the last run's progress was told
     std::function<QString(const QString& proposed)> savePathAsker = [](const QString&) { return QString(); };
     QString fallbackFolder = scratch.path();
     // What the print service says of the jobs after the hand-over; it looks every few milliseconds.
@@ -149,7 +150,11 @@ struct WindowHarness {
                             AnswerLimits& limits) { generator(tables, type, random, limits); },
             .notify = [this](QWidget*, const QString& message) { notifier(message); },
             .confirm = [this](QWidget*, const QString& question) { return confirmer(question); },
-            .progress = [this](QWidget*) { return progress(); },
+            .progress =
+                [this](QWidget*, Destination destination) {
+                    progressDestination = destination;
+                    return progress();
+                },
             .askSavePath = [this](QWidget*, const QString& proposed) { return savePathAsker(proposed); },
             .fallbackFolder = [this] { return fallbackFolder; },
             .systemPrinter = [this] { return systemPrinter; },

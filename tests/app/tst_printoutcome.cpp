@@ -63,7 +63,7 @@ QStringList jobTitles(int sheets, int sheetCount, int keyJobs, int keyPages)
 class WatchedProgressWindow final : public RunProgress {
 public:
     WatchedProgressWindow(QWidget* parent, QStringList& shown)
-        : m_window(parent)
+        : m_window(parent, Destination::Printer)
         , m_parent(parent)
         , m_shown(shown)
     {
@@ -400,6 +400,19 @@ private slots:
             PrintRunResult result;
             const char* message; // nullptr: nothing is said
         };
+        // The system may empty its temporary folder, the last place sheets can be saved.
+        const std::string inTemp = QDir::tempPath().toStdString() + "/Quorvel-3.pdf";
+        const std::string tempNote
+            = "\n" + inTemp + "\n一時フォルダは空にされることがあります。ファイルを別の場所に移してください。";
+        const std::string refusedIntoTemp
+            = "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
+              "残りの 2 枚は PDF ファイルに保存しました。"
+            + tempNote;
+        const std::string noPrinterIntoTemp = "プリンタが見つからないため、PDF ファイルに保存しました。" + tempNote;
+        const std::string cancelledIntoTemp
+            = "印刷を中止しました。\n9 枚中 5 枚を PDF ファイルに保存しました。" + tempNote;
+        const std::string cancelledIntoOwnTemp
+            = "印刷を中止しました。\n10 枚中 4 枚を PDF ファイルに保存しました。\n" + inTemp;
         const Case cases[] = {
             { "printed as asked", Destination::Printer,
                 [&] {
@@ -599,6 +612,48 @@ private slots:
                     return r;
                 }(),
                 "印刷を中止しました。\n9 枚中 5 枚を PDF ファイルに保存しました。\n/home/t/Quorvel-2.pdf" },
+            { "refused, the rest saved in the temporary folder", Destination::Printer,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 3;
+                    r.sheetsPrinted = 1;
+                    r.status = failure("Office", FailureReason::PrinterRefused);
+                    r.sheetsSaved = 2;
+                    r.usedFallback = true;
+                    r.savedFile = inTemp;
+                    return r;
+                }(),
+                refusedIntoTemp.c_str() },
+            { "no printer: saved in the temporary folder", Destination::NoPrinterPdf,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 2;
+                    r.sheetsPrinted = 2;
+                    r.savedFile = inTemp;
+                    return r;
+                }(),
+                noPrinterIntoTemp.c_str() },
+            { "no printer, cancelled, in the temporary folder", Destination::NoPrinterPdf,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 9;
+                    r.sheetsPrinted = 5;
+                    r.savedFile = inTemp;
+                    r.cancelled = true;
+                    return r;
+                }(),
+                cancelledIntoTemp.c_str() },
+            // The teacher chose that folder.
+            { "cancelled into a file of the teacher's in the temporary folder", Destination::File,
+                [&] {
+                    PrintRunResult r;
+                    r.sheetsRequested = 10;
+                    r.sheetsPrinted = 4;
+                    r.savedFile = inTemp;
+                    r.cancelled = true;
+                    return r;
+                }(),
+                cancelledIntoOwnTemp.c_str() },
         };
         for (const Case& c : cases) {
             const std::optional<QString> message = printRunMessage(c.result, c.destination);

@@ -2,8 +2,10 @@
 // and which sheet counts are asked about or refused.
 
 #include "printkit.h"
+#include "progresswindow.h"
 #include "windowkit.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -30,6 +32,52 @@ void platformClick(QWidget* w, int gap)
     QTest::mouseRelease(window, Qt::LeftButton, {}, pos, 5);
     QTest::lastMouseTimestamp -= QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
+
+// A run's progress that lets the window's events through between sheets, as the progress window does,
+// and queues a close request for the window, as the window system sends it, once sheet closeAt is done.
+class ClosingProgress final : public RunProgress {
+public:
+    ClosingProgress(QWidget& window, std::int32_t closeAt)
+        : m_window(window)
+        , m_closeAt(closeAt)
+    {
+    }
+    void sheetDone(std::int32_t sheet, std::int32_t) override
+    {
+        if (sheet == m_closeAt)
+            QCoreApplication::postEvent(m_window.windowHandle(), new QCloseEvent);
+    }
+    bool cancelRequested() override
+    {
+        QCoreApplication::processEvents();
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    std::int32_t m_closeAt;
+};
+
+// The program's progress window, whose words are kept after each sheet.
+class WordKeepingProgress final : public RunProgress {
+public:
+    WordKeepingProgress(QWidget* window, Destination destination, QString& said)
+        : m_shown(window, destination)
+        , m_said(said)
+    {
+        m_said = m_shown.text();
+    }
+    void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override
+    {
+        m_shown.sheetDone(sheet, sheetCount);
+        m_said = m_shown.text();
+    }
+    bool cancelRequested() override { return m_shown.cancelRequested(); }
+
+private:
+    ProgressWindow m_shown;
+    QString& m_said;
+};
 
 } // namespace
 
@@ -125,6 +173,157 @@ private slots:
         }
     }
 
+    // The window does not go before the run's message: a close request during a run is a question.
+    void aCloseRequestDuringARunIsAskedAndWaitsForTheMessage_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("sheets"); // printed
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no run: the window closes at once") << false << true << 0 << QString();
+        QTest::newRow("yes: the run stops as on 中止, its message shows, then the window closes")
+            << true << true << 3 << QStringLiteral("印刷を中止しました。\n8 枚中 3 枚を印刷しました。");
+        QTest::newRow("no: the run goes on to its end") << true << false << 8 << QString();
+    }
+    void aCloseRequestDuringARunIsAskedAndWaitsForTheMessage()
+    {
+        QFETCH(bool, running);
+        QFETCH(bool, answer);
+        QFETCH(int, sheets);
+        QFETCH(QString, message);
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+        QStringList questions;
+        h.confirmer = [&](const QString& q) { return questions << q, answer; };
+        bool openWhenTold = false;
+        h.notifier = [&](const QString& m) {
+            h.messages << m;
+            openWhenTold = h.form.isVisible();
+        };
+        h.progress = [&] { return std::make_unique<ClosingProgress>(h.form, 3); };
+        h.form.SpinEdit1->setValue(8);
+
+        if (running) {
+            h.form.BitBtns[1]->click();
+        } else {
+            QCoreApplication::postEvent(h.form.windowHandle(), new QCloseEvent);
+            QCoreApplication::processEvents();
+        }
+
+        QCOMPARE(static_cast<int>(h.printed.sheets.size()), sheets);
+        QCOMPARE(questions, running ? QStringList { QStringLiteral("印刷中です。中止しますか？") } : QStringList());
+        QCOMPARE(h.messages, message.isEmpty() ? QStringList() : QStringList { message });
+        if (!message.isEmpty())
+            QVERIFY2(openWhenTold, "the window is still there when the run's message shows");
+        QCOMPARE(h.form.isVisible(), running && !answer);
+
+        // A run after a declined close is not stopped by it.
+        if (running && !answer) {
+            h.form.BitBtns[1]->click();
+            QCOMPARE(static_cast<int>(h.printed.sheets.size()), 16);
+        }
+    }
+
+    // The save dialog comes back after いいえ to replacing a file, until a name is agreed or it is cancelled.
+    void noToReplacingAFileOpensTheSaveDialogAgain()
+    {
+        struct Case {
+            const char* name;
+            QStringList chosen; // in the save dialog, one per opening; "" cancels
+            QList<bool> replace; // the answers to 上書きしますか？
+            const char* savedAs; // nullptr: no run
+        };
+        const Case cases[] = {
+            { "no, no, then a new name", { "old.pdf", "old.pdf", "new.pdf" }, { false, false }, "new.pdf" },
+            { "no, then cancel", { "old.pdf", "" }, { false }, nullptr },
+            { "yes at once", { "old.pdf" }, { true }, "old.pdf" },
+        };
+        for (const Case& c : cases) {
+            QTemporaryDir folder;
+            const QString old = folder.filePath("old.pdf");
+            {
+                QFile earlier(old);
+                QVERIFY(earlier.open(QIODevice::WriteOnly));
+                earlier.write("last week's sheets");
+            }
+            test::RecordingSpooler spooler;
+            test::WindowHarness h;
+            h.printThrough(spooler, folder.path());
+            QStringList proposed;
+            h.savePathAsker = [&](const QString& p) {
+                proposed << p;
+                const QString name = c.chosen.value(proposed.size() - 1);
+                return name.isEmpty() ? QString() : folder.filePath(name);
+            };
+            QStringList questions;
+            h.confirmer = [&](const QString& q) { return questions << q, c.replace.value(questions.size() - 1); };
+            h.form.SpinEdit1->setValue(2);
+            h.form.SaveAsPdfBox->setChecked(true);
+
+            h.form.BitBtns[1]->click();
+
+            QVERIFY2(proposed.size() == c.chosen.size(), c.name);
+            QVERIFY2(proposed.count(proposed.value(0)) == proposed.size(), c.name); // the same proposal each time
+            QVERIFY2(questions.size() == c.replace.size(), c.name);
+            QVERIFY2(h.printRuns == (c.savedAs ? 1 : 0), c.name);
+            QVERIFY2(h.messages.isEmpty(), c.name);
+            QFile oldFile(old);
+            QVERIFY(oldFile.open(QIODevice::ReadOnly));
+            const QByteArray oldContents = oldFile.readAll();
+            const QString savedAs = QString::fromUtf8(c.savedAs ? c.savedAs : "");
+            QVERIFY2((test::pdfPageCount(oldContents) == 2) == (savedAs == "old.pdf"), c.name);
+            QVERIFY2(QFile::exists(folder.filePath("new.pdf")) == (savedAs == "new.pdf"), c.name);
+        }
+    }
+
+    // The progress window says saved, not printed, while the sheets go into a file.
+    void theProgressSaysWhereTheSheetsGo_data()
+    {
+        QTest::addColumn<bool>("saveAsPdf");
+        QTest::addColumn<bool>("printerInstalled");
+        QTest::addColumn<Destination>("destination");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("printer") << false << true << Destination::Printer
+                                 << QStringLiteral("3 枚中 3 枚目まで印刷しました");
+        QTest::newRow("PDF で保存") << true << true << Destination::File
+                                    << QStringLiteral("3 枚中 3 枚目まで保存しました");
+        QTest::newRow("no printer on the system")
+            << false << false << Destination::NoPrinterPdf << QStringLiteral("3 枚中 3 枚目まで保存しました");
+    }
+    void theProgressSaysWhereTheSheetsGo()
+    {
+        QFETCH(bool, saveAsPdf);
+        QFETCH(bool, printerInstalled);
+        QFETCH(Destination, destination);
+        QFETCH(QString, said);
+        QTemporaryDir folder;
+        test::RecordingSpooler spooler;
+        spooler.printerInstalled = printerInstalled;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, folder.path());
+        h.savePathAsker = [&](const QString&) { return folder.filePath("sheets.pdf"); };
+        QString last;
+        QStringList first;
+        h.progress = [&] {
+            auto progress = std::make_unique<WordKeepingProgress>(&h.form, *h.progressDestination, last);
+            first << last;
+            return progress;
+        };
+        h.form.SpinEdit1->setValue(3);
+        h.form.SaveAsPdfBox->setChecked(saveAsPdf);
+
+        h.form.BitBtns[1]->click();
+
+        QCOMPARE(h.progressDestination, std::optional<Destination>(destination));
+        QCOMPARE(first,
+            QStringList { destination == Destination::Printer ? QStringLiteral("印刷しています")
+                                                              : QStringLiteral("保存しています") });
+        QCOMPARE(last, said);
+    }
+
     void sheetCountsAreReadAsMeantAndLargeOnesAsked_data()
     {
         QTest::addColumn<QString>("typed");
@@ -133,6 +332,7 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("message");
         const QString refuse = QStringLiteral("作成枚数を 1 以上にしてください。");
+        const QString tooMany = QStringLiteral("作成枚数は 9999 枚までにしてください。");
         QTest::newRow("full-width digits") << QStringLiteral("１０") << true << 10 << QString() << QString();
         QTest::newRow("full-width with a space") << QStringLiteral("１ ０") << true << 10 << QString() << QString();
         QTest::newRow("zero") << QStringLiteral("0") << true << 0 << QString() << refuse;
@@ -143,6 +343,12 @@ private slots:
             << QStringLiteral("101") << false << 0 << QStringLiteral("101 枚印刷します。よろしいですか？") << QString();
         QTest::newRow("101 is asked, yes") << QStringLiteral("101") << true << 101
                                            << QStringLiteral("101 枚印刷します。よろしいですか？") << QString();
+        // The most the kept settings keep is still a count the teacher may mean.
+        QTest::newRow("9999 is asked") << QStringLiteral("9999") << false << 0
+                                       << QStringLiteral("9999 枚印刷します。よろしいですか？") << QString();
+        QTest::newRow("10000 names the limit") << QStringLiteral("10000") << true << 0 << QString() << tooMany;
+        QTest::newRow("a pasted number too large to read names the limit")
+            << QStringLiteral("99999999999999999999") << true << 0 << QString() << tooMany;
     }
     void sheetCountsAreReadAsMeantAndLargeOnesAsked()
     {
