@@ -131,7 +131,7 @@ namespace {
     {
         SheetRouter& router = run.router;
         const std::int32_t sheetsMade = router.sheetsDelivered();
-        KeyLayout key = ComputeKeyLayout(run.page.width, run.page.height, record.countPerSheet, sheetsMade);
+        const KeyLayout key = ComputeKeyLayout(run.page.width, run.page.height, record.countPerSheet, sheetsMade);
         if (sheetsMade != router.pages().sheets) {
             run.result.keyPagesRequested = key.PageCount;
             router.replan({ sheetsMade, key.PageCount });
@@ -157,8 +157,8 @@ namespace {
     // Sheets 1..count of the router's run, each drawn by drawOne(page, drawing), then, on a keyed run,
     // the key of those delivered, numbered by numbers (page n: sheet n when empty).
     template <typename DrawOne>
-    void printPages(const PageRun& run, const RunRecord& record, std::int32_t count, std::span<const std::int32_t> numbers,
-        DrawOne drawOne)
+    void printPages(const PageRun& run, const RunRecord& record, std::int32_t count,
+        std::span<const std::int32_t> numbers, DrawOne drawOne)
     {
         const PrintRunHooks& hooks = run.hooks;
         bool stopped = false; // by a failure, or by 中止 while a job waited for room
