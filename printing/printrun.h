@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -79,12 +80,51 @@ public:
         const DrawContext& ctx, const KeyLayout& key, std::int32_t sheet, std::span<const Problem> rows);
 };
 
+// What a page of a run holds: a sheet, by the number printed on it (or that would be, on a keyed run;
+// a reprinted sheet keeps its number from its first run), or a page of the key.
+struct RunPage {
+    std::int32_t page = 0; // PrintJob::sheet: its place in this run, 1-based
+    std::int32_t sheet = 0; // 0 on a key page
+    std::int32_t keyPage = 0; // 0 on a sheet
+    friend bool operator==(const RunPage&, const RunPage&) = default;
+};
+
 // What a run may lean on besides its target.
 struct PrintRunHooks {
     // Where the sheets go from the first one the target refuses: made when first needed. Without it a
     // refused sheet ends the run.
     std::function<std::unique_ptr<PrintTarget>()> fallback;
     RunProgress* progress = nullptr;
+    // Told, on the run's thread, just before a page's job begins on the target (never the fallback's):
+    // what the PrintJob::sheet the target reports a job under stands for.
+    std::function<void(const RunPage&)> pageBegun = nullptr;
+};
+
+// A run's sheets as they came out, enough to print any of them again exactly: the rows themselves (the
+// shuffle moves rows in monai while a run goes on), each sheet's cells column by column, sheet after
+// sheet, for every sheet drawn, printed or not.
+struct RunRecord {
+    std::int32_t countPerSheet = 0; // as read for the layout
+    AnswerPlacement placement = AnswerPlacement::Off;
+    std::int32_t sheetCount = 0; // the sheets asked for, as the jobs were named: "2 of sheetCount"
+    std::int32_t cellsPerSheet = 0;
+    std::vector<Problem> rows;
+    // With the strip, whether each cell's answer was drawn (the box is read again before every answer);
+    // empty otherwise.
+    std::vector<bool> answered;
+
+    // Sheets 1..sheetsDrawn() can be printed again.
+    std::int32_t sheetsDrawn() const
+    {
+        return cellsPerSheet > 0 ? static_cast<std::int32_t>(rows.size()) / cellsPerSheet : 0;
+    }
+    // Sheet's rows, in the order its cells were filled; sheet in 1..sheetsDrawn().
+    std::span<const Problem> rowsOf(std::int32_t sheet) const
+    {
+        return std::span<const Problem>(rows).subspan(
+            static_cast<std::size_t>(sheet - 1) * static_cast<std::size_t>(cellsPerSheet),
+            static_cast<std::size_t>(cellsPerSheet));
+    }
 };
 
 struct PrintRunResult {
@@ -109,6 +149,17 @@ struct PrintRunResult {
     std::int32_t keyPagesRequested = 0;
     std::int32_t keyPagesPrinted = 0;
     std::int32_t keyPagesSaved = 0;
+    // The sheets drawn, to print any of them again; a reprint leaves it empty, as the run it reprints
+    // stays the one to reprint from.
+    RunRecord record;
+    // Every page begun on the target (not the fallback), in order. After 中止 the key's pages number on
+    // from the sheets delivered, so a page number given up may come again: the later page is the one
+    // the target can have taken.
+    std::vector<RunPage> pagesBegun;
+
+    // The sheet the target's job for page holds, by its number as printed; 0 for a key page or a page
+    // not begun on the target.
+    std::int32_t sheetOnPage(std::int32_t page) const;
 };
 
 // "Quorvel worksheet 2 of 3": the ASCII document name of a sheet's job.
@@ -134,5 +185,14 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
 // no key.
 PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const GlyphTables& glyphs, PrintOptions& options,
     RandomSource& random, SheetPainter& painter, const PrintRunHooks& hooks);
+
+// Prints sheets of a run again, each drawn exactly as it first came out on a page of the same size: the
+// same rows and, on a keyed run, the same number, followed by a key of these sheets alone, whose blocks
+// are headed by the same numbers. sheets are 1-based numbers of the recorded run, printed in the order
+// given; a number seen before, or outside 1..record.sheetsDrawn(), is passed over. Pages go as in
+// printSheets (one job per page, named as in the first run, the fallback from the first refusal, 中止
+// through hooks.progress); the result counts them as for a run, sheetsRequested being the sheets kept.
+PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32_t> sheets, PrintTarget& target,
+    const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks);
 
 } // namespace quorvel

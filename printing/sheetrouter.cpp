@@ -16,13 +16,14 @@ namespace {
     }
 }
 
-SheetRouter::SheetRouter(
-    PrintTarget& target, const PrintRunHooks& hooks, PrintRunResult& result, std::int32_t sheetsAsked, RunPages pages)
+SheetRouter::SheetRouter(PrintTarget& target, const PrintRunHooks& hooks, PrintRunResult& result,
+    std::int32_t sheetsAsked, RunPages pages, std::span<const std::int32_t> sheetNumbers)
     : m_target(target)
     , m_hooks(hooks)
     , m_result(result)
     , m_sheetsAsked(sheetsAsked)
     , m_pages(pages)
+    , m_sheetNumbers(sheetNumbers)
 {
 }
 
@@ -38,10 +39,19 @@ const SheetRecord& SheetRouter::recordOf(std::int32_t page) const
     return m_records[static_cast<std::size_t>(page % 2)];
 }
 
+RunPage SheetRouter::contentOf(std::int32_t page) const
+{
+    if (isKeyPage(page))
+        return { page, 0, page - m_pages.sheets };
+    const bool numbered = static_cast<std::size_t>(page) <= m_sheetNumbers.size();
+    return { page, numbered ? m_sheetNumbers[static_cast<std::size_t>(page - 1)] : page, 0 };
+}
+
 PrintJob SheetRouter::jobOf(std::int32_t page) const
 {
-    const std::string name
-        = isKeyPage(page) ? keyJobName(page - m_pages.sheets, m_pages.keyPages) : worksheetJobName(page, m_sheetsAsked);
+    const RunPage content = contentOf(page);
+    const std::string name = content.keyPage != 0 ? keyJobName(content.keyPage, m_pages.keyPages)
+                                                  : worksheetJobName(content.sheet, m_sheetsAsked);
     return { name, page, m_pages.count() };
 }
 
@@ -59,6 +69,10 @@ bool SheetRouter::deliver(std::int32_t page)
 {
     if (m_fallback)
         return toFallback(page);
+    const RunPage content = contentOf(page);
+    m_result.pagesBegun.push_back(content);
+    if (m_hooks.pageBegun)
+        m_hooks.pageBegun(content);
     const JobStatus status = deliverTo(m_target, jobOf(page), recordOf(page));
     m_lastHandedOver = page;
     if (status) {

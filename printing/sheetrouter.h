@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace quorvel {
 
@@ -24,9 +25,11 @@ struct RunPages {
 // and key pages apart. Pages are numbered through the run, 1-based, as in RunPages.
 class SheetRouter {
 public:
-    // sheetsAsked names the sheets' jobs ("2 of sheetsAsked"); pages is the run as planned.
+    // sheetsAsked names the sheets' jobs ("2 of sheetsAsked"); pages is the run as planned. sheetNumbers, when
+    // given, are the numbers of the sheets on pages 1, 2 ... (a reprint's, outliving the router); else page
+    // n holds sheet n.
     SheetRouter(PrintTarget& target, const PrintRunHooks& hooks, PrintRunResult& result, std::int32_t sheetsAsked,
-        RunPages pages);
+        RunPages pages, std::span<const std::int32_t> sheetNumbers = {});
     SheetRouter(const SheetRouter&) = delete;
     SheetRouter& operator=(const SheetRouter&) = delete;
 
@@ -38,6 +41,8 @@ public:
     // The run was cut short after sheets: the key, of keyPages, follows them.
     void replan(RunPages pages) { m_pages = pages; }
     const RunPages& pages() const { return m_pages; }
+    // What page holds, by the numbers given at construction.
+    RunPage contentOf(std::int32_t page) const;
     // Sheets that reached the target or the fallback, all of them before any that did not.
     std::int32_t sheetsDelivered() const { return m_result.sheetsPrinted + m_result.sheetsSaved; }
 
@@ -59,6 +64,7 @@ private:
     PrintRunResult& m_result;
     std::int32_t m_sheetsAsked;
     RunPages m_pages;
+    std::span<const std::int32_t> m_sheetNumbers;
     std::array<SheetRecord, 2> m_records;
     std::int32_t m_lastHandedOver = 0;
     std::unique_ptr<PrintTarget> m_fallback;

@@ -241,6 +241,24 @@ inline AnswersByNumber keyAnswers(const RecordingSurface& page, const KeyLayout&
     return answers;
 }
 
+// What sheet's block of a key page shows, wherever on the page it stands: the operations inside it (pen
+// widths left out), in drawing order, as recorded but with their boxes moved to the block's top left.
+inline std::vector<std::string> blockOperations(const RecordingSurface& page, const KeyLayout& key, std::int32_t sheet)
+{
+    std::vector<std::string> ops;
+    const PixelRect block = key.block(sheet);
+    for (const std::string& text : page.operations()) {
+        const RecordedOp op = readOp(text);
+        if (op.kind == "pen" || !contains(block, op.box))
+            continue;
+        const std::string box = std::to_string(op.box.left - block.left) + " " + std::to_string(op.box.top - block.top)
+            + " " + std::to_string(op.box.right - block.left) + " " + std::to_string(op.box.bottom - block.top);
+        ops.push_back(
+            op.kind == "line" ? "line " + box : "glyph " + op.kind + " " + std::to_string(op.index) + " " + box);
+    }
+    return ops;
+}
+
 // A printer that hands each job over in the background, as the real one does: a job's answer comes with
 // the next job's end, or with finish after the last, and names its page. The job whose answer is a
 // refusal (the first job numbered refuseAt; 0 never) keeps the job after it from being handed over.

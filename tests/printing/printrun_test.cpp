@@ -610,3 +610,146 @@ TEST(KeyRun, ASheetGivenUpWhileWaitingForRoomHasNoBlock)
     EXPECT_EQ(circledCounts(printed.sheets.back())[1], 2);
     EXPECT_EQ(progress.done, (std::vector<std::string> { "1/14", "2/14", "3/14", "3/3" }));
 }
+
+namespace {
+
+std::vector<std::int32_t> tagsOf(const std::vector<Cell>& cells)
+{
+    std::vector<std::int32_t> tags;
+    for (const Cell& c : cells)
+        tags.push_back(c.tag);
+    return tags;
+}
+
+std::vector<std::int32_t> tagsOf(std::span<const Problem> rows)
+{
+    std::vector<std::int32_t> tags;
+    for (const Problem& row : rows)
+        tags.push_back(row.Spare14);
+    return tags;
+}
+
+} // namespace
+
+// The record keeps the rows each sheet drew, in drawing order, for every sheet drawn whether it reached
+// paper or not: with 7 valid rows and sheets of 5, the shuffle moves rows under the cursor on every
+// sheet, so rows kept by their places in monai would show other tags.
+TEST(RunRecord, HoldsTheRowsOfEverySheetDrawnInEveryPlacement)
+{
+    test::OwnTables t;
+    struct Case {
+        const char* why;
+        AnswerPlacement placement;
+        Refusal refusal;
+        std::int32_t cancelAfter;
+        std::int32_t sheetsDrawn;
+    };
+    const Case cases[] = {
+        { "without answers, all four sheets", AnswerPlacement::Off, {}, 0, 4 },
+        { "with the strip", AnswerPlacement::Strip, {}, 0, 4 },
+        { "with a key", AnswerPlacement::Key, {}, 0, 4 },
+        { "中止 after sheet 2: the sheets not drawn are not kept", AnswerPlacement::Key, {}, 2, 2 },
+        { "sheet 3 refused with no fallback: kept, it may be printed again elsewhere", AnswerPlacement::Off,
+            { .beginAt = 3 }, 0, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fillMonaiTagged(*t, 7);
+        PrintLog printed;
+        RecordingTarget target(printed, c.refusal);
+        Rng random(11);
+        RecordingPainter painter(*t);
+        FixedPrintOptions options(4, 5, c.placement);
+        CountingProgress progress(c.cancelAfter);
+        PrintRunHooks hooks;
+        hooks.progress = &progress;
+
+        const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, hooks);
+
+        const RunRecord& record = result.record;
+        EXPECT_EQ(record.countPerSheet, 5);
+        EXPECT_EQ(record.placement, c.placement);
+        EXPECT_EQ(record.sheetCount, 4);
+        EXPECT_EQ(record.cellsPerSheet, 5);
+        EXPECT_EQ(record.sheetsDrawn(), c.sheetsDrawn);
+        ASSERT_EQ(painter.problems.size(), static_cast<std::size_t>(5 * c.sheetsDrawn));
+        EXPECT_EQ(tagsOf(record.rows), tagsOf(painter.problems));
+        EXPECT_EQ(record.answered.size(), c.placement == AnswerPlacement::Strip ? record.rows.size() : 0u);
+        if (c.sheetsDrawn >= 2) {
+            const std::vector<std::int32_t> drawn = tagsOf(painter.problems);
+            EXPECT_EQ(tagsOf(record.rowsOf(2)), std::vector<std::int32_t>(drawn.begin() + 5, drawn.begin() + 10));
+        }
+    }
+}
+
+// The strip's answers follow the box as it was at each cell, so a sheet printed again shows the same.
+TEST(RunRecord, KeepsWhichAnswersTheStripDrew)
+{
+    test::OwnTables t;
+    fillMonaiTagged(*t, 40);
+    PrintLog printed;
+    RecordingTarget target(printed);
+    Rng random(1);
+    WatchedOptions options(1, 5, true);
+    options.answerScript = { true, true, false, true, false, true };
+
+    const PrintRunResult result = printSheets(*t, target, {}, options, random);
+
+    EXPECT_EQ(result.record.answered, (std::vector<bool> { true, false, true, false, true }));
+}
+
+// The pages begun on the target say which sheet each job holds, so a job the print service reports on
+// can be named by its sheet; the fallback's pages are not among them.
+TEST(RunRecord, PagesBegunNameTheirSheetsAndKeyPages)
+{
+    test::OwnTables t;
+    fillMonaiTagged(*t, 500);
+    PrintLog printed;
+    PrintLog saved;
+    RecordingTarget target(printed, { .beginAt = 4 });
+    Rng random(1);
+    FixedPrintOptions options(12, 30, AnswerPlacement::Key);
+    std::vector<RunPage> told;
+    PrintRunHooks hooks;
+    hooks.fallback = [&saved] { return std::make_unique<RecordingTarget>(saved); };
+    hooks.pageBegun = [&told](const RunPage& page) { told.push_back(page); };
+    SheetPainter painter;
+
+    const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, hooks);
+
+    const std::vector<RunPage> expected { { 1, 1, 0 }, { 2, 2, 0 }, { 3, 3, 0 }, { 4, 4, 0 } };
+    EXPECT_EQ(result.pagesBegun, expected);
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(result.sheetOnPage(2), 2);
+    EXPECT_EQ(result.sheetOnPage(5), 0);
+
+    // Without a refusal the key's pages follow the sheets.
+    PrintLog all;
+    RecordingTarget printer(all);
+    const PrintRunResult whole = printSheets(*t, printer, {}, options, random);
+    ASSERT_EQ(whole.pagesBegun.size(), 14u);
+    EXPECT_EQ(whole.pagesBegun[12], (RunPage { 13, 0, 1 }));
+    EXPECT_EQ(whole.pagesBegun[13], (RunPage { 14, 0, 2 }));
+    EXPECT_EQ(whole.sheetOnPage(12), 12);
+    EXPECT_EQ(whole.sheetOnPage(13), 0);
+}
+
+// 中止 while sheet 3 waited for room: the key numbers its page 3 after the two sheets delivered, and the
+// page number stands for the key page, the one the printer can have taken.
+TEST(RunRecord, APageNumberGivenUpAndTakenAgainByTheKeyNamesTheKey)
+{
+    test::OwnTables t;
+    fillMonaiTagged(*t, 500);
+    PrintLog printed;
+    test::LateAnsweringTarget target(printed, 3, FailureReason::Cancelled);
+    Rng random(1);
+    FixedPrintOptions options(12, 30, AnswerPlacement::Key);
+    SheetPainter painter;
+
+    const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, {});
+
+    EXPECT_EQ(target.taken, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(result.sheetOnPage(2), 2);
+    EXPECT_EQ(result.sheetOnPage(3), 0);
+    EXPECT_EQ(result.record.sheetsDrawn(), 4);
+}

@@ -1,0 +1,121 @@
+#include "sheetlist.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+    bool isSpace(QChar c) { return c.isSpace(); }
+
+    bool isSeparator(QChar c) { return isSpace(c) || c == u',' || c == u'、' || c == u'，'; }
+
+    // 「～」 (full-width tilde) is what some input methods give for 「〜」.
+    bool isRangeMark(QChar c) { return c == u'-' || c == u'－' || c == u'〜' || c == u'～' || c == u'~'; }
+
+    int digitOf(QChar c)
+    {
+        if (c >= u'0' && c <= u'9')
+            return c.unicode() - u'0';
+        if (c >= u'０' && c <= u'９')
+            return c.unicode() - u'０';
+        return -1;
+    }
+
+    class Reader {
+    public:
+        Reader(QStringView text, std::int32_t sheetCount)
+            : m_text(text)
+            , m_sheetCount(sheetCount)
+        {
+        }
+
+        SheetList read()
+        {
+            std::vector<std::int32_t> sheets;
+            for (;;) {
+                skip(isSeparator);
+                if (atEnd())
+                    break;
+                const qsizetype item = m_at;
+                const qsizetype firstAt = m_at;
+                const std::int64_t first = number();
+                if (first < 0)
+                    return unreadable(item);
+                const qsizetype firstEnd = m_at;
+                std::int64_t last = first;
+                qsizetype lastAt = firstAt;
+                qsizetype lastEnd = firstEnd;
+                skip(isSpace);
+                if (!atEnd() && isRangeMark(m_text[m_at])) {
+                    ++m_at;
+                    skip(isSpace);
+                    lastAt = m_at;
+                    last = number();
+                    if (last < 0)
+                        return unreadable(item);
+                    lastEnd = m_at;
+                } else {
+                    m_at = firstEnd;
+                }
+                if (!atEnd() && !isSeparator(m_text[m_at]))
+                    return unreadable(item);
+                if (!inRange(first))
+                    return failure(SheetListError::OutOfRange, firstAt, firstEnd);
+                if (!inRange(last))
+                    return failure(SheetListError::OutOfRange, lastAt, lastEnd);
+                if (last < first)
+                    return failure(SheetListError::Reversed, item, m_at);
+                for (std::int64_t sheet = first; sheet <= last; ++sheet)
+                    sheets.push_back(static_cast<std::int32_t>(sheet));
+            }
+            if (sheets.empty())
+                return { {}, SheetListError::Empty, {} };
+            std::sort(sheets.begin(), sheets.end());
+            sheets.erase(std::unique(sheets.begin(), sheets.end()), sheets.end());
+            return { std::move(sheets), SheetListError::None, {} };
+        }
+
+    private:
+        bool atEnd() const { return m_at >= m_text.size(); }
+
+        void skip(bool (*what)(QChar))
+        {
+            while (!atEnd() && what(m_text[m_at]))
+                ++m_at;
+        }
+
+        // The digits from here as a number, or -1 when there are none. A number too long to hold is kept
+        // just past any sheet count, so that it reads as beyond the sheets rather than as garbage.
+        std::int64_t number()
+        {
+            constexpr std::int64_t beyondAny = std::int64_t { INT32_MAX } + 1;
+            std::int64_t value = -1;
+            for (; !atEnd() && digitOf(m_text[m_at]) >= 0; ++m_at)
+                value = std::min(std::max<std::int64_t>(value, 0) * 10 + digitOf(m_text[m_at]), beyondAny);
+            return value;
+        }
+
+        bool inRange(std::int64_t sheet) const { return sheet >= 1 && sheet <= m_sheetCount; }
+
+        SheetList failure(SheetListError error, qsizetype from, qsizetype to) const
+        {
+            return { {}, error, m_text.sliced(from, to - from).toString() };
+        }
+
+        // The item from its start to the next separator after where reading stopped.
+        SheetList unreadable(qsizetype item)
+        {
+            while (!atEnd() && !isSeparator(m_text[m_at]))
+                ++m_at;
+            return failure(SheetListError::Unreadable, item, m_at);
+        }
+
+        QStringView m_text;
+        std::int32_t m_sheetCount;
+        qsizetype m_at = 0;
+    };
+}
+
+SheetList readSheetList(QStringView text, std::int32_t sheetCount) { return Reader(text, sheetCount).read(); }
+
+} // namespace quorvel

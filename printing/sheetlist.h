@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvel {
+
+// Why a list of sheet numbers could not be read.
+enum class SheetListError {
+    None,
+    Empty, // no number at all
+    Unreadable, // a character that is no digit, separator or range mark, or a range without both ends
+    OutOfRange, // 0, or a number beyond the sheets there are (however long)
+    Reversed, // a range that runs down: 9-7
+};
+
+// Sheet numbers as read from the teacher's list: ascending, each once, all within 1..sheetCount. When the
+// list cannot be read, sheets is empty, error says why and fault is the part at fault as written (a
+// number, a range, or an item with a stray character); fault is empty for Empty.
+struct SheetList {
+    std::vector<std::int32_t> sheets;
+    SheetListError error = SheetListError::None;
+    QString fault;
+    friend bool operator==(const SheetList&, const SheetList&) = default;
+};
+
+// Reads a list such as "3, 7-9": numbers and ranges in ASCII or full-width digits, apart by commas
+// (「,」「、」「，」) or spaces, a range's ends joined by 「-」「－」「〜」「～」 or 「~」 with or without spaces
+// around it. The first fault in reading order is the one told. No sheet is within 1..sheetCount when
+// sheetCount is 0 or less.
+SheetList readSheetList(QStringView text, std::int32_t sheetCount);
+
+} // namespace quorvel
