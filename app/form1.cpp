@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -170,6 +171,30 @@ void TForm1::buildOptionControls()
     CheckBox3->setEnabled(false);
     connect(CheckBox1, &QCheckBox::toggled, CheckBox3, &QWidget::setEnabled);
 
+    // 「再印刷」: sheets of the last run again, after a jam or for a pupil who was away.
+    ReprintSheets = new QLineEdit(this);
+    ReprintSheets->setObjectName(QStringLiteral("ReprintSheets"));
+    ReprintSheets->setGeometry(766, 538, 70, 30);
+    ReprintSheets->setFont(uiFont(16, true));
+    ReprintSheets->setPlaceholderText(QStringLiteral("3, 7-9"));
+    ReprintSheets->setAccessibleName(QStringLiteral("再印刷する用紙の番号"));
+    ReprintSheets->setAccessibleDescription(QStringLiteral("前回の印刷の用紙の番号を「3, 7-9」のように入れます"));
+    setTextColour(ReprintSheets, QPalette::Text, Navy);
+    ReprintButton = new QPushButton(QStringLiteral("再印刷"), this);
+    ReprintButton->setObjectName(QStringLiteral("ReprintButton"));
+    ReprintButton->setGeometry(840, 536, 76, 34);
+    ReprintButton->setFont(uiFont(17, true));
+    ReprintButton->setAccessibleDescription(
+        QStringLiteral("前回の印刷から、番号を入れた用紙を同じ問題でもう一度印刷します"));
+    setTextColour(ReprintButton, QPalette::ButtonText, Navy);
+    styleCommandButton(ReprintButton);
+    const auto reprint = [this] {
+        if (const std::optional<QString> problem = m_run->reprintLastRun(ReprintSheets->text()))
+            say(*problem);
+    };
+    connect(ReprintButton, &QPushButton::clicked, this, reprint);
+    connect(ReprintSheets, &QLineEdit::returnPressed, this, reprint);
+
     BitBtn25 = new QPushButton(QStringLiteral("プリンタ設定"), this);
     BitBtn25->setObjectName(QStringLiteral("BitBtn25"));
     BitBtn25->setGeometry(765, 162, 150, 57);
@@ -233,6 +258,8 @@ void TForm1::setKeyboardOrder()
     buttons(50, 80);
     // The added 「PDF で保存」 comes last, after every control the window always had.
     order.push_back(SaveAsPdfBox);
+    order.push_back(ReprintSheets);
+    order.push_back(ReprintButton);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     BitBtns[1]->setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -110,6 +111,8 @@ public:
     QCheckBox* CheckBox3 = nullptr; // 「答えは別紙」: the answers on key pages after the sheets; only with answers
     QCheckBox* SaveAsPdfBox = nullptr; // 「PDF で保存」: save the run as one PDF instead of printing it
     QPushButton* BitBtn25 = nullptr; // printer setup
+    QLineEdit* ReprintSheets = nullptr; // the sheet numbers of the last run to print again: "3, 7-9"
+    QPushButton* ReprintButton = nullptr; // 「再印刷」
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

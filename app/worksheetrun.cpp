@@ -8,6 +8,7 @@
 #include "printreport.h"
 #include "rungate.h"
 #include "followup.h"
+#include "sheetlist.h"
 #include "settings.h"
 
 #include <QFileInfo>
@@ -87,21 +88,30 @@ void WorksheetRun::askToStopAndClose()
     }
 }
 
+WorksheetRun::RunEnd WorksheetRun::beginRun()
+{
+    m_gate->start();
+    m_stopRequested = false;
+    return RunEnd(this);
+}
+
+WorksheetRun::RunEnd::~RunEnd()
+{
+    m_run->m_saveAs.reset();
+    m_run->m_reprinting.reset();
+    m_run->m_stopRequested = false;
+    m_run->m_gate->finish();
+    // The window waited for the run's message; now it may go.
+    if (std::exchange(m_run->m_closeWhenDone, false))
+        m_run->m_window->close();
+}
+
 void WorksheetRun::start(ProblemType type)
 {
     // Clicks that reach here during a run (the progress window lets events through) start nothing.
     if (m_gate->isRunning() || !sheetCountAgreed())
         return;
-    m_gate->start();
-    m_stopRequested = false;
-    const auto finish = qScopeGuard([this] {
-        m_saveAs.reset();
-        m_stopRequested = false;
-        m_gate->finish();
-        // The window waited for the run's message; now it may go.
-        if (std::exchange(m_closeWhenDone, false))
-            m_window->close();
-    });
+    const auto finish = beginRun();
     // Read at the click, like 答えつき: the run is saved as one PDF where the teacher says, or not at all.
     if (m_options.saveAsPdf()) {
         m_saveAs = askSavePath();
@@ -120,6 +130,16 @@ void WorksheetRun::start(ProblemType type)
 
 void WorksheetRun::print()
 {
+    const std::optional<RunRecord> record = printTo([this](PrintTarget& target, SheetPainter& painter,
+                                                        const PrintRunHooks& hooks) {
+        return printSheets(m_tables, target, m_glyphTables, m_options, m_random, painter, hooks);
+    });
+    if (record && record->sheetsDrawn() > 0)
+        m_lastRun = std::make_shared<const RunRecord>(*record);
+}
+
+std::optional<RunRecord> WorksheetRun::printTo(const PrintBody& body)
+{
     m_busyDot.show(BusyDot::Aqua);
     fillGlyphTables();
     DestinationPlan plan = m_services.printService.plan(printerSettings(), m_saveAs, fallbackFolder());
@@ -127,7 +147,7 @@ void WorksheetRun::print()
     if (!m_saveAs && plan.destination == Destination::File && !mayReplace(plan.file)) {
         m_busyDot.cover();
         m_services.notify(m_window, QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(plan.file));
-        return;
+        return std::nullopt;
     }
     PrintRunHooks hooks;
     // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.
@@ -136,44 +156,81 @@ void WorksheetRun::print()
     StoppableProgress progress(*shown, m_stopRequested);
     hooks.progress = &progress;
     SheetPainter painter;
-    const PrintRunResult result
-        = printSheets(m_tables, *plan.target, m_glyphTables, m_options, m_random, painter, hooks);
+    PrintRunResult result = body(*plan.target, painter, hooks);
     // The progress window goes before the message comes, not after it is read.
     shown.reset();
     m_busyDot.cover();
     if (const std::optional<QString> message = printRunMessage(result, plan.destination))
         m_services.notify(m_window, *message);
-    // Taken by the print service is not yet on paper.
-    follow(plan.target->handedOver(), result.sheetsPrinted + result.sheetsSaved);
+    // Taken by the print service is not yet on paper. A reprint is followed as a run of the sheets it
+    // printed again, and offers them from the run they belong to.
+    std::shared_ptr<const RunRecord> record = result.record.sheetsDrawn() > 0
+        ? std::make_shared<const RunRecord>(result.record)
+        : m_reprinting;
+    follow(plan.target->handedOver(), result, std::move(record));
+    return std::move(result.record);
 }
 
-void WorksheetRun::follow(const HandedOver& handed, std::int32_t sheets)
+void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::vector<std::int32_t>& sheets,
+    ReprintChoice choice)
+{
+    if (choice == ReprintChoice::None || !record || sheets.empty() || m_gate->isRunning())
+        return;
+    const auto finish = beginRun();
+    m_reprinting = record;
+    if (choice == ReprintChoice::SavePdf) {
+        m_saveAs = askSavePath();
+        if (!m_saveAs || m_stopRequested)
+            return;
+    }
+    printTo([&](PrintTarget& target, SheetPainter& painter, const PrintRunHooks& hooks) {
+        return reprintSheets(*record, sheets, target, m_glyphTables, painter, hooks);
+    });
+}
+
+std::optional<QString> WorksheetRun::reprintLastRun(const QString& sheetList)
+{
+    const std::int32_t sheetCount = m_lastRun ? m_lastRun->sheetsDrawn() : 0;
+    if (sheetCount == 0)
+        return QStringLiteral("もう一度印刷できる用紙がありません。先に印刷してください。");
+    const SheetList chosen = readSheetList(sheetList, sheetCount);
+    if (chosen.error != SheetListError::None)
+        return QStringLiteral("用紙の番号は 1 から %1 までで、「3, 7-9」のように入れてください。").arg(sheetCount);
+    reprint(m_lastRun, chosen.sheets, m_options.saveAsPdf() ? ReprintChoice::SavePdf : ReprintChoice::Print);
+    return std::nullopt;
+}
+
+void WorksheetRun::follow(
+    const HandedOver& handed, const PrintRunResult& result, std::shared_ptr<const RunRecord> record)
 {
     FollowedRun run;
     run.printer = QString::fromStdString(handed.printer);
-    // Pages after the sheets are the key's.
     for (const HandedOver::Job& job : handed.jobs) {
-        if (job.page <= sheets)
-            run.jobs.push_back({ job.page, job.jobId });
+        // Key pages are not followed: a lost sheet is printed again with its key.
+        if (const std::int32_t sheet = result.sheetOnPage(job.page); sheet != 0)
+            run.jobs.push_back({ sheet, job.jobId });
     }
     if (run.jobs.empty())
         return;
     // The follower belongs to the window and goes when its run has ended; runs after it have their own.
     RunFollower* follower = m_services.follow(std::move(run)).release();
     follower->setParent(m_window);
-    QObject::connect(follower, &RunFollower::noticed, m_window, [this](const FollowNotice& notice) { tell(notice); });
+    QObject::connect(follower, &RunFollower::noticed, m_window,
+        [this, record = std::move(record)](const FollowNotice& notice) { tell(notice, record); });
     QObject::connect(follower, &RunFollower::finished, follower, &QObject::deleteLater);
     follower->start();
 }
 
-void WorksheetRun::tell(const FollowNotice& notice)
+void WorksheetRun::tell(const FollowNotice& notice, std::shared_ptr<const RunRecord> record)
 {
     const QString text = noticeText(notice);
     if (notice.kind == FollowNotice::Kind::Printed || notice.kind == FollowNotice::Kind::PrinterResumed) {
         m_say(text);
         return;
     }
-    m_services.offer(m_window, text, [](ReprintChoice) { });
+    const std::vector<std::int32_t> sheets(notice.sheets.begin(), notice.sheets.end());
+    m_services.offer(m_window, text,
+        [this, record = std::move(record), sheets](ReprintChoice choice) { reprint(record, sheets, choice); });
 }
 
 void WorksheetRun::clearProblems()

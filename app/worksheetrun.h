@@ -87,6 +87,14 @@ public:
     void start(ProblemType type);
     // The print run alone, from monai as it is: busy dot, glyph tables, destination, sheets, message.
     void print();
+    // Prints sheets of the run of record again as they first came out, with their numbers and key; to a
+    // printer, or to a PDF where the teacher says. Nothing while a run is in progress.
+    void reprint(std::shared_ptr<const RunRecord> record, const std::vector<std::int32_t>& sheets,
+        ReprintChoice choice);
+    // 「再印刷」: the sheets of the last run named in sheetList ("3, 7-9"), to the printer or, while
+    // 「PDF で保存」 is ticked, to a PDF. What is wrong with the list, in the teacher's words, if anything.
+    std::optional<QString> reprintLastRun(const QString& sheetList);
+
     // Covers the busy dot, then zeroes monai.
     void clearProblems();
 
@@ -124,9 +132,30 @@ private:
     std::optional<QString> askSavePath();
     // Whether a file may be written at path: yes when there is none, else the teacher is asked.
     bool mayReplace(const QString& path);
-    // Follows the jobs a printer took until they have ended, telling the teacher what became of them.
-    void follow(const HandedOver& handed, std::int32_t sheets);
-    void tell(const FollowNotice& notice);
+    // Marks a run from now until the RunEnd it gives goes: input is held, and a stop asked for then
+    // ends the run; after it, the window closes if a close waited for the run.
+    class RunEnd {
+    public:
+        explicit RunEnd(WorksheetRun* run)
+            : m_run(run)
+        {
+        }
+        ~RunEnd();
+        RunEnd(const RunEnd&) = delete;
+        RunEnd& operator=(const RunEnd&) = delete;
+
+    private:
+        WorksheetRun* m_run;
+    };
+    [[nodiscard]] RunEnd beginRun();
+    // The print run body: onto target, with painter and hooks.
+    using PrintBody = std::function<PrintRunResult(PrintTarget&, SheetPainter&, const PrintRunHooks&)>;
+    // What print does around body: destination, progress, message, following; the run's record.
+    std::optional<RunRecord> printTo(const PrintBody& body);
+    // Follows the jobs a printer took until they have ended, telling the teacher what became of them;
+    // sheets that did not print are offered again from record.
+    void follow(const HandedOver& handed, const PrintRunResult& result, std::shared_ptr<const RunRecord> record);
+    void tell(const FollowNotice& notice, std::shared_ptr<const RunRecord> record);
 
     QWidget* m_window;
     ProblemTables& m_tables;
@@ -144,6 +173,9 @@ private:
     std::optional<QString> m_saveAs;
     QString m_lastPdfFolder;
     bool m_stopRequested = false; // for the run in progress
+    // The last run that drew sheets, to print any of them again; and the run a reprint in progress is of.
+    std::shared_ptr<const RunRecord> m_lastRun;
+    std::shared_ptr<const RunRecord> m_reprinting;
     bool m_closeWhenDone = false;
     bool m_askingToStop = false; // a second close request while the question is open asks nothing
 };

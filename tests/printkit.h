@@ -128,6 +128,8 @@ public:
     JobStatus endJob() override { return m_real->endJob(); }
     JobStatus finish() override { return m_real->finish(); }
     std::string savedFile() const override { return m_real->savedFile(); }
+    HandedOver handedOver() const override { return m_real->handedOver(); }
+    void watchProgress(RunProgress* progress) override { m_real->watchProgress(progress); }
 
 private:
     void stretchDraw(const GlyphRef& glyph, const PixelRect& rect) override

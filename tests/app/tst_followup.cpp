@@ -77,6 +77,61 @@ private slots:
         h.form.BitBtns[1]->click();
         QCOMPARE(h.generated.size(), std::size_t(2));
     }
+
+    // A sheet lost after the hand-over, printed again from its notice, and sheets named in 「再印刷」,
+    // come out as they first did: the same drawing, number and all.
+    void lostAndChosenSheetsComeOutAgainAsTheyFirstDid()
+    {
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.attachGlyphs();
+        test::PrintLog drawn;
+        h.planner = [&](const PrinterSettings& s, const std::optional<QString>& saveAs, const QString& folder) {
+            DestinationPlan plan = planDestination(s, saveAs, spooler, folder);
+            plan.target = std::make_unique<test::TeeTarget>(std::move(plan.target), drawn);
+            return plan;
+        };
+        h.jobWatch->setJob(spooler.firstJobId, JobState::Completed);
+        h.jobWatch->setJob(spooler.firstJobId + 1, JobState::Canceled);
+        h.jobWatch->setJob(spooler.firstJobId + 2, JobState::Completed);
+        h.form.SpinEdit1->setValue(3);
+        h.form.CheckBox1->setChecked(true);
+        h.form.CheckBox3->setChecked(true);
+
+        h.form.BitBtns[2]->click(); // 3 numbered sheets of 10, then the key
+        QCOMPARE(drawn.sheets.size(), std::size_t(4));
+        QTRY_COMPARE(h.offers.size(), std::size_t(1));
+        QVERIFY2(h.offers[0].text.startsWith(QStringLiteral("2 枚目は印刷されませんでした")), qPrintable(h.offers[0].text));
+
+        h.offers[0].choose(ReprintChoice::Print);
+        QCOMPARE(spooler.jobs.size(), std::size_t(6));
+        QCOMPARE(spooler.jobs[4].title, QStringLiteral("Quorvel worksheet 2 of 3"));
+        QCOMPARE(drawn.sheets[4].operations(), drawn.sheets[1].operations());
+        QCOMPARE(spooler.jobs[5].title, QStringLiteral("Quorvel answer key 1 of 1"));
+
+        h.form.ReprintSheets->setText(QStringLiteral("３, 1"));
+        QTest::keyClick(h.form.ReprintSheets, Qt::Key_Return);
+        QCOMPARE(spooler.jobs.size(), std::size_t(9));
+        // In sheet order, however they were written.
+        QCOMPARE(drawn.sheets[6].operations(), drawn.sheets[0].operations());
+        QCOMPARE(drawn.sheets[7].operations(), drawn.sheets[2].operations());
+        QVERIFY(h.messages.isEmpty());
+
+        h.form.ReprintSheets->setText(QStringLiteral("4"));
+        h.form.ReprintButton->click();
+        QCOMPARE(spooler.jobs.size(), std::size_t(9));
+        QCOMPARE(h.form.QuietLine->text(),
+            QStringLiteral("用紙の番号は 1 から 3 までで、「3, 7-9」のように入れてください。"));
+    }
+
+    void withoutARunThereIsNothingToPrintAgain()
+    {
+        test::WindowHarness h;
+        h.form.ReprintSheets->setText(QStringLiteral("1"));
+        h.form.ReprintButton->click();
+        QCOMPARE(h.printRuns, 0);
+        QCOMPARE(h.form.QuietLine->text(), QStringLiteral("もう一度印刷できる用紙がありません。先に印刷してください。"));
+    }
 };
 
 QTEST_MAIN(TestFollowUp)

@@ -484,7 +484,10 @@ private slots:
         expected << "SpinEdit4"
                  << "SpinEdit5";
         buttons(50, 80);
-        expected << "SaveAsPdfBox"; // 「PDF で保存」, added after the window's own controls
+        // Added after the window's own controls: 「PDF で保存」, then 「再印刷」's field and button.
+        expected << "SaveAsPdfBox"
+                 << "ReprintSheets"
+                 << "ReprintButton";
 
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {
