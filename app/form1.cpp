@@ -304,11 +304,17 @@ void TForm1::BitBtn25Click()
     if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties")))
         connect(properties, &QPushButton::clicked, &dialog, [&] { pagePropertiesOpened = true; });
     const PrinterSettings before = m_run->printerSettings();
+    // The printer as the dialog opens on it: the default printer by its name when none was chosen.
+    const QString shown = printer.printerName();
     if (dialog.exec() != QDialog::Accepted)
         return;
     PrinterSettings chosen = PrinterSettings::from(printer);
-    if (!pagePropertiesOpened && chosen.printerName == before.printerName)
-        chosen.pageLayout = before.pageLayout;
+    if (chosen.printerName == shown) {
+        // The same printer: still "the default printer" if that is what it was.
+        chosen.printerName = before.printerName;
+        if (!pagePropertiesOpened)
+            chosen.pageLayout = before.pageLayout;
+    }
     m_run->setPrinterSettings(chosen);
 }
 
