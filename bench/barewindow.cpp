@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up benchmark's yardsticks: a bare window of the main window's size, with the program's fonts
 // installed as it installs them, and nothing else; with --label, the same window showing one caption of
 // the main window in its font, which is what any text at all costs the first paint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full generation run per problem type, the clear of monai included as in a click:
 //   quorvel_bench --benchmark_filter=GenerationRun
 #include "generation.h"

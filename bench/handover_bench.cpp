@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a count button's click to the last of 10 sheets (30 problems with answers) accepted by the
 // default printer (the cups-pdf test queue), against the same queue accepting 10 prepared PDFs of those
 // sheets submitted through libcups in its plain way (cupsCreateJob, cupsStartDocument,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing one A4 sheet of 30 problems with answers to the printer through Qt. A printer job is spooled
 // as the PDF that Qt's print engine writes, so the file destination measures the same work without a
 // print service. Targets: at most 20 ms CPU per sheet, at most 60 KB per page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From process start to the first paint of the main window, against a bare window of the same size
 // started the same way on the same display: both in every iteration.
 //   quorvel_startup_bench            (under the display to measure, e.g. Xvfb; offscreen without one)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes circled-1.svg ... circled-30.svg from the digit-N.svg pictures next to this script.
 
 The circled numbers reuse the digit strokes, shrunk (and narrowed for two digits) into a hand-drawn circle

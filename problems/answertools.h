@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The three developer tools behind the hidden buttons: the answer calculation on one sozai row, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One candidate of a problem type: its draws, in the type's order, its tests and its answer. A template

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The twenty problem types as data: one row of traits per type, read by the one candidate template in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds one CMake preset (default or asan), every target or only those named after it.
 # Warnings are errors under CI.
 #   scripts/build.sh [preset] [target...]

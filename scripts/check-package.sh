@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the .deb from a build, installs it on this machine and checks it the way a teacher's computer meets
 # it: quorvel on the PATH answers without a display, the menu entry starts it, the icon and metadata it
 # names are there and pass their validators, the packages holding what Qt loads at run time are

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one list of system packages Quorvel needs to build, run and test. Installs only what is missing,
 # so running it again is cheap.
 set -euo pipefail

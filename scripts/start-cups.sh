@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts cupsd if it is not running and makes a cups-pdf queue named PDF the default printer.
 # The PDFs land in ~/PDF of the user who printed (/root/PDF for root). Idempotent.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, starts the print service with its cups-pdf test queue, builds, and runs
 # every test: first the normal build and the .deb made from it (installed on this machine and checked),
 # then the address/undefined sanitizer build. In each build the tests that need no print service run with

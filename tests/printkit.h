@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The test kit for printing: a recording print target, the circled numbers a recorded sheet shows, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for GoogleTest executables that need a Qt Gui application (pictures, printers) but never a
 // display. Test discovery runs without ctest's environment, hence the offscreen default here.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The test kit for the problem core: own tables, pinned and counted random draws, filled tables, exact

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The test kit for the window: the main window as the program builds it, on the test's own tables, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one generation run of a problem type without printing and writes what monai holds.
 //
 //   gentool Image4Click --seed N [--den 36] [--whole 25] [--replay FILE] [--linear]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders panel pictures the way the main window shows them, for eyeballing legibility.
 //
 //   QT_QPA_PLATFORM=offscreen panelpreview out.png glyphs/panel-*.svg

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Developer tool for sheet geometry and looks.
 //
 //   sheettool WIDTH HEIGHT COUNT on|off K R ROW [--header]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders SVG pictures with QSvgRenderer (the renderer the program prints with) into one PNG contact sheet,
 // each on white inside a thin grey outline of its frame, so placement in the frame can be judged by eye.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of a test, with the signal watch the program installs, as a child process of
 // tst_termination. With "run", one click saves 2000 sheets as one PDF in the folder given; the child
 // says "first sheet" once the first is done. With "idle", it says "ready" and waits. After its event loop

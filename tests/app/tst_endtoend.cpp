@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the program's own window as a teacher would and checks what the real print service made of
 // it. Needs cupsd with the cups-pdf queue "PDF" as the default printer (scripts/start-cups.sh).
 

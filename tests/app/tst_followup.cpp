@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After the hand-over: what the print service says of a run's jobs reaches the teacher, and the window
 // stays free meanwhile.
 

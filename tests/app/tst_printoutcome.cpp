@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a print run tells the teacher, and where the sheets end up, when the printer or the disk does not
 // do as asked.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One click, one run: what starts a run, what is dropped while one is in progress, how it is cancelled,
 // and which sheet counts are asked about or refused.
 

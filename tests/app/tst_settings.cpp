@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings kept from one start to the next: what is kept, what a damaged or unwritable file gives, the
 // window's controls restored and kept, and the window as it starts again on what it kept.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGINT (a logout, a shutdown, Ctrl+C) end the program as 中止 ends a run: the PDF being
 // saved is left complete or not at all, no part of a file stays behind, and the exit code is 128 + the
 // signal's number. Each case runs a window in a child process (terminationchild) and signals it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following jobs on the real print service: a stopped queue, a job cancelled from outside, and a queue
 // deleted under its jobs. Jobs are handed over with lp, as the run would hand them over, and the queues
 // are put back as they were however a test ends.

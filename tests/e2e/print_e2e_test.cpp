@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Worksheets handed to the real print service through libcups. cups-pdf writes every job it receives as its own
 // PDF into ~/PDF, named after the job title and id, so what the service received can be read back.
 

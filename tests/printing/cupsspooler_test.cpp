@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the print service's answers are sorted: a job taken, a full queue to wait on, a refusal, a printer
 // that is gone.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a run goes: the file chosen at the click or in printer setup, the printer, or a new PDF when there
 // is no printer; and the folder such PDFs land in.
 

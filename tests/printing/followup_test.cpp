@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following a run's jobs after the hand-over: what the teacher is told as the print service's job and
 // printer states change, driven through the follower with a scripted print service.
 

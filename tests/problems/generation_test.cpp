@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generation run as a whole: candidate count, empty runs, handler names, gcd.
 
 #include "gcd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole generation runs of every type over several seeds, each stored row checked against an independent
 // computation with exact fractions; and the indexed duplicate check against the plain scan.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single candidates of each problem type, pinned draw by draw: stored with these slots, or rejected.
 
 #include "generation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shuffle of monai's valid rows, pinned draw by draw and over many passes.
 
 #include "shuffle.h"
