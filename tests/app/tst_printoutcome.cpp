@@ -391,6 +391,9 @@ private slots:
     }
 
     // Every message a run can end with, each wording pinned once; a run that went as asked says nothing.
+    // Each row names only the fields of the result that matter to it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
     void everyRunEndsWithItsOwnMessage()
     {
         const auto failure
@@ -415,245 +418,135 @@ private slots:
         const std::string cancelledIntoOwnTemp
             = "印刷を中止しました。\n10 枚中 4 枚を PDF ファイルに保存しました。\n" + inTemp;
         const Case cases[] = {
-            { "printed as asked", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 3;
-                    r.sheetsPrinted = 3;
-                    return r;
-                }(),
+            { "printed as asked", Destination::Printer, PrintRunResult { .sheetsRequested = 3, .sheetsPrinted = 3 },
                 nullptr },
             { "refused, the rest saved", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 3;
-                    r.sheetsPrinted = 1;
-                    r.status = failure("Office", FailureReason::PrinterRefused);
-                    r.sheetsSaved = 2;
-                    r.usedFallback = true;
-                    r.savedFile = "/home/t/Quorvel-1.pdf";
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 3,
+                    .sheetsPrinted = 1,
+                    .status = failure("Office", FailureReason::PrinterRefused),
+                    .sheetsSaved = 2,
+                    .usedFallback = true,
+                    .savedFile = "/home/t/Quorvel-1.pdf" },
                 "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
                 "残りの 2 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "printer gone, the rest saved", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 3;
-                    r.sheetsPrinted = 1;
-                    r.status = failure("Office", FailureReason::PrinterMissing);
-                    r.sheetsSaved = 2;
-                    r.usedFallback = true;
-                    r.savedFile = "/home/t/Quorvel-1.pdf";
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 3,
+                    .sheetsPrinted = 1,
+                    .status = failure("Office", FailureReason::PrinterMissing),
+                    .sheetsSaved = 2,
+                    .usedFallback = true,
+                    .savedFile = "/home/t/Quorvel-1.pdf" },
                 "プリンタ「Office」が見つかりませんでした。\n3 枚中 1 枚を印刷しました。\n"
                 "残りの 2 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "refused, and the rest could not be saved", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 3;
-                    r.sheetsPrinted = 1;
-                    r.status = failure("Office", FailureReason::PrinterRefused);
-                    r.fallbackStatus = failure("/home/t/Quorvel-1.pdf", FailureReason::DiskFull);
-                    r.usedFallback = true;
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 3,
+                    .sheetsPrinted = 1,
+                    .status = failure("Office", FailureReason::PrinterRefused),
+                    .fallbackStatus = failure("/home/t/Quorvel-1.pdf", FailureReason::DiskFull),
+                    .usedFallback = true },
                 "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
                 "残りの用紙は PDF "
                 "ファイルにも保存できませんでした（ディスクの空きがありません）。\n/home/t/Quorvel-1.pdf" },
             { "refused with nowhere else to go", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 3;
-                    r.sheetsPrinted = 1;
-                    r.status = failure("Office", FailureReason::PrinterRefused);
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 3,
+                    .sheetsPrinted = 1,
+                    .status = failure("Office", FailureReason::PrinterRefused) },
                 "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。" },
             { "cancelled at the printer", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 10;
-                    r.sheetsPrinted = 4;
-                    r.cancelled = true;
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 10, .sheetsPrinted = 4, .cancelled = true },
                 "印刷を中止しました。\n10 枚中 4 枚を印刷しました。" },
             // With an answer key: its pages are counted apart from the sheets, whole ("その答え") when the
             // key of the sheets printed came out complete.
             { "cancelled at the printer, with the key of the sheets printed", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 30;
-                    r.sheetsPrinted = 12;
-                    r.keyPagesRequested = 3;
-                    r.keyPagesPrinted = 3;
-                    r.cancelled = true;
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 30,
+                    .sheetsPrinted = 12,
+                    .cancelled = true,
+                    .keyPagesRequested = 3,
+                    .keyPagesPrinted = 3 },
                 "印刷を中止しました。\n30 枚中 12 枚と、その答え 3 枚を印刷しました。" },
             { "cancelled before the first sheet of a keyed run: no key", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 30;
-                    r.cancelled = true;
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 30, .cancelled = true },
                 "印刷を中止しました。\n30 枚中 0 枚を印刷しました。" },
             { "refused among the sheets: the rest and the whole key saved", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 30;
-                    r.sheetsPrinted = 12;
-                    r.status = failure("Office", FailureReason::PrinterRefused);
-                    r.sheetsSaved = 18;
-                    r.keyPagesRequested = 6;
-                    r.keyPagesSaved = 6;
-                    r.usedFallback = true;
-                    r.savedFile = "/home/t/Quorvel-1.pdf";
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 30,
+                    .sheetsPrinted = 12,
+                    .status = failure("Office", FailureReason::PrinterRefused),
+                    .sheetsSaved = 18,
+                    .usedFallback = true,
+                    .savedFile = "/home/t/Quorvel-1.pdf",
+                    .keyPagesRequested = 6,
+                    .keyPagesSaved = 6 },
                 "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 12 枚を印刷しました。\n"
                 "残りの 18 枚と答え 6 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "refused inside the key", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 30;
-                    r.sheetsPrinted = 30;
-                    r.status = failure("Office", FailureReason::PrinterRefused);
-                    r.keyPagesRequested = 6;
-                    r.keyPagesPrinted = 2;
-                    r.keyPagesSaved = 4;
-                    r.usedFallback = true;
-                    r.savedFile = "/home/t/Quorvel-1.pdf";
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 30,
+                    .sheetsPrinted = 30,
+                    .status = failure("Office", FailureReason::PrinterRefused),
+                    .usedFallback = true,
+                    .savedFile = "/home/t/Quorvel-1.pdf",
+                    .keyPagesRequested = 6,
+                    .keyPagesPrinted = 2,
+                    .keyPagesSaved = 4 },
                 "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 30 枚と、答え 6 枚中 2 枚を印刷しました。\n"
                 "残りの答え 4 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "refused at the key's first page", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 3;
-                    r.sheetsPrinted = 3;
-                    r.status = failure("Office", FailureReason::PrinterRefused);
-                    r.keyPagesRequested = 1;
-                    r.keyPagesSaved = 1;
-                    r.usedFallback = true;
-                    r.savedFile = "/home/t/Quorvel-1.pdf";
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 3,
+                    .sheetsPrinted = 3,
+                    .status = failure("Office", FailureReason::PrinterRefused),
+                    .usedFallback = true,
+                    .savedFile = "/home/t/Quorvel-1.pdf",
+                    .keyPagesRequested = 1,
+                    .keyPagesSaved = 1 },
                 "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 3 枚を印刷しました。\n"
                 "残りの答え 1 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "saved as asked", Destination::File,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 2;
-                    r.sheetsPrinted = 2;
-                    r.savedFile = "/tmp/x.pdf";
-                    return r;
-                }(),
-                nullptr },
+                PrintRunResult { .sheetsRequested = 2, .sheetsPrinted = 2, .savedFile = "/tmp/x.pdf" }, nullptr },
             { "a file that could not be saved", Destination::File,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 4;
-                    r.status = failure("/media/usb/sheets.pdf", FailureReason::DiskFull);
-                    return r;
-                }(),
+                PrintRunResult {
+                    .sheetsRequested = 4, .status = failure("/media/usb/sheets.pdf", FailureReason::DiskFull) },
                 "ファイルに保存できませんでした（ディスクの空きがありません）。\n/media/usb/sheets.pdf" },
             { "cancelled into a file", Destination::File,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 10;
-                    r.sheetsPrinted = 4;
-                    r.savedFile = "/tmp/x.pdf";
-                    r.cancelled = true;
-                    return r;
-                }(),
+                PrintRunResult {
+                    .sheetsRequested = 10, .sheetsPrinted = 4, .savedFile = "/tmp/x.pdf", .cancelled = true },
                 "印刷を中止しました。\n10 枚中 4 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
             { "cancelled into a file, with the key of the sheets saved", Destination::File,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 10;
-                    r.sheetsPrinted = 4;
-                    r.keyPagesRequested = 1;
-                    r.keyPagesPrinted = 1;
-                    r.savedFile = "/tmp/x.pdf";
-                    r.cancelled = true;
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 10,
+                    .sheetsPrinted = 4,
+                    .savedFile = "/tmp/x.pdf",
+                    .cancelled = true,
+                    .keyPagesRequested = 1,
+                    .keyPagesPrinted = 1 },
                 "印刷を中止しました。\n10 枚中 4 枚と、その答え 1 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
             { "no printer: saved", Destination::NoPrinterPdf,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 2;
-                    r.sheetsPrinted = 2;
-                    r.savedFile = "/home/t/Quorvel-2.pdf";
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 2, .sheetsPrinted = 2, .savedFile = "/home/t/Quorvel-2.pdf" },
                 "プリンタが見つからないため、PDF ファイルに保存しました。\n/home/t/Quorvel-2.pdf" },
             { "no printer and no sheets", Destination::NoPrinterPdf, PrintRunResult {}, nullptr },
             { "no printer, and the file could not be saved", Destination::NoPrinterPdf,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 2;
-                    r.status = failure("/home/t/Quorvel-2.pdf", FailureReason::NoPermission);
-                    return r;
-                }(),
+                PrintRunResult {
+                    .sheetsRequested = 2, .status = failure("/home/t/Quorvel-2.pdf", FailureReason::NoPermission) },
                 "プリンタが見つからないため PDF ファイルに保存しようとしましたが、"
                 "ファイルに保存できませんでした（書き込みの権限がありません）。\n/home/t/Quorvel-2.pdf" },
             { "no printer, cancelled", Destination::NoPrinterPdf,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 9;
-                    r.sheetsPrinted = 5;
-                    r.savedFile = "/home/t/Quorvel-2.pdf";
-                    r.cancelled = true;
-                    return r;
-                }(),
+                PrintRunResult {
+                    .sheetsRequested = 9, .sheetsPrinted = 5, .savedFile = "/home/t/Quorvel-2.pdf", .cancelled = true },
                 "印刷を中止しました。\n9 枚中 5 枚を PDF ファイルに保存しました。\n/home/t/Quorvel-2.pdf" },
             { "refused, the rest saved in the temporary folder", Destination::Printer,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 3;
-                    r.sheetsPrinted = 1;
-                    r.status = failure("Office", FailureReason::PrinterRefused);
-                    r.sheetsSaved = 2;
-                    r.usedFallback = true;
-                    r.savedFile = inTemp;
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 3,
+                    .sheetsPrinted = 1,
+                    .status = failure("Office", FailureReason::PrinterRefused),
+                    .sheetsSaved = 2,
+                    .usedFallback = true,
+                    .savedFile = inTemp },
                 refusedIntoTemp.c_str() },
             { "no printer: saved in the temporary folder", Destination::NoPrinterPdf,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 2;
-                    r.sheetsPrinted = 2;
-                    r.savedFile = inTemp;
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 2, .sheetsPrinted = 2, .savedFile = inTemp },
                 noPrinterIntoTemp.c_str() },
             { "no printer, cancelled, in the temporary folder", Destination::NoPrinterPdf,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 9;
-                    r.sheetsPrinted = 5;
-                    r.savedFile = inTemp;
-                    r.cancelled = true;
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 9, .sheetsPrinted = 5, .savedFile = inTemp, .cancelled = true },
                 cancelledIntoTemp.c_str() },
             // The teacher chose that folder.
             { "cancelled into a file of the teacher's in the temporary folder", Destination::File,
-                [&] {
-                    PrintRunResult r;
-                    r.sheetsRequested = 10;
-                    r.sheetsPrinted = 4;
-                    r.savedFile = inTemp;
-                    r.cancelled = true;
-                    return r;
-                }(),
+                PrintRunResult { .sheetsRequested = 10, .sheetsPrinted = 4, .savedFile = inTemp, .cancelled = true },
                 cancelledIntoOwnTemp.c_str() },
         };
         for (const Case& c : cases) {
@@ -675,6 +568,7 @@ private slots:
         for (const auto& [reason, text] : reasons)
             QCOMPARE(failureText(reason), QString::fromUtf8(text));
     }
+#pragma GCC diagnostic pop
 };
 
 QTEST_MAIN(TestPrintOutcome)
