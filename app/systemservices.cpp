@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -52,6 +53,10 @@ RunServices systemRunServices(PrintService& printService)
                                             : ReprintChoice::None);
                 });
                 box->show();
+                return [box = QPointer<QMessageBox>(box)] {
+                    if (box)
+                        box->close();
+                };
             },
         .printerExists = [](const QString& printer) { return !QPrinterInfo::printerInfo(printer).isNull(); },
     };

@@ -217,21 +217,28 @@ void WorksheetRun::follow(
     RunFollower* follower = m_services.follow(std::move(run)).release();
     follower->setParent(m_window);
     QObject::connect(follower, &RunFollower::noticed, m_window,
-        [this, record = std::move(record)](const FollowNotice& notice) { tell(notice, record); });
+        [this, record = std::move(record), shownStop = std::function<void()>()](
+            const FollowNotice& notice) mutable { tell(notice, record, shownStop); });
     QObject::connect(follower, &RunFollower::finished, follower, &QObject::deleteLater);
     follower->start();
 }
 
-void WorksheetRun::tell(const FollowNotice& notice, std::shared_ptr<const RunRecord> record)
+void WorksheetRun::tell(
+    const FollowNotice& notice, std::shared_ptr<const RunRecord> record, std::function<void()>& shownStop)
 {
+    // Whatever the follower says next, a stop it told of before is over or told anew.
+    if (shownStop)
+        std::exchange(shownStop, {})();
     const QString text = noticeText(notice);
     if (notice.kind == FollowNotice::Kind::Printed || notice.kind == FollowNotice::Kind::PrinterResumed) {
         m_say(text);
         return;
     }
     const std::vector<std::int32_t> sheets(notice.sheets.begin(), notice.sheets.end());
-    m_services.offer(m_window, text,
+    std::function<void()> takeAway = m_services.offer(m_window, text,
         [this, record = std::move(record), sheets](ReprintChoice choice) { reprint(record, sheets, choice); });
+    if (notice.kind == FollowNotice::Kind::PrinterStopped)
+        shownStop = std::move(takeAway);
 }
 
 void WorksheetRun::clearProblems()

@@ -53,8 +53,11 @@ struct RunServices {
     // Follows a run's jobs on its printer after the hand-over, until they have ended.
     std::function<std::unique_ptr<RunFollower>(FollowedRun run)> follow;
     // Tells the teacher, without waiting for an answer, what became of sheets after the hand-over, and
-    // offers to print them again or save them as a PDF: choose gets the answer when it is given.
-    std::function<void(QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose)> offer;
+    // offers to print them again or save them as a PDF: choose gets the answer when it is given. Gives
+    // back a way to take the notice away once it is no longer true.
+    std::function<std::function<void()>(
+        QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose)>
+        offer;
     std::function<bool(const QString& printer)> printerExists; // whether the print service has that printer
 };
 
@@ -156,7 +159,9 @@ private:
     // Follows the jobs a printer took until they have ended, telling the teacher what became of them;
     // sheets that did not print are offered again from record.
     void follow(const HandedOver& handed, const PrintRunResult& result, std::shared_ptr<const RunRecord> record);
-    void tell(const FollowNotice& notice, std::shared_ptr<const RunRecord> record);
+    // shownStop takes away the run's notice of a stopped printer once it is no longer true.
+    void tell(const FollowNotice& notice, std::shared_ptr<const RunRecord> record,
+        std::function<void()>& shownStop);
 
     QWidget* m_window;
     ProblemTables& m_tables;

@@ -136,6 +136,7 @@ struct WindowHarness {
     struct Offer {
         QString text;
         std::function<void(ReprintChoice)> choose;
+        bool takenAway = false; // no longer true, and taken off the screen
     };
     std::vector<Offer> offers;
     PrinterSettings systemPrinter = a4Printer();
@@ -160,8 +161,11 @@ struct WindowHarness {
             .fallbackFolder = [this] { return fallbackFolder; },
             .systemPrinter = [this] { return systemPrinter; },
             .follow = [this](FollowedRun run) { return std::make_unique<RunFollower>(jobWatch, std::move(run), followTiming); },
-            .offer = [this](QWidget*, const QString& text,
-                         std::function<void(ReprintChoice)> choose) { offers.push_back({ text, std::move(choose) }); },
+            .offer =
+                [this](QWidget*, const QString& text, std::function<void(ReprintChoice)> choose) {
+                    offers.push_back({ text, std::move(choose), false });
+                    return [this, at = offers.size() - 1] { offers[at].takenAway = true; };
+                },
             .printerExists = [this](const QString& printer) { return printerExists(printer); },
         },
         settings, pictures };

@@ -125,6 +125,28 @@ private slots:
             QStringLiteral("用紙の番号は 1 から 3 までで、「3, 7-9」のように入れてください。"));
     }
 
+    // A stopped printer's notice goes once the printer works again; the sheets' end is told quietly.
+    void aStopNoticeGoesWhenThePrinterWorksAgain()
+    {
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, h.scratch.path());
+        h.jobWatch->setPrinter({ true, PrinterState::Stopped, { "media-empty-error" } });
+        h.form.SpinEdit1->setValue(2);
+
+        h.form.BitBtns[1]->click();
+        QTRY_COMPARE(h.offers.size(), std::size_t(1));
+        QVERIFY(!h.offers[0].takenAway);
+
+        h.jobWatch->setPrinter({ true, PrinterState::Idle, {} });
+        for (int i = 0; i < 2; ++i)
+            h.jobWatch->setJob(spooler.firstJobId + i, JobState::Completed);
+        QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("2 枚の印刷が終わりました"));
+        QVERIFY(h.offers[0].takenAway);
+        QCOMPARE(h.offers.size(), std::size_t(1));
+    }
+
     void withoutARunThereIsNothingToPrintAgain()
     {
         test::WindowHarness h;
