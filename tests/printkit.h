@@ -383,7 +383,7 @@ public:
 // pressed right then; it records what it is told of a wait for the printer, and sets *gone when destroyed.
 class CancellingProgress final : public RunProgress {
 public:
-    explicit CancellingProgress(std::int32_t cancelAfter, bool* gone = nullptr)
+    explicit CancellingProgress(std::int32_t cancelAfter = 0, bool* gone = nullptr)
         : m_cancelAfter(cancelAfter)
         , m_gone(gone)
     {
@@ -393,7 +393,11 @@ public:
         if (m_gone)
             *m_gone = true;
     }
-    void sheetDone(std::int32_t sheet, std::int32_t) override { m_done = sheet; }
+    void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override
+    {
+        done.push_back(std::to_string(sheet) + "/" + std::to_string(sheetCount));
+        m_done = sheet;
+    }
     bool cancelRequested() override { return m_cancelAfter != 0 && m_done >= m_cancelAfter; }
     void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount) override
     {
@@ -401,6 +405,7 @@ public:
         toldPrinted = sheets;
         toldOf = sheetCount;
     }
+    std::vector<std::string> done; // "sheet/sheetCount" of every sheetDone, in order
     int toldWaiting = 0;
     std::int32_t toldPrinted = 0;
     std::int32_t toldOf = 0;

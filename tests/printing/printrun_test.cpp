@@ -355,27 +355,6 @@ TEST(PrintRun, BothOfTwoValidRowsReachTheSheetThroughTheShuffle)
 
 namespace {
 
-// A run's progress that writes down every sheetDone as "page/pages", and cancels once cancelAfter
-// pages are done (0: never).
-class CountingProgress final : public RunProgress {
-public:
-    explicit CountingProgress(std::int32_t cancelAfter = 0)
-        : m_cancelAfter(cancelAfter)
-    {
-    }
-    std::vector<std::string> done;
-    void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override
-    {
-        done.push_back(std::to_string(sheet) + "/" + std::to_string(sheetCount));
-        m_done = sheet;
-    }
-    bool cancelRequested() override { return m_cancelAfter != 0 && m_done >= m_cancelAfter; }
-
-private:
-    std::int32_t m_cancelAfter;
-    std::int32_t m_done = 0;
-};
-
 std::vector<std::string> worksheetJobs(std::int32_t first, std::int32_t last, std::int32_t of)
 {
     std::vector<std::string> names;
@@ -419,7 +398,7 @@ TEST(KeyRun, NumberedSheetsWithoutAStripThenTheKeyAsAJobOfItsOwn)
     RecordingTarget target(printed);
     Rng random(1);
     FixedPrintOptions options(3, 20, AnswerPlacement::Key);
-    CountingProgress progress;
+    test::CancellingProgress progress;
     SheetPainter painter;
 
     const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, { {}, &progress });
@@ -495,7 +474,7 @@ TEST(KeyRun, RefusalsAndCancelSendWhatIsLeftOfTheKeyToTheFallback)
         RecordingTarget target(printed, c.refusal);
         Rng random(1);
         FixedPrintOptions options(12, 30, AnswerPlacement::Key);
-        CountingProgress progress(c.cancelAfter);
+        test::CancellingProgress progress(c.cancelAfter);
         SheetPainter painter;
         PrintRunHooks hooks;
         if (c.fallback)
@@ -597,7 +576,7 @@ TEST(KeyRun, ASheetGivenUpWhileWaitingForRoomHasNoBlock)
     test::LateAnsweringTarget target(printed, 3, FailureReason::Cancelled);
     Rng random(1);
     FixedPrintOptions options(12, 30, AnswerPlacement::Key);
-    CountingProgress progress;
+    test::CancellingProgress progress;
     SheetPainter painter;
 
     const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, { {}, &progress });
@@ -661,7 +640,7 @@ TEST(RunRecord, HoldsTheRowsOfEverySheetDrawnInEveryPlacement)
         Rng random(11);
         RecordingPainter painter(*t);
         FixedPrintOptions options(4, 5, c.placement);
-        CountingProgress progress(c.cancelAfter);
+        test::CancellingProgress progress(c.cancelAfter);
         PrintRunHooks hooks;
         hooks.progress = &progress;
 

@@ -29,26 +29,6 @@ private:
     int m_reads = 0;
 };
 
-// A run's progress that cancels once pages are done (0: never) and writes down each "page/pages".
-class StoppingProgress final : public RunProgress {
-public:
-    explicit StoppingProgress(std::int32_t cancelAfter)
-        : m_cancelAfter(cancelAfter)
-    {
-    }
-    std::vector<std::string> done;
-    void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override
-    {
-        done.push_back(std::to_string(sheet) + "/" + std::to_string(sheetCount));
-        m_done = sheet;
-    }
-    bool cancelRequested() override { return m_cancelAfter != 0 && m_done >= m_cancelAfter; }
-
-private:
-    std::int32_t m_cancelAfter;
-    std::int32_t m_done = 0;
-};
-
 std::vector<std::string> worksheetJobs(const std::vector<std::int32_t>& sheets, std::int32_t of)
 {
     std::vector<std::string> names;
@@ -214,7 +194,7 @@ TEST(Reprint, RefusalsAndCancelAsInARun)
         PrintLog printed;
         PrintLog saved;
         RecordingTarget target(printed, c.refusal);
-        StoppingProgress progress(c.cancelAfter);
+        test::CancellingProgress progress(c.cancelAfter);
         PrintRunHooks hooks;
         hooks.fallback = [&saved] { return std::make_unique<RecordingTarget>(saved); };
         hooks.progress = &progress;
