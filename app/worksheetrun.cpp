@@ -131,15 +131,15 @@ void WorksheetRun::start(ProblemType type)
 
 void WorksheetRun::print()
 {
-    const std::optional<RunRecord> record = printTo([this](PrintTarget& target, SheetPainter& painter,
-                                                        const PrintRunHooks& hooks) {
-        return printSheets(m_tables, target, m_glyphTables, m_options, m_random, painter, hooks);
-    });
-    if (record && record->sheetsDrawn() > 0)
-        m_lastRun = std::make_shared<const RunRecord>(*record);
+    std::shared_ptr<const RunRecord> record = printTo(
+        [this](PrintTarget& target, SheetPainter& painter, const PrintRunHooks& hooks) {
+            return printSheets(m_tables, target, m_glyphTables, m_options, m_random, painter, hooks);
+        });
+    if (record)
+        m_lastRun = std::move(record);
 }
 
-std::optional<RunRecord> WorksheetRun::printTo(const PrintBody& body)
+std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
 {
     m_busyDot.show(BusyDot::Aqua);
     fillGlyphTables();
@@ -148,7 +148,7 @@ std::optional<RunRecord> WorksheetRun::printTo(const PrintBody& body)
     if (!m_saveAs && plan.destination == Destination::File && !mayReplace(plan.file)) {
         m_busyDot.cover();
         m_services.notify(m_window, QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(plan.file));
-        return std::nullopt;
+        return nullptr;
     }
     PrintRunHooks hooks;
     // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.
@@ -165,11 +165,10 @@ std::optional<RunRecord> WorksheetRun::printTo(const PrintBody& body)
         m_services.notify(m_window, *message);
     // Taken by the print service is not yet on paper. A reprint is followed as a run of the sheets it
     // printed again, and offers them from the run they belong to.
-    std::shared_ptr<const RunRecord> record = result.record.sheetsDrawn() > 0
-        ? std::make_shared<const RunRecord>(result.record)
-        : m_reprinting;
-    follow(plan.target->handedOver(), result, std::move(record));
-    return std::move(result.record);
+    std::shared_ptr<const RunRecord> drawn
+        = result.record.sheetsDrawn() > 0 ? std::make_shared<const RunRecord>(std::move(result.record)) : nullptr;
+    follow(plan.target->handedOver(), result, drawn ? drawn : m_reprinting);
+    return drawn;
 }
 
 void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::vector<std::int32_t>& sheets,

@@ -154,8 +154,9 @@ private:
     [[nodiscard]] RunEnd beginRun();
     // The print run body: onto target, with painter and hooks.
     using PrintBody = std::function<PrintRunResult(PrintTarget&, SheetPainter&, const PrintRunHooks&)>;
-    // What print does around body: destination, progress, message, following; the run's record.
-    std::optional<RunRecord> printTo(const PrintBody& body);
+    // What print does around body: destination, progress, message, following. The record of the sheets
+    // body drew, if it drew any (a reprint draws from a record and makes none).
+    std::shared_ptr<const RunRecord> printTo(const PrintBody& body);
     // Follows the jobs a printer took until they have ended, telling the teacher what became of them;
     // sheets that did not print are offered again from record.
     void follow(const HandedOver& handed, const PrintRunResult& result, std::shared_ptr<const RunRecord> record);
