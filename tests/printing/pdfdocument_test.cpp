@@ -270,6 +270,44 @@ TEST(PdfDocument, AnAbandonedDocumentLeavesNothingBehind)
     }
 }
 
+TEST(PdfDocument, ADocumentWithoutAPageIsNoFailureAndLeavesNoFile)
+{
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QTemporaryDir dir;
+        FaultyFileSystem files;
+        files.unnamedFiles = way.unnamedFiles;
+        PdfDocument document(dir.filePath("sheets.pdf"), PdfDocument::Naming::Replace, A4, files);
+        EXPECT_TRUE(document.finish());
+        EXPECT_EQ(document.savedFile(), "");
+        EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    }
+}
+
+// The longest names a folder takes, whose temporary names would not fit beside them uncut.
+TEST(PdfDocument, TheLongestLegalNamesAreSavedEitherWay)
+{
+    const QString names[] = {
+        QString(251, QLatin1Char('a')) + ".pdf", // 255 bytes
+        QString(83, QChar(0x3042)) + ".pdf", // 「あ」 × 83: 253 bytes
+    };
+    for (const Way& way : ways) {
+        for (const QString& name : names) {
+            for (const auto naming : { PdfDocument::Naming::Replace, PdfDocument::Naming::Unique }) {
+                SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(QFile::encodeName(name).size()) + " bytes");
+                QTemporaryDir dir;
+                FaultyFileSystem files;
+                files.unnamedFiles = way.unnamedFiles;
+                PdfDocument document(dir.filePath(name), naming, A4, files);
+                ASSERT_TRUE(writePages(document, 1));
+                ASSERT_TRUE(document.finish());
+                EXPECT_EQ(document.savedFile(), dir.filePath(name).toStdString());
+                EXPECT_EQ(filesIn(dir.path()), QStringList { name });
+            }
+        }
+    }
+}
+
 namespace {
 
 // Where a row's document is written: folder, a fresh folder inside root, with what the row does to it.
