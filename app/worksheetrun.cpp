@@ -120,13 +120,8 @@ void WorksheetRun::start(ProblemType type)
         if (!m_saveAs)
             return;
     }
-    // A stop that came while the save dialog was open: nothing has been made yet, as the teacher is told.
-    if (m_stopRequested) {
-        PrintRunResult stopped;
-        stopped.cancelled = true;
-        m_services.notify(m_window, printRunMessage(stopped, Destination::File).value_or(QString()));
-        return;
-    }
+    if (m_stopRequested)
+        return tellStoppedInSaveDialog();
     clearProblems();
     m_busyDot.show(BusyDot::Yellow);
     m_random.reseed(Rng::clockSeed());
@@ -186,8 +181,10 @@ void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::v
     m_reprinting = record;
     if (choice == ReprintChoice::SavePdf) {
         m_saveAs = askSavePath();
-        if (!m_saveAs || m_stopRequested)
+        if (!m_saveAs)
             return;
+        if (m_stopRequested)
+            return tellStoppedInSaveDialog();
     }
     printTo([&](PrintTarget& target, SheetPainter& painter, const PrintRunHooks& hooks) {
         return reprintSheets(*record, sheets, target, m_glyphTables, painter, hooks);
@@ -299,6 +296,15 @@ std::optional<QString> WorksheetRun::askSavePath()
             return path;
         }
     }
+}
+
+void WorksheetRun::tellStoppedInSaveDialog()
+{
+    // Nothing has been made yet, and the teacher who asked for the stop is told so, as after a stop
+    // before the first page.
+    PrintRunResult stopped;
+    stopped.cancelled = true;
+    m_services.notify(m_window, printRunMessage(stopped, Destination::File).value_or(QString()));
 }
 
 bool WorksheetRun::mayReplace(const QString& path)

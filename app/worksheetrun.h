@@ -145,6 +145,8 @@ private:
     // The save dialog, then the question before replacing a file, until a path is agreed; nothing when the
     // dialog is cancelled.
     std::optional<QString> askSavePath();
+    // A stop (a close request, a signal) came while the save dialog was open.
+    void tellStoppedInSaveDialog();
     // Whether a file may be written at path: yes when there is none, else the teacher is asked.
     bool mayReplace(const QString& path);
     // Marks a run from now until the RunEnd it gives goes: input is held, and a stop asked for then
