@@ -12,11 +12,8 @@
 #include "windowcontrols.h"
 
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace quorvel {
 
@@ -288,36 +285,7 @@ void TForm1::Button6Click() { copySampleSetToMonai(m_tables); }
 
 void TForm1::Button7Click() { shuffleValidRows(m_tables, m_random); }
 
-void TForm1::BitBtn25Click()
-{
-    // The dialog edits a printer set up as the runs print: it opens on the current printer, paper and
-    // orientation, and only a confirmed choice is kept.
-    QPrinter printer(QPrinter::HighResolution);
-    m_run->printerSettings().applyTo(printer);
-    QPrintDialog dialog(&printer, this);
-    // This is the printer setup, not a print command: nothing prints when it is confirmed.
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
-    // On confirm Qt's dialog puts the printer's default paper back unless its page properties were
-    // opened; a confirm that changed nothing must leave the paper as it was.
-    bool pagePropertiesOpened = false;
-    if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties")))
-        connect(properties, &QPushButton::clicked, &dialog, [&] { pagePropertiesOpened = true; });
-    const PrinterSettings before = m_run->printerSettings();
-    // The printer as the dialog opens on it: the default printer by its name when none was chosen.
-    const QString shown = printer.printerName();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    PrinterSettings chosen = PrinterSettings::from(printer);
-    if (chosen.printerName == shown) {
-        // The same printer: still "the default printer" if that is what it was.
-        chosen.printerName = before.printerName;
-        if (!pagePropertiesOpened)
-            chosen.pageLayout = before.pageLayout;
-    }
-    m_run->setPrinterSettings(chosen);
-}
+void TForm1::BitBtn25Click() { m_run->setUpPrinter(); }
 
 void TForm1::showSampleCount(std::int32_t count)
 {

@@ -54,28 +54,6 @@ public:
     // it; a count button sets it before starting its type.
     void setCountPerSheet(std::int32_t count);
 
-    // The twenty type pictures' handlers.
-    void Image9Click() { generate(ProblemType::Image9); }
-    void Image2Click() { generate(ProblemType::Image2); }
-    void Image3Click() { generate(ProblemType::Image3); }
-    void Image4Click() { generate(ProblemType::Image4); }
-    void Image17Click() { generate(ProblemType::Image17); }
-    void Image22Click() { generate(ProblemType::Image22); }
-    void Image23Click() { generate(ProblemType::Image23); }
-    void Image24Click() { generate(ProblemType::Image24); }
-    void Image11Click() { generate(ProblemType::Image11); }
-    void Image19Click() { generate(ProblemType::Image19); }
-    void Image5Click() { generate(ProblemType::Image5); }
-    void Image6Click() { generate(ProblemType::Image6); }
-    void Image7Click() { generate(ProblemType::Image7); }
-    void Image20Click() { generate(ProblemType::Image20); }
-    void Image25Click() { generate(ProblemType::Image25); }
-    void Image26Click() { generate(ProblemType::Image26); }
-    void Image27Click() { generate(ProblemType::Image27); }
-    void Image12Click() { generate(ProblemType::Image12); }
-    void Image15Click() { generate(ProblemType::Image15); }
-    void Image16Click() { generate(ProblemType::Image16); }
-
     // Hidden commands.
     void Button1Click() { printWorksheets(); }
     void Button2Click() { m_run->fillGlyphTables(); }

@@ -21,8 +21,10 @@ struct KeptControls {
 };
 
 // Puts the values kept in store into controls, then keeps each control's value in store whenever it
-// changes (a number field at every keystroke). Returns everything kept, for what the controls do not hold:
-// the printer and the PDF folder. store must outlive the controls.
+// changes: a box at each tick, a number field at every keystroke, as its text reads then (a field typed
+// empty is kept at its minimum until the next keystroke). Returns what was loaded; the printer and the PDF
+// folder in it are for the caller, as no control holds them. Restoring writes nothing back. store must
+// outlive the controls.
 KeptSettings restoreAndKeep(SettingsStore& store, const KeptControls& controls);
 
 // The printer every run uses at a start: the system default printer (system) with what printer setup

@@ -6,6 +6,7 @@
 #include "form2.h"
 #include "panelpictures.h"
 #include "pdfdocument.h"
+#include "printservice.h"
 #include "settings.h"
 #include "systemservices.h"
 #include "termination.h"

@@ -113,6 +113,13 @@ namespace {
 
 std::optional<QString> printRunMessage(const PrintRunResult& result, Destination destination)
 {
+    // Stopped before its first page: no sheet, and no file either.
+    const bool nothingMade
+        = result.sheetsPrinted + result.keyPagesPrinted + result.sheetsSaved + result.keyPagesSaved == 0;
+    if (result.cancelled && nothingMade && result.status.ok && result.fallbackStatus.ok) {
+        return destination == Destination::Printer ? QStringLiteral("中止しました。何も印刷していません。")
+                                                   : QStringLiteral("中止しました。何も保存していません。");
+    }
     const bool asAsked = result.status.ok && !result.cancelled && !result.usedFallback;
     if (destination == Destination::Printer)
         return asAsked ? std::nullopt : std::optional<QString>(printerMessage(result));

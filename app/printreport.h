@@ -2,7 +2,7 @@
 #pragma once
 
 #include "destination.h"
-#include "printrun.h"
+#include "printrunresult.h"
 
 #include <QString>
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progresswindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+
+#include <limits>
 
 namespace quorvel {
 
@@ -11,15 +13,29 @@ ProgressWindow::ProgressWindow(QWidget* parent, Destination destination)
 {
     m_dialog.setWindowTitle(QStringLiteral("Quorvel"));
     m_dialog.setCancelButtonText(QStringLiteral("中止"));
-    m_dialog.setWindowModality(Qt::WindowModal);
-    m_dialog.setMinimumDuration(500);
+    // Not modal: the run's gate holds the main window's input, and a modal window would make the window
+    // system's close requests for the main window vanish unanswered.
+    m_dialog.setWindowModality(Qt::NonModal);
+    // Shown by showWhenDue, never by the dialog's own timer: that fires inside any dialog opened during the
+    // run and would put the progress window over it.
+    m_dialog.setMinimumDuration(std::numeric_limits<int>::max());
     m_dialog.setAutoClose(false);
     m_dialog.setAutoReset(false);
     m_dialog.setMinimumWidth(320);
     m_dialog.setLabelText(m_toFile ? QStringLiteral("保存しています") : QStringLiteral("印刷しています"));
-    // The clock for "longer than half a second" starts here.
     m_dialog.setRange(0, 0);
     m_dialog.setValue(0);
+    // The clock for "longer than half a second" starts here.
+    m_started.start();
+}
+
+void ProgressWindow::showWhenDue()
+{
+    // A question asked meanwhile (a close request's) stays on top and takes the input until answered.
+    if (m_dialog.isVisible() || m_dialog.wasCanceled() || m_started.elapsed() < ShowAfterMs
+        || QApplication::activeModalWidget())
+        return;
+    m_dialog.show();
 }
 
 // Counts pieces of paper, the key's pages with the sheets: the teacher sees the tray fill up to N.
@@ -36,20 +52,21 @@ void ProgressWindow::sheetDone(std::int32_t sheet, std::int32_t sheetCount)
     if (m_dialog.maximum() != sheetCount)
         m_dialog.setRange(0, sheetCount);
     m_dialog.setLabelText(countText(sheet, sheetCount));
-    // A window-modal progress dialog shows itself once the run is due to take longer than its minimum
-    // duration, and handles pending events.
     m_dialog.setValue(sheet);
+    showWhenDue();
 }
 
 void ProgressWindow::waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount)
 {
     // Says why the count stands still; the next sheet's count replaces it.
     m_dialog.setLabelText(countText(sheets, sheetCount) + QStringLiteral("\nプリンタの空きを待っています…"));
+    showWhenDue();
 }
 
 bool ProgressWindow::cancelRequested()
 {
     QCoreApplication::processEvents();
+    showWhenDue();
     return m_dialog.wasCanceled();
 }
 

@@ -2,17 +2,19 @@
 #pragma once
 
 #include "destination.h"
-#include "printrun.h"
+#include "printtarget.h"
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
 
 namespace quorvel {
 
 // The small progress window of a print run: "page k of N" and 「中止」. A run with an answer key counts
 // its key pages after the sheets, as pages that come out of the printer like them. It appears only when the run
-// lasts longer than about half a second, and while it is open the main window takes no input. Asking
-// whether to go on also lets the window system breathe between sheets, so the window repaints and the
-// cancel button can be pressed.
+// lasts longer than about half a second, unless a question is open then. It is not modal: the run holds
+// the main window's input (RunGate), and the main window still hears close requests. Asking whether to go
+// on also lets the window system breathe between sheets, so the window repaints and the cancel button can
+// be pressed.
 class ProgressWindow final : public RunProgress {
 public:
     // destination: where the run's sheets go; a run into a file says saved, not printed.
@@ -26,9 +28,12 @@ public:
 
 private:
     QString countText(std::int32_t sheets, std::int32_t sheetCount) const;
+    void showWhenDue();
 
+    static constexpr qint64 ShowAfterMs = 500;
     QProgressDialog m_dialog;
     bool m_toFile;
+    QElapsedTimer m_started;
 };
 
 } // namespace quorvel

@@ -2,9 +2,11 @@
 #include "systemservices.h"
 
 #include "cupsjobwatch.h"
+#include "printersetup.h"
 #include "progresswindow.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -59,6 +61,8 @@ RunServices systemRunServices(PrintService& printService)
                 };
             },
         .printerExists = [](const QString& printer) { return !QPrinterInfo::printerInfo(printer).isNull(); },
+        .setUpPrinter = askPrinterSetup,
+        .fileExists = [](const QString& path) { return QFileInfo::exists(path); },
     };
 }
 

@@ -21,8 +21,8 @@ namespace {
 
     extern "C" void writeSignalNumber(int signal)
     {
-        // write() is one of the few calls allowed here. A full pipe drops the byte: a signal of the
-        // same kind is already waiting to be read.
+        // write() is one of the few calls allowed here. A full pipe drops the byte: thousands of signals
+        // are then waiting to be read, and the first of them already stops the run and ends the loop.
         const int savedErrno = errno;
         const unsigned char number = static_cast<unsigned char>(signal);
         [[maybe_unused]] const ssize_t written = ::write(writeEnd, &number, 1);

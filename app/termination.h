@@ -17,7 +17,8 @@ class TForm1;
 // watch at a time; destroying it gives the signals back their default action.
 class TerminationWatch final : public QObject {
 public:
-    // onSignal is called in the main thread with the signal's number, once per signal.
+    // onSignal is called in the main thread with the signal's number, once per signal (but for those past the
+    // thousands a full pipe holds).
     explicit TerminationWatch(std::function<void(int signal)> onSignal, QObject* parent = nullptr);
     ~TerminationWatch() override;
     TerminationWatch(const TerminationWatch&) = delete;

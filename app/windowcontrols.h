@@ -21,13 +21,7 @@ public:
     std::int32_t sheetCount() override { return m_form.SpinEdit1->value(); }
     std::int32_t countPerSheet() override { return m_form.SpinEdit2->value(); }
     bool withAnswers() override { return m_form.CheckBox1->isChecked(); }
-    // 「答えは別紙」 counts only under 「答えつき」, whose tick it keeps while it is greyed out.
-    AnswerPlacement answerPlacement() override
-    {
-        return !withAnswers()               ? AnswerPlacement::Off
-            : m_form.CheckBox3->isChecked() ? AnswerPlacement::Key
-                                            : AnswerPlacement::Strip;
-    }
+    bool answersOnKey() override { return m_form.CheckBox3->isChecked(); }
     bool saveAsPdf() override { return m_form.SaveAsPdfBox->isChecked(); }
     std::int32_t denominatorLimit() override { return m_form.SpinEdit4->value(); }
     std::int32_t wholeLimit() override { return m_form.SpinEdit5->value(); }

@@ -113,15 +113,15 @@ void WorksheetRun::start(ProblemType type)
     if (m_gate->isRunning() || !sheetCountAgreed())
         return;
     const auto finish = beginRun();
-    // Read at the click, like 答えつき: the run is saved as one PDF where the teacher says, or not at all.
+    // Read at the click, before anything is made: the run is saved as one PDF where the teacher says, or
+    // not at all.
     if (m_options.saveAsPdf()) {
         m_saveAs = askSavePath();
         if (!m_saveAs)
             return;
     }
-    // A stop that came while the save dialog was open: nothing has been made yet.
     if (m_stopRequested)
-        return;
+        return tellStoppedInSaveDialog();
     clearProblems();
     m_busyDot.show(BusyDot::Yellow);
     m_random.reseed(Rng::clockSeed());
@@ -174,14 +174,17 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
 void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::vector<std::int32_t>& sheets,
     ReprintChoice choice)
 {
-    if (choice == ReprintChoice::None || !record || sheets.empty() || m_gate->isRunning())
+    if (choice == ReprintChoice::None || !record || sheets.empty() || m_gate->isRunning()
+        || !manySheetsAgreed(static_cast<std::int32_t>(sheets.size())))
         return;
     const auto finish = beginRun();
     m_reprinting = record;
     if (choice == ReprintChoice::SavePdf) {
         m_saveAs = askSavePath();
-        if (!m_saveAs || m_stopRequested)
+        if (!m_saveAs)
             return;
+        if (m_stopRequested)
+            return tellStoppedInSaveDialog();
     }
     printTo([&](PrintTarget& target, SheetPainter& painter, const PrintRunHooks& hooks) {
         return reprintSheets(*record, sheets, target, m_glyphTables, painter, hooks);
@@ -266,6 +269,12 @@ const PrinterSettings& WorksheetRun::printerSettings()
     return *m_printerSettings;
 }
 
+void WorksheetRun::setUpPrinter()
+{
+    if (const std::optional<PrinterSettings> chosen = m_services.setUpPrinter(m_window, printerSettings()))
+        setPrinterSettings(*chosen);
+}
+
 void WorksheetRun::setPrinterSettings(const PrinterSettings& settings)
 {
     m_printerSettings = settings;
@@ -289,9 +298,18 @@ std::optional<QString> WorksheetRun::askSavePath()
     }
 }
 
+void WorksheetRun::tellStoppedInSaveDialog()
+{
+    // Nothing has been made yet, and the teacher who asked for the stop is told so, as after a stop
+    // before the first page.
+    PrintRunResult stopped;
+    stopped.cancelled = true;
+    m_services.notify(m_window, printRunMessage(stopped, Destination::File).value_or(QString()));
+}
+
 bool WorksheetRun::mayReplace(const QString& path)
 {
-    return !QFileInfo::exists(path)
+    return !m_services.fileExists(path)
         || m_services.confirm(m_window, QStringLiteral("%1 は既にあります。上書きしますか？").arg(path));
 }
 
@@ -306,7 +324,12 @@ bool WorksheetRun::sheetCountAgreed()
         m_services.notify(m_window, QStringLiteral("作成枚数は %1 枚までにしてください。").arg(MaxSheetCount));
         return false;
     }
-    // A slip of the keyboard (400 for 40) should not send hundreds of jobs unasked.
+    return manySheetsAgreed(sheets);
+}
+
+bool WorksheetRun::manySheetsAgreed(std::int32_t sheets)
+{
+    // A slip of the keyboard (400 for 40, 1-490 for 1-49) should not send hundreds of jobs unasked.
     return sheets <= 100
         || m_services.confirm(m_window, QStringLiteral("%1 枚印刷します。よろしいですか？").arg(sheets));
 }

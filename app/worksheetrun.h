@@ -6,6 +6,7 @@
 #include "glyphtables.h"
 #include "printersettings.h"
 #include "printrun.h"
+#include "printservice.h"
 #include "problemtypes.h"
 #include "random.h"
 #include "runfollower.h"
@@ -41,6 +42,8 @@ struct RunServices {
     using ProgressFactory = std::function<std::unique_ptr<RunProgress>(QWidget* window, Destination destination)>;
     // Given a proposed path: the path chosen, or empty for cancel.
     using SavePathAsker = std::function<QString(QWidget* window, const QString& proposedPath)>;
+    // Opens on the current printer and paper: the teacher's confirmed choice, or nothing for cancel.
+    using PrinterSetup = std::function<std::optional<PrinterSettings>(QWidget* window, const PrinterSettings& current)>;
 
     PrintService& printService; // where the sheets go
     Generator generate; // fills monai for a type
@@ -59,6 +62,8 @@ struct RunServices {
         QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose)>
         offer;
     std::function<bool(const QString& printer)> printerExists; // whether the print service has that printer
+    PrinterSetup setUpPrinter; // the printer setup dialog
+    std::function<bool(const QString& path)> fileExists; // whether a run would replace a file at path
 };
 
 // The window's options as a run reads them, each at the moment it is needed (the controls are the only
@@ -92,7 +97,8 @@ public:
     // The print run alone, from monai as it is: busy dot, glyph tables, destination, sheets, message.
     void print();
     // Prints sheets of the run of record again as they first came out, with their numbers and key; to a
-    // printer, or to a PDF where the teacher says. Nothing while a run is in progress.
+    // printer, or to a PDF where the teacher says. More than 100 sheets are asked about first, as for a
+    // new run. Nothing while a run is in progress.
     void reprint(std::shared_ptr<const RunRecord> record, const std::vector<std::int32_t>& sheets,
         ReprintChoice choice);
     // 「再印刷」: the sheets of the last run named in sheetList ("3, 7-9"), to the printer or, while
@@ -113,14 +119,17 @@ public:
     const PrinterSettings& printerSettings();
     // What printer setup chose; kept for the next start.
     void setPrinterSettings(const PrinterSettings& settings);
+    // Printer setup: what the teacher confirms there is used and kept; a cancel changes nothing.
+    void setUpPrinter();
 
     bool isRunning() const;
 
     // Stops the run in progress before its next sheet, as 中止 does, whatever its progress window says;
     // nothing when no run is going. For events handled while the run lets the window live.
     void requestStop();
-    // A close request while a run is going: the teacher is asked whether to stop it. Yes stops it and
-    // closes the window once the run's message has been shown. Asked once per run.
+    // A close request while a run is going, at whatever moment it comes (the progress window is not
+    // modal, so the window hears it): the teacher is asked at once whether to stop it, while the run
+    // waits. Yes stops it and closes the window once the run's message has been shown. Asked once per run.
     void askToStopAndClose();
 
     // The largest 作成枚数 a run takes, as the kept settings keep it.
@@ -131,9 +140,13 @@ private:
     // Whether a run of options.sheetCount() sheets should start: a count of 0 or less, or above
     // MaxSheetCount, is answered with a message, one above 100 with a question first.
     bool sheetCountAgreed();
+    // Whether a run of that many sheets should go: above 100 the teacher is asked first.
+    bool manySheetsAgreed(std::int32_t sheets);
     // The save dialog, then the question before replacing a file, until a path is agreed; nothing when the
     // dialog is cancelled.
     std::optional<QString> askSavePath();
+    // A stop (a close request, a signal) came while the save dialog was open.
+    void tellStoppedInSaveDialog();
     // Whether a file may be written at path: yes when there is none, else the teacher is asked.
     bool mayReplace(const QString& path);
     // Marks a run from now until the RunEnd it gives goes: input is held, and a stop asked for then

@@ -37,34 +37,9 @@ struct DestinationPlan {
 DestinationPlan planDestination(const PrinterSettings& settings, const std::optional<QString>& saveAs, Spooler& spooler,
     const QString& fallbackFolder);
 
-// Where a window's runs send their sheets: the system's print service, or a recording in tests.
-class PrintService {
-public:
-    virtual ~PrintService() = default;
-    virtual DestinationPlan plan(
-        const PrinterSettings& settings, const std::optional<QString>& saveAs, const QString& fallbackFolder)
-        = 0;
-};
-
-// Runs planned through planDestination, with spooler as the print service.
-class SpoolingPrintService final : public PrintService {
-public:
-    explicit SpoolingPrintService(Spooler& spooler)
-        : m_spooler(spooler)
-    {
-    }
-    DestinationPlan plan(
-        const PrinterSettings& settings, const std::optional<QString>& saveAs, const QString& fallbackFolder) override
-    {
-        return planDestination(settings, saveAs, m_spooler, fallbackFolder);
-    }
-
-private:
-    Spooler& m_spooler;
-};
-
-// Where sheets are saved when they cannot be printed: the documents folder, else the home folder, else
-// the temporary folder; the first that exists and can be written. Never the root folder.
-QString defaultFallbackFolder();
-
 } // namespace quorvel
+
+// Who plans a run mostly wants where it is planned and its fallback folder too; after the plan, as the
+// service's answer is a plan.
+#include "fallbackfolder.h"
+#include "printservice.h"

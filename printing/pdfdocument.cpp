@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 
 namespace quorvel {
@@ -33,6 +34,23 @@ namespace {
         default:
             return FailureReason::WriteFailed;
         }
+    }
+
+    // The path temporary names start with: path itself, or path with its file name cut short where a
+    // long one leaves no room after it.
+    QByteArray temporaryStem(const QByteArray& path)
+    {
+        // Any name the teacher may give (up to NAME_MAX bytes) leaves room for ".xxxxxxxx.part" after the stem.
+        constexpr qsizetype Suffix = 14;
+        const qsizetype nameStart = path.lastIndexOf('/') + 1;
+        qsizetype end = path.size();
+        if (end - nameStart + Suffix <= NAME_MAX)
+            return path;
+        end = nameStart + NAME_MAX - Suffix;
+        // Never half a character: a UTF-8 continuation byte (10xxxxxx) is cut with the character it ends.
+        while (end > nameStart && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80)
+            --end;
+        return path.left(end);
     }
 }
 
@@ -131,9 +149,10 @@ private:
     // becomes the file's temporary name.
     template <typename Make> int withTemporaryName(const Make& make)
     {
+        const QByteArray stem = temporaryStem(m_path);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name
-                = m_path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".part";
+                = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".part";
             const int error = make(name);
             if (error == 0)
                 m_named = name;
@@ -269,8 +288,9 @@ JobStatus PdfDocument::finish()
 {
     if (!m_failure)
         return m_failure;
+    // A run stopped before its first page has nothing to save, which is no failure.
     if (!m_painter)
-        return fail(0);
+        return JobStatus::success();
     m_surface.reset();
     const bool ended = m_painter->end();
     m_painter.reset();

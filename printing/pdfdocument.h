@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filesystem.h"
+#include "printresolution.h"
 #include "printtarget.h"
 
 #include <QPageLayout>
@@ -17,9 +18,6 @@ namespace quorvel {
 class FileSink;
 class QtSurface;
 
-// The geometry of every sheet assumes 600 dpi: its 2-pixel bars would be hair-thin at 1200.
-inline constexpr int PrintResolution = 600;
-
 // A step of the program's start, before any document is written: a write past a limit on the size of
 // files (ulimit -f) then fails with EFBIG, and the document says FileTooLarge, instead of the kernel's
 // SIGXFSZ killing the program. Process-wide; a second call changes nothing.
@@ -27,7 +25,8 @@ void ignoreFileSizeSignal();
 
 // All sheets of a run as the pages of one PDF, one page per job, saved whole or not at all. The PDF is
 // written into a file without a name in its folder, which the kernel drops if the program dies, even
-// killed; where the file system cannot make one, into "name.pdf.XXXXXXXX.part" beside it instead. Every
+// killed; where the file system cannot make one, into "name.pdf.XXXXXXXX.part" beside it instead (its name
+// cut short where a long one would pass NAME_MAX). Every
 // write is checked, and only a document whose every write, flush and close worked gets its final name
 // (in finish). Anything else removes what was written and says why. A new file gets the mode the umask
 // gives; a replaced one keeps its mode. Neither copyable nor movable: its painter draws into its writer.
@@ -51,9 +50,9 @@ public:
     // Whether everything written so far reached the file.
     JobStatus endJob() override;
     // Finishes the document and gives it its final name. After a failure nothing of it is left, and
-    // every later call answers with that failure.
+    // every later call answers with that failure. A document without a page makes no file.
     JobStatus finish() override;
-    // The final path once finished; empty before and after a failure.
+    // The final path once finished; empty before, after a failure, and for a document without a page.
     std::string savedFile() const override { return m_savedPath.toStdString(); }
     int pageCount() const { return m_pages; }
 

@@ -13,46 +13,6 @@
 
 namespace quorvel {
 
-void SheetPainter::drawHeader(const DrawContext& ctx) { DrawHeader(ctx); }
-
-void SheetPainter::drawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
-{
-    DrawProblem(ctx, k, r, row);
-}
-
-void SheetPainter::drawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
-{
-    DrawAnswer(ctx, k, r, row);
-}
-
-void SheetPainter::drawSheetNumber(const DrawContext& ctx, std::int32_t sheet) { DrawSheetNumber(ctx, sheet); }
-
-void SheetPainter::drawKeyTitle(const DrawContext& ctx, const KeyLayout& key) { DrawKeyTitle(ctx, key); }
-
-void SheetPainter::drawKeyBlock(
-    const DrawContext& ctx, const KeyLayout& key, std::int32_t sheet, std::span<const Problem> rows)
-{
-    DrawKeyBlock(ctx, key, sheet, rows);
-}
-
-std::string worksheetJobName(std::int32_t sheet, std::int32_t sheetCount)
-{
-    return "Quorvel worksheet " + std::to_string(sheet) + " of " + std::to_string(sheetCount);
-}
-
-std::string keyJobName(std::int32_t page, std::int32_t pageCount)
-{
-    return "Quorvel answer key " + std::to_string(page) + " of " + std::to_string(pageCount);
-}
-
-std::int32_t PrintRunResult::sheetOnPage(std::int32_t page) const
-{
-    // The last page of that number: one given up after 中止 is numbered again by the key.
-    const auto found = std::find_if(
-        pagesBegun.rbegin(), pagesBegun.rend(), [page](const RunPage& begun) { return begun.page == page; });
-    return found != pagesBegun.rend() ? found->sheet : 0;
-}
-
 namespace {
     // Moves the cursor to the next cell's row and returns that row.
     const Problem& advanceCursor(ProblemTables& tables, RandomSource& random)
@@ -132,12 +92,19 @@ namespace {
     {
         SheetRouter& router = run.router;
         const std::int32_t sheetsMade = router.sheetsDelivered();
+        // A stop that ended the sheets asked for the key of those printed; one asked for during the key
+        // ends the key as well.
+        const bool stoppedBefore = run.result.cancelled;
         const KeyLayout key = ComputeKeyLayout(run.page.width, run.page.height, record.countPerSheet, sheetsMade);
         if (sheetsMade != router.pages().sheets) {
             run.result.keyPagesRequested = key.PageCount;
             router.replan({ sheetsMade, key.PageCount });
         }
         for (std::int32_t keyPage = 1; keyPage <= key.PageCount; ++keyPage) {
+            if (!stoppedBefore && run.hooks.progress && run.hooks.progress->cancelRequested()) {
+                run.result.cancelled = true;
+                break;
+            }
             const std::int32_t runPage = sheetsMade + keyPage;
             SheetRecord& drawing = router.recordFor(runPage);
             run.painter.drawKeyTitle({ drawing, run.layout, run.glyphs }, key);

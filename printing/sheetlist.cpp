@@ -37,43 +37,35 @@ namespace {
                 skip(isSeparator);
                 if (atEnd())
                     break;
-                const qsizetype item = m_at;
-                const qsizetype firstAt = m_at;
                 const std::int64_t first = number();
                 if (first < 0)
-                    return unreadable(item);
+                    return failure(SheetListError::Unreadable);
                 const qsizetype firstEnd = m_at;
                 std::int64_t last = first;
-                qsizetype lastAt = firstAt;
-                qsizetype lastEnd = firstEnd;
                 skip(isSpace);
                 if (!atEnd() && isRangeMark(m_text[m_at])) {
                     ++m_at;
                     skip(isSpace);
-                    lastAt = m_at;
                     last = number();
                     if (last < 0)
-                        return unreadable(item);
-                    lastEnd = m_at;
+                        return failure(SheetListError::Unreadable);
                 } else {
                     m_at = firstEnd;
                 }
                 if (!atEnd() && !isSeparator(m_text[m_at]))
-                    return unreadable(item);
-                if (!inRange(first))
-                    return failure(SheetListError::OutOfRange, firstAt, firstEnd);
-                if (!inRange(last))
-                    return failure(SheetListError::OutOfRange, lastAt, lastEnd);
+                    return failure(SheetListError::Unreadable);
+                if (!inRange(first) || !inRange(last))
+                    return failure(SheetListError::OutOfRange);
                 if (last < first)
-                    return failure(SheetListError::Reversed, item, m_at);
+                    return failure(SheetListError::Reversed);
                 for (std::int64_t sheet = first; sheet <= last; ++sheet)
                     sheets.push_back(static_cast<std::int32_t>(sheet));
             }
             if (sheets.empty())
-                return { {}, SheetListError::Empty, {} };
+                return failure(SheetListError::Empty);
             std::sort(sheets.begin(), sheets.end());
             sheets.erase(std::unique(sheets.begin(), sheets.end()), sheets.end());
-            return { std::move(sheets), SheetListError::None, {} };
+            return { std::move(sheets), SheetListError::None };
         }
 
     private:
@@ -98,18 +90,7 @@ namespace {
 
         bool inRange(std::int64_t sheet) const { return sheet >= 1 && sheet <= m_sheetCount; }
 
-        SheetList failure(SheetListError error, qsizetype from, qsizetype to) const
-        {
-            return { {}, error, m_text.sliced(from, to - from).toString() };
-        }
-
-        // The item from its start to the next separator after where reading stopped.
-        SheetList unreadable(qsizetype item)
-        {
-            while (!atEnd() && !isSeparator(m_text[m_at]))
-                ++m_at;
-            return failure(SheetListError::Unreadable, item, m_at);
-        }
+        static SheetList failure(SheetListError error) { return { {}, error }; }
 
         QStringView m_text;
         std::int32_t m_sheetCount;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
 #include <QStringView>
 
 #include <cstdint>
@@ -19,12 +18,10 @@ enum class SheetListError {
 };
 
 // Sheet numbers as read from the teacher's list: ascending, each once, all within 1..sheetCount. When the
-// list cannot be read, sheets is empty, error says why and fault is the part at fault as written (a
-// number, a range, or an item with a stray character); fault is empty for Empty.
+// list cannot be read, sheets is empty and error says why.
 struct SheetList {
     std::vector<std::int32_t> sheets;
     SheetListError error = SheetListError::None;
-    QString fault;
     friend bool operator==(const SheetList&, const SheetList&) = default;
 };
 

@@ -70,10 +70,7 @@ bool SheetRouter::deliver(std::int32_t page)
 {
     if (m_fallback)
         return toFallback(page);
-    const RunPage content = contentOf(page);
-    m_result.pagesBegun.push_back(content);
-    if (m_hooks.pageBegun)
-        m_hooks.pageBegun(content);
+    m_result.pagesBegun.push_back(contentOf(page));
     const JobStatus status = deliverTo(m_target, jobOf(page), recordOf(page));
     m_lastHandedOver = page;
     if (status) {

@@ -9,9 +9,11 @@
 #include "form1.h"
 #include "form2.h"
 #include "printkit.h"
+#include "printservice.h"
 #include "settings.h"
 #include "testutil.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -141,6 +143,16 @@ struct WindowHarness {
     std::vector<Offer> offers;
     PrinterSettings systemPrinter = a4Printer();
     std::function<bool(const QString& printer)> printerExists = [](const QString&) { return true; };
+    // Printer setup is cancelled unless a test answers it; the settings it opened on are kept in order.
+    std::vector<PrinterSettings> setupOpenedOn;
+    std::function<std::optional<PrinterSettings>(const PrinterSettings& current)> printerSetup
+        = [](const PrinterSettings&) { return std::nullopt; };
+    // The files a run would replace, asked of the test's own folders.
+    QStringList existsAsked;
+    std::function<bool(const QString& path)> fileExists = [this](const QString& path) {
+        existsAsked << path;
+        return QFileInfo::exists(path);
+    };
 
     SettingsStore settings;
     Service service { *this };
@@ -167,6 +179,12 @@ struct WindowHarness {
                     return [this, at = offers.size() - 1] { offers[at].takenAway = true; };
                 },
             .printerExists = [this](const QString& printer) { return printerExists(printer); },
+            .setUpPrinter =
+                [this](QWidget*, const PrinterSettings& current) {
+                    setupOpenedOn.push_back(current);
+                    return printerSetup(current);
+                },
+            .fileExists = [this](const QString& path) { return fileExists(path); },
         },
         settings, pictures };
 };

@@ -6,6 +6,7 @@
 #include "form2.h"
 #include "keylayout.h"
 #include "pdfdocument.h"
+#include "printersetup.h"
 #include "printkit.h"
 #include "printreport.h"
 #include "progresswindow.h"
@@ -151,7 +152,7 @@ private slots:
         }
         w.form.SpinEdit1->setValue(sheets);
 
-        w.form.Image19Click();
+        w.form.BitBtns[72]->click(); // the 30 button of Image19
 
         QCOMPARE(spooler.accepted(), printed);
         // Nothing more goes to a printer that has refused once.
@@ -179,7 +180,7 @@ private slots:
         }
         QVERIFY(!w.form.busyDotColor());
 
-        w.form.Image9Click();
+        w.form.BitBtns[68]->click(); // the 30 button of Image9
         QCOMPARE(w.printRuns, 2);
         QCOMPARE(w.messages.size(), message.isEmpty() ? 0 : 2);
     }
@@ -216,6 +217,9 @@ private slots:
             << 12 << 0 << 7 << jobTitles(7, 12, keyPagesFor(7, 30), keyPagesFor(7, 30)) << 7 + keyPagesFor(7, 30) << -1
             << QStringLiteral("印刷を中止しました。\n12 枚中 7 枚と、その答え %1 枚を印刷しました。")
                    .arg(keyPagesFor(7, 30));
+        QTest::newRow("中止 after the key's first page: the rest of the key stays unprinted")
+            << 12 << 0 << 12 + 1 << jobTitles(12, 12, 1, keyPages) << 12 + 1 << -1
+            << QStringLiteral("印刷を中止しました。\n12 枚中 12 枚と、答え %1 枚中 1 枚を印刷しました。").arg(keyPages);
     }
     void aKeyedRunStoppedPartWay()
     {
@@ -295,7 +299,7 @@ private slots:
             w.confirmer = [&](const QString& q) { return questions << q, answer; };
             w.form.SpinEdit1->setValue(2);
 
-            w.form.Image9Click();
+            w.form.BitBtns[68]->click(); // the 30 button of Image9
 
             QCOMPARE(questions, QStringList { chosen + QStringLiteral(" は既にあります。上書きしますか？") });
             if (answer) {
@@ -315,23 +319,45 @@ private slots:
     void printerSetupConfirmedUnchangedKeepsThePaper()
     {
         test::WindowHarness w;
-        TForm1& form = w.form;
-        PrinterSettings letter = form.printerSettings();
+        PrinterSettings letter = w.form.printerSettings();
         letter.pageLayout
             = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12));
-        form.setPrinterSettings(letter);
         for (const bool confirm : { true, false }) {
             QTimer::singleShot(200, [confirm] {
                 auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 QVERIFY(dialog);
                 confirm ? dialog->accept() : dialog->reject();
             });
-            form.BitBtn25Click();
-            const QPageLayout kept = form.printerSettings().pageLayout;
-            QVERIFY(kept.pageSize().isEquivalentTo(QPageSize(QPageSize::Letter)));
-            QCOMPARE(kept.orientation(), QPageLayout::Landscape);
-            QCOMPARE(form.printerSettings().printerName, letter.printerName);
+            const std::optional<PrinterSettings> chosen = askPrinterSetup(&w.form, letter);
+            QCOMPARE(chosen.has_value(), confirm);
+            if (!chosen)
+                continue;
+            QVERIFY(chosen->pageLayout.pageSize().isEquivalentTo(QPageSize(QPageSize::Letter)));
+            QCOMPARE(chosen->pageLayout.orientation(), QPageLayout::Landscape);
+            QCOMPARE(chosen->printerName, letter.printerName);
         }
+    }
+
+    // The printer setup button opens the setup on what the runs use; only a confirmed choice is used and kept.
+    void printerSetupGoesThroughTheRunsServices()
+    {
+        test::WindowHarness w;
+        PrinterSettings staffRoom = w.form.printerSettings();
+        staffRoom.printerName = QStringLiteral("Staff Room Laser");
+        std::optional<PrinterSettings> answer;
+        w.printerSetup = [&](const PrinterSettings&) { return answer; };
+
+        w.form.BitBtn25->click(); // cancelled
+        QCOMPARE(w.form.printerSettings().printerName, QString());
+        answer = staffRoom;
+        w.form.BitBtn25->click();
+        QCOMPARE(w.form.printerSettings().printerName, staffRoom.printerName);
+        w.form.BitBtn25->click();
+
+        QCOMPARE(w.setupOpenedOn.size(), std::size_t(3));
+        QCOMPARE(w.setupOpenedOn[0].printerName, QString());
+        QCOMPARE(w.setupOpenedOn[2].printerName, staffRoom.printerName);
+        QCOMPARE(test::WindowHarness(w.settings.fileName()).form.printerSettings().printerName, staffRoom.printerName);
     }
 
     // 「PDF で保存」: the run becomes one PDF where the teacher says, with the very sheets the printer
@@ -465,8 +491,10 @@ private slots:
                     .keyPagesPrinted = 3 },
                 "印刷を中止しました。\n30 枚中 12 枚と、その答え 3 枚を印刷しました。" },
             { "cancelled before the first sheet of a keyed run: no key", Destination::Printer,
-                PrintRunResult { .sheetsRequested = 30, .cancelled = true },
-                "印刷を中止しました。\n30 枚中 0 枚を印刷しました。" },
+                PrintRunResult { .sheetsRequested = 30, .cancelled = true, .keyPagesRequested = 2 },
+                "中止しました。何も印刷していません。" },
+            { "cancelled before the first sheet into a file: no file either", Destination::File,
+                PrintRunResult { .sheetsRequested = 30, .cancelled = true }, "中止しました。何も保存していません。" },
             { "refused among the sheets: the rest and the whole key saved", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 30,
                     .sheetsPrinted = 12,

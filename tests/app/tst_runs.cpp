@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 
 using namespace quorvel;
@@ -78,6 +80,47 @@ public:
 private:
     ProgressWindow m_shown;
     QString& m_said;
+};
+
+bool aProgressWindowShows(QWidget& window)
+{
+    const auto* dialog = window.findChild<QProgressDialog*>();
+    return dialog && dialog->isVisible();
+}
+
+// The program's progress window on a run slow enough for it to show, which queues a close request for
+// the main window once sheet closeAt is done, writing down whether the progress window showed then and
+// whether any modal window stood in the close request's way.
+class SlowClosingProgress final : public RunProgress {
+public:
+    struct AtClose {
+        bool shown = false;
+        bool blocked = true;
+    };
+    SlowClosingProgress(QWidget& window, std::int32_t closeAt, AtClose& atClose)
+        : m_shown(&window, Destination::Printer)
+        , m_window(window)
+        , m_closeAt(closeAt)
+        , m_atClose(atClose)
+    {
+    }
+    void sheetDone(std::int32_t sheet, std::int32_t sheetCount) override
+    {
+        m_shown.sheetDone(sheet, sheetCount);
+        QThread::msleep(120);
+        if (sheet == m_closeAt) {
+            m_atClose.shown = aProgressWindowShows(m_window);
+            m_atClose.blocked = QGuiApplication::modalWindow() != nullptr;
+            QCoreApplication::postEvent(m_window.windowHandle(), new QCloseEvent);
+        }
+    }
+    bool cancelRequested() override { return m_shown.cancelRequested(); }
+
+private:
+    ProgressWindow m_shown;
+    QWidget& m_window;
+    std::int32_t m_closeAt;
+    AtClose& m_atClose;
 };
 
 } // namespace
@@ -156,7 +199,7 @@ private slots:
             };
             h.form.SpinEdit1->setValue(8);
 
-            h.form.Image9Click();
+            h.form.BitBtns[68]->click(); // the 30 button of Image9
 
             QCOMPARE(h.messages.size(), 1);
             QVERIFY2(goneWhenTold, "the progress window is closed before the message shows");
@@ -225,6 +268,130 @@ private slots:
             h.form.BitBtns[1]->click();
             QCOMPARE(static_cast<int>(h.printed.sheets.size()), 16);
         }
+    }
+
+    // A run stopped before its first page made nothing: no sheet, no file, and no failure is told.
+    void aRunStoppedBeforeItsFirstPageSaysNothingWasMade_data()
+    {
+        QTest::addColumn<bool>("saveAsPdf");
+        QTest::addColumn<bool>("duringSaveDialog"); // else at the run's first question whether to go on
+        QTest::addColumn<QString>("message");
+        const QString nothingSaved = QStringLiteral("中止しました。何も保存していません。");
+        QTest::newRow("printer") << false << false << QStringLiteral("中止しました。何も印刷していません。");
+        QTest::newRow("PDF で保存") << true << false << nothingSaved;
+        QTest::newRow("PDF で保存, stopped while the save dialog was open") << true << true << nothingSaved;
+    }
+    void aRunStoppedBeforeItsFirstPageSaysNothingWasMade()
+    {
+        QFETCH(bool, saveAsPdf);
+        QFETCH(bool, duringSaveDialog);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, folder.path());
+        h.savePathAsker = [&](const QString&) {
+            // As SIGTERM just after the dialog's Return.
+            if (duringSaveDialog)
+                h.form.stopRun();
+            return folder.filePath("sheets.pdf");
+        };
+        h.progress = [] { return std::make_unique<test::CancellingProgress>(-1); }; // 中止 before the first sheet
+        h.form.SpinEdit1->setValue(8);
+        h.form.SaveAsPdfBox->setChecked(saveAsPdf);
+
+        h.form.BitBtns[1]->click();
+
+        QCOMPARE(h.messages, QStringList { message });
+        QCOMPARE(spooler.jobs.size(), std::size_t(0));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // 「再印刷」 of many sheets is asked about as a new run of as many is.
+    void aLargeReprintIsAskedFirst()
+    {
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.form.SpinEdit1->setValue(120);
+        bool answer = true;
+        h.confirmer = [&](const QString& q) { return h.questions << q, answer; };
+        h.form.BitBtns[1]->click();
+        QCOMPARE(h.printed.sheets.size(), std::size_t(120));
+
+        answer = false;
+        for (const char* list : { "1-100", "1-101" }) {
+            h.form.ReprintSheets->setText(QString::fromLatin1(list));
+            h.form.ReprintButton->click();
+        }
+
+        QCOMPARE(h.questions,
+            QStringList({ QStringLiteral("120 枚印刷します。よろしいですか？"),
+                QStringLiteral("101 枚印刷します。よろしいですか？") }));
+        QCOMPARE(h.printed.sheets.size(), std::size_t(220));
+    }
+
+    // While the progress window shows, the main window still hears a close request (the window system
+    // drops those of a window under a modal one), and the question takes the input.
+    void aCloseRequestWhileTheProgressWindowShowsIsAsked()
+    {
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+        bool questionBlocked = true;
+        h.confirmer = [&](const QString& q) {
+            h.questions << q;
+            questionBlocked = QGuiApplication::modalWindow() != nullptr;
+            return true;
+        };
+        SlowClosingProgress::AtClose atClose;
+        h.progress = [&] { return std::make_unique<SlowClosingProgress>(h.form, 6, atClose); };
+        h.form.SpinEdit1->setValue(10);
+
+        h.form.BitBtns[1]->click();
+
+        QVERIFY2(atClose.shown, "the progress window shows when the close request comes");
+        QVERIFY2(!atClose.blocked, "no modal window drops the close request");
+        QVERIFY2(!questionBlocked, "nothing modal stands over the question");
+        QCOMPARE(h.questions, QStringList { QStringLiteral("印刷中です。中止しますか？") });
+        QCOMPARE(h.messages, QStringList { QStringLiteral("印刷を中止しました。\n10 枚中 6 枚を印刷しました。") });
+        QVERIFY(!h.form.isVisible());
+    }
+
+    // A close request right after the save dialog's Return is asked before the first sheet; the progress
+    // window does not come up over the question while it waits for an answer.
+    void aCloseRequestRightAfterTheSaveDialogIsAskedAlone()
+    {
+        QTemporaryDir folder;
+        test::WindowHarness h;
+        h.recordGenerators();
+        test::RecordingSpooler spooler;
+        h.printThrough(spooler, folder.path());
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+        h.savePathAsker = [&](const QString&) {
+            QCoreApplication::postEvent(h.form.windowHandle(), new QCloseEvent);
+            return folder.filePath("sheets.pdf");
+        };
+        bool coveredWhileAsked = true;
+        h.confirmer = [&](const QString& q) {
+            h.questions << q;
+            QTest::qWait(800); // longer than the progress window waits before it shows
+            coveredWhileAsked = aProgressWindowShows(h.form) || QGuiApplication::modalWindow() != nullptr;
+            return true;
+        };
+        h.progress = [&] { return std::make_unique<ProgressWindow>(&h.form, Destination::File); };
+        h.form.SpinEdit1->setValue(8);
+        h.form.SaveAsPdfBox->setChecked(true);
+
+        h.form.BitBtns[1]->click();
+
+        QCOMPARE(h.questions, QStringList { QStringLiteral("印刷中です。中止しますか？") });
+        QVERIFY2(!coveredWhileAsked, "the question is the only window that takes input");
+        QCOMPARE(h.messages, QStringList { QStringLiteral("中止しました。何も保存していません。") });
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!h.form.isVisible());
     }
 
     // The save dialog comes back after いいえ to replacing a file, until a name is agreed or it is cancelled.

@@ -431,7 +431,7 @@ private slots:
             seen.push_back(h.form.busyDotColor());
             return h.recordingPlan(s, saveAs);
         };
-        h.form.Image20Click();
+        h.form.BitBtns[80]->click(); // the 30 button of Image20
         QCOMPARE(seen, (std::vector<std::optional<QColor>> { TForm1::BusyYellow, TForm1::BusyAqua }));
         QVERIFY(!h.form.busyDotColor());
     }

@@ -70,7 +70,7 @@ TEST(Destination, NoPrinterAndNoSheetsLeavesNoFile)
 
     const PrintRunResult outcome = printSheets(*t, *plan.target, {}, options, random);
 
-    EXPECT_FALSE(outcome.status.ok) << "an empty document is not a saved file";
+    EXPECT_TRUE(outcome.status.ok) << "nothing to save is no failure";
     EXPECT_EQ(outcome.savedFile, "");
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }

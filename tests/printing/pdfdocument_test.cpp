@@ -193,21 +193,30 @@ private:
 
 } // namespace
 
+// The longest names a folder takes too, whose temporary names would not fit beside them uncut.
 TEST(PdfDocument, SavesAllPagesUnderItsNameAndLeavesNothingElse)
 {
+    const QString names[] = {
+        QStringLiteral("sheets.pdf"), QString(251, QLatin1Char('a')) + ".pdf", // 255 bytes
+        QString(83, QChar(0x3042)) + ".pdf", // 「あ」 × 83: 253 bytes
+    };
     for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        QTemporaryDir dir;
-        FaultyFileSystem files;
-        files.unnamedFiles = way.unnamedFiles;
-        PdfDocument document(dir.filePath("sheets.pdf"), PdfDocument::Naming::Unique, A4, files);
-        ASSERT_TRUE(writePages(document, 3));
-        ASSERT_TRUE(document.finish());
+        for (const QString& name : names) {
+            for (const auto naming : { PdfDocument::Naming::Unique, PdfDocument::Naming::Replace }) {
+                SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(QFile::encodeName(name).size()) + " bytes");
+                QTemporaryDir dir;
+                FaultyFileSystem files;
+                files.unnamedFiles = way.unnamedFiles;
+                PdfDocument document(dir.filePath(name), naming, A4, files);
+                ASSERT_TRUE(writePages(document, 3));
+                ASSERT_TRUE(document.finish());
 
-        EXPECT_EQ(document.savedFile(), dir.filePath("sheets.pdf").toStdString());
-        EXPECT_EQ(document.pageCount(), 3);
-        EXPECT_TRUE(isCompletePdf(dir.filePath("sheets.pdf")));
-        EXPECT_EQ(filesIn(dir.path()), QStringList { "sheets.pdf" });
+                EXPECT_EQ(document.savedFile(), dir.filePath(name).toStdString());
+                EXPECT_EQ(document.pageCount(), 3);
+                EXPECT_TRUE(isCompletePdf(dir.filePath(name)));
+                EXPECT_EQ(filesIn(dir.path()), QStringList { name });
+            }
+        }
     }
 }
 
@@ -255,7 +264,9 @@ TEST(PdfDocument, AFailedReplacementLeavesTheEarlierFileAsItWas)
     }
 }
 
-TEST(PdfDocument, AnAbandonedDocumentLeavesNothingBehind)
+// Abandoned part-way, or finished without a page (a run stopped before its first): no file, and the
+// empty one is no failure.
+TEST(PdfDocument, AnAbandonedOrEmptyDocumentLeavesNothingBehind)
 {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -266,6 +277,11 @@ TEST(PdfDocument, AnAbandonedDocumentLeavesNothingBehind)
             PdfDocument document(dir.filePath("sheets.pdf"), PdfDocument::Naming::Unique, A4, files);
             ASSERT_TRUE(writePages(document, 2));
         }
+        EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+
+        PdfDocument empty(dir.filePath("sheets.pdf"), PdfDocument::Naming::Replace, A4, files);
+        EXPECT_TRUE(empty.finish());
+        EXPECT_EQ(empty.savedFile(), "");
         EXPECT_TRUE(filesIn(dir.path()).isEmpty());
     }
 }

@@ -461,6 +461,8 @@ TEST(KeyRun, RefusalsAndCancelSendWhatIsLeftOfTheKeyToTheFallback)
             worksheetJobs(1, 12, 12) + keyJobs(1, 1, 2), keyJobs(2, 2, 2), 12, 0, 2, 1, 1, false, 3, "14/14" },
         { "中止 after sheet 5: the key of those five", {}, true, 5, worksheetJobs(1, 5, 12) + keyJobs(1, 1, 1), {}, 5,
             0, 1, 1, 0, true, 5, "6/6" },
+        { "中止 after the first key page: the rest of the key is not printed", {}, true, 13,
+            worksheetJobs(1, 12, 12) + keyJobs(1, 1, 2), {}, 12, 0, 2, 1, 0, true, 9, "13/14" },
         { "refused at sheet 3, then 中止 after sheet 5: the key goes where the sheets went", { .beginAt = 3 }, true, 5,
             worksheetJobs(1, 2, 12), worksheetJobs(3, 5, 12) + keyJobs(1, 1, 1), 2, 3, 1, 0, 1, true, 5, "6/6" },
         { "no fallback: a refusal ends the run, and there is no key", { .beginAt = 5 }, false, 0,
@@ -689,17 +691,14 @@ TEST(RunRecord, PagesBegunNameTheirSheetsAndKeyPages)
     RecordingTarget target(printed, { .beginAt = 4 });
     Rng random(1);
     FixedPrintOptions options(12, 30, AnswerPlacement::Key);
-    std::vector<RunPage> told;
     PrintRunHooks hooks;
     hooks.fallback = [&saved] { return std::make_unique<RecordingTarget>(saved); };
-    hooks.pageBegun = [&told](const RunPage& page) { told.push_back(page); };
     SheetPainter painter;
 
     const PrintRunResult result = printSheets(*t, target, {}, options, random, painter, hooks);
 
     const std::vector<RunPage> expected { { 1, 1, 0 }, { 2, 2, 0 }, { 3, 3, 0 }, { 4, 4, 0 } };
     EXPECT_EQ(result.pagesBegun, expected);
-    EXPECT_EQ(told, expected);
     EXPECT_EQ(result.sheetOnPage(2), 2);
     EXPECT_EQ(result.sheetOnPage(5), 0);
 

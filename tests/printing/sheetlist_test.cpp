@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheetlist.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,15 +15,15 @@ inline void PrintTo(const SheetList& list, std::ostream* os)
     *os << "{";
     for (std::int32_t sheet : list.sheets)
         *os << " " << sheet;
-    *os << " } error " << static_cast<int>(list.error) << " fault \"" << list.fault.toStdString() << "\"";
+    *os << " } error " << static_cast<int>(list.error);
 }
 }
 
 namespace {
 
-SheetList sheets(std::vector<std::int32_t> numbers) { return { std::move(numbers), SheetListError::None, {} }; }
+SheetList sheets(std::vector<std::int32_t> numbers) { return { std::move(numbers), SheetListError::None }; }
 
-SheetList fault(SheetListError error, const char* text) { return { {}, error, QString::fromUtf8(text) }; }
+SheetList failed(SheetListError error) { return { {}, error }; }
 
 } // namespace
 
@@ -46,29 +48,29 @@ TEST(SheetList, ReadsTheTeachersList)
         { "7-7", 12, sheets({ 7 }) },
         { "007", 12, sheets({ 7 }) },
         // Nothing to read.
-        { "", 12, fault(SheetListError::Empty, "") },
-        { " 、, ", 12, fault(SheetListError::Empty, "") },
-        // Outside the sheets, named as written.
-        { "0", 12, fault(SheetListError::OutOfRange, "0") },
-        { "3, 13", 12, fault(SheetListError::OutOfRange, "13") },
-        { "3-１３", 12, fault(SheetListError::OutOfRange, "１３") },
-        { "99999999999999999999", 12, fault(SheetListError::OutOfRange, "99999999999999999999") },
-        { "1", 0, fault(SheetListError::OutOfRange, "1") }, // no sheets at all
+        { "", 12, failed(SheetListError::Empty) },
+        { " 、, ", 12, failed(SheetListError::Empty) },
+        // Outside the sheets.
+        { "0", 12, failed(SheetListError::OutOfRange) },
+        { "3, 13", 12, failed(SheetListError::OutOfRange) },
+        { "3-１３", 12, failed(SheetListError::OutOfRange) },
+        { "99999999999999999999", 12, failed(SheetListError::OutOfRange) },
+        { "1", 0, failed(SheetListError::OutOfRange) }, // no sheets at all
         // Running down.
-        { "9-7", 12, fault(SheetListError::Reversed, "9-7") },
-        { "1, 9 〜 7", 12, fault(SheetListError::Reversed, "9 〜 7") },
-        // Anything else, with the item it spoils.
-        { "3a, 4", 12, fault(SheetListError::Unreadable, "3a") },
-        { "3 a 4", 12, fault(SheetListError::Unreadable, "a") },
-        { "7-", 12, fault(SheetListError::Unreadable, "7-") },
-        { "-3", 12, fault(SheetListError::Unreadable, "-3") },
-        { "7-9-11", 12, fault(SheetListError::Unreadable, "7-9-11") },
-        { "3.5", 12, fault(SheetListError::Unreadable, "3.5") },
-        { "3;4", 12, fault(SheetListError::Unreadable, "3;4") },
-        { "３ー５", 12, fault(SheetListError::Unreadable, "３ー５") }, // a long-vowel mark, not a dash
+        { "9-7", 12, failed(SheetListError::Reversed) },
+        { "1, 9 〜 7", 12, failed(SheetListError::Reversed) },
+        // Anything else.
+        { "3a, 4", 12, failed(SheetListError::Unreadable) },
+        { "3 a 4", 12, failed(SheetListError::Unreadable) },
+        { "7-", 12, failed(SheetListError::Unreadable) },
+        { "-3", 12, failed(SheetListError::Unreadable) },
+        { "7-9-11", 12, failed(SheetListError::Unreadable) },
+        { "3.5", 12, failed(SheetListError::Unreadable) },
+        { "3;4", 12, failed(SheetListError::Unreadable) },
+        { "３ー５", 12, failed(SheetListError::Unreadable) }, // a long-vowel mark, not a dash
         // The first fault in reading order is told.
-        { "9-7, 13, x", 12, fault(SheetListError::Reversed, "9-7") },
-        { "x, 13", 12, fault(SheetListError::Unreadable, "x") },
+        { "9-7, 13, x", 12, failed(SheetListError::Reversed) },
+        { "x, 13", 12, failed(SheetListError::Unreadable) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

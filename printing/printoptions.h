@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace quorvel {
+
+// Where a run prints the answers: nowhere, in the strip at the bottom of each sheet, or on key pages of
+// their own after the sheets, which are then numbered and laid out as without answers.
+enum class AnswerPlacement { Off, Strip, Key };
+
+// The window's options as the print run reads them, each at the moment it is needed (the controls
+// are the only store of these values).
+class PrintOptions {
+public:
+    virtual ~PrintOptions() = default;
+    // SpinEdit1: the number of sheets, read once per run. 0 or less prints nothing.
+    virtual std::int32_t sheetCount() = 0;
+    // SpinEdit2: problems per sheet, 5, 10, 20 or 30; read once per run, for the layout.
+    virtual std::int32_t countPerSheet() = 0;
+    // CheckBox1: read for the layout and, in the strip, again before the answer of every problem.
+    virtual bool withAnswers() = 0;
+    // 「答えは別紙」: whether answers, when there are any, go on a key. It keeps its tick while there are
+    // none, so that answers ticked off and on again go where they last went.
+    virtual bool answersOnKey() { return false; }
+
+    // Read once per run, for the layout: where the answers go. A key takes the answers of every problem
+    // of the sheets printed, without reading withAnswers() again.
+    AnswerPlacement answerPlacement()
+    {
+        return !withAnswers() ? AnswerPlacement::Off : answersOnKey() ? AnswerPlacement::Key : AnswerPlacement::Strip;
+    }
+};
+
+// Options fixed for a whole run: for tools, tests and benchmarks.
+class FixedPrintOptions : public PrintOptions {
+public:
+    FixedPrintOptions(std::int32_t sheets, std::int32_t perSheet, bool answers)
+        : FixedPrintOptions(sheets, perSheet, answers ? AnswerPlacement::Strip : AnswerPlacement::Off)
+    {
+    }
+    FixedPrintOptions(std::int32_t sheets, std::int32_t perSheet, AnswerPlacement placement)
+        : m_sheets(sheets)
+        , m_perSheet(perSheet)
+        , m_placement(placement)
+    {
+    }
+    std::int32_t sheetCount() override { return m_sheets; }
+    std::int32_t countPerSheet() override { return m_perSheet; }
+    bool withAnswers() override { return m_placement != AnswerPlacement::Off; }
+    bool answersOnKey() override { return m_placement == AnswerPlacement::Key; }
+
+private:
+    std::int32_t m_sheets;
+    std::int32_t m_perSheet;
+    AnswerPlacement m_placement;
+};
+
+} // namespace quorvel
