@@ -21,8 +21,8 @@ struct KeptControls {
 };
 
 // Puts the values kept in store into controls, then keeps each control's value in store whenever it
-// changes (a number field at every keystroke). Returns everything kept, for what the controls do not hold:
-// the printer and the PDF folder. store must outlive the controls.
+// changes (a number field at every keystroke, brought into its bounds). Returns everything kept, for what the controls
+// do not hold: the printer and the PDF folder. store must outlive the controls.
 KeptSettings restoreAndKeep(SettingsStore& store, const KeptControls& controls);
 
 // The printer every run uses at a start: the system default printer (system) with what printer setup
