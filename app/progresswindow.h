@@ -4,7 +4,11 @@
 #include "destination.h"
 #include "printrun.h"
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QTimer>
+
+#include <chrono>
 
 namespace quorvel {
 
@@ -21,14 +25,23 @@ public:
     bool cancelRequested() override;
     void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount) override;
 
-    // What the window says now.
-    QString text() const { return m_dialog.labelText(); }
+    // What the window says, or will say within LabelInterval.
+    QString text() const { return m_text; }
+
+    // A screen reader reads out every change of the count: it changes at most this often, while the bar
+    // moves with every sheet.
+    static constexpr std::chrono::milliseconds LabelInterval { 500 };
 
 private:
     QString countText(std::int32_t sheets, std::int32_t sheetCount) const;
+    void say(const QString& text);
+    void showText();
 
     QProgressDialog m_dialog;
     bool m_toFile;
+    QString m_text;
+    QElapsedTimer m_sinceShown; // since the label last changed
+    QTimer m_showLater; // shows m_text once LabelInterval has passed
 };
 
 } // namespace quorvel

@@ -60,7 +60,7 @@ QStringList jobTitles(int sheets, int sheetCount, int keyJobs, int keyPages)
     return titles;
 }
 
-// The program's progress window, with the text it shows after each page written down.
+// The program's progress window, with the text it shows (or is about to) after each page written down.
 class WatchedProgressWindow final : public RunProgress {
 public:
     WatchedProgressWindow(QWidget* parent, QStringList& shown)
@@ -73,7 +73,7 @@ public:
     {
         m_window.sheetDone(sheet, sheetCount);
         const auto* dialog = m_parent->findChild<QProgressDialog*>();
-        m_shown << QStringLiteral("%1 [%2/%3]").arg(dialog->labelText()).arg(dialog->value()).arg(dialog->maximum());
+        m_shown << QStringLiteral("%1 [%2/%3]").arg(m_window.text()).arg(dialog->value()).arg(dialog->maximum());
     }
     bool cancelRequested() override { return m_window.cancelRequested(); }
 
