@@ -58,6 +58,11 @@ namespace {
     {
         [[maybe_unused]] static const bool installed = (QAccessible::installFactory(describedRole), true);
         widget->setProperty(RoleProperty, static_cast<int>(role));
+        // With assistive technology listening, Qt describes a widget as soon as it sends its first event (a
+        // label's text set in its constructor does): a description made before is dropped for ours.
+        QAccessibleInterface* described = QAccessible::queryAccessibleInterface(widget);
+        if (described && described->role() != role)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
     }
 }
 

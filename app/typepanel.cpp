@@ -37,8 +37,10 @@ namespace {
         }
         void doAction(const QString& action) override
         {
+            // Queued, as Qt's buttons animate their click: the run it starts may open the save dialog, and
+            // the screen reader asking for the press must have its answer first, not when the dialog closes.
             if (isActive() && action == pressAction() && picture()->isEnabled())
-                emit picture()->clicked();
+                QMetaObject::invokeMethod(picture(), &PanelPicture::clicked, Qt::QueuedConnection);
             else
                 QAccessibleWidget::doAction(action);
         }

@@ -208,12 +208,15 @@ private slots:
         QAccessibleInterface* image19
             = QAccessible::queryAccessibleInterface(h.form.findChild<PanelPicture*>("Image19"));
         QCOMPARE(image19->text(QAccessible::Name), nameOf("Image19Click"));
+        // The press is answered at once and the run follows, as after a click.
         image19->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(h.generated, std::vector<std::string> { "Image19Click" });
+        QVERIFY(h.generated.empty());
+        QTRY_COMPARE(h.generated, std::vector<std::string> { "Image19Click" });
         // An inactive picture offers no press, and a press asked of it anyway starts nothing.
         QAccessible::queryAccessibleInterface(h.form.findChild<PanelPicture*>("Image6"))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(50);
         QCOMPARE(h.generated.size(), std::size_t(1));
     }
 
@@ -245,7 +248,7 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えつき\tCheckBox1")));
         QVERIFY(lines.contains(QStringLiteral("CheckBox\tPDF で保存\tSaveAsPdfBox")));
         QVERIFY(lines.contains(QStringLiteral("Button\tプリンタ設定\tBitBtn25")));
-        QVERIFY(lines.contains(QStringLiteral("StaticText\t30 枚の印刷が終わりました\tQuietLine")));
+        QVERIFY(lines.contains(QStringLiteral("StatusBar\t30 枚の印刷が終わりました\tQuietLine")));
         QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えは別紙\tCheckBox3")));
         // Hidden controls are not there to be read.
         QVERIFY(!lines.join(u'\n').contains(QLatin1String("Button1print")));
