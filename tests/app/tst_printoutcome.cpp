@@ -364,8 +364,11 @@ private slots:
         w.form.CheckBox1->setChecked(true);
 
         w.form.BitBtns[4]->click(); // printed, to compare with
+        QCOMPARE(w.form.QuietLine->text(), QString());
         w.form.SaveAsPdfBox->setChecked(true);
         w.form.BitBtns[4]->click();
+        // Where it went is said in the quiet line, with no message to close.
+        QCOMPARE(w.form.QuietLine->text(), QStringLiteral("3 枚を PDF に保存しました。") + answer);
 
         QCOMPARE(proposed.size(), 1);
         QVERIFY(QRegularExpression(R"(/Quorvel-\d{8}-\d{6}\.pdf$)").match(proposed[0]).hasMatch());
