@@ -2,6 +2,7 @@
 #include "accessibility.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QWidget>
@@ -22,7 +23,52 @@ namespace {
             dump(child, lines);
         }
     }
+
+    // The role a widget was given here, as a dynamic property: Qt asks for a widget's description lazily,
+    // by class name, so the choice is kept on the widget until it does.
+    constexpr char RoleProperty[] = "quorvelAccessibleRole";
+
+    class StatusLineAccessible final : public QAccessibleWidget {
+    public:
+        explicit StatusLineAccessible(QLabel* line)
+            : QAccessibleWidget(line, QAccessible::StatusBar)
+        {
+        }
+        QString text(QAccessible::Text t) const override
+        {
+            return t == QAccessible::Name ? static_cast<QLabel*>(widget())->text() : QAccessibleWidget::text(t);
+        }
+    };
+
+    QAccessibleInterface* describedRole(const QString&, QObject* object)
+    {
+        if (!object || !object->isWidgetType())
+            return nullptr;
+        const QVariant role = object->property(RoleProperty);
+        if (!role.isValid())
+            return nullptr;
+        auto* widget = static_cast<QWidget*>(object);
+        if (role.toInt() == QAccessible::StatusBar)
+            if (auto* line = qobject_cast<QLabel*>(widget))
+                return new StatusLineAccessible(line);
+        return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+    }
+
+    void describeAs(QWidget* widget, QAccessible::Role role)
+    {
+        [[maybe_unused]] static const bool installed = (QAccessible::installFactory(describedRole), true);
+        widget->setProperty(RoleProperty, static_cast<int>(role));
+        // With assistive technology listening, Qt describes a widget as soon as it sends its first event (a
+        // label's text set in its constructor does): a description made before is dropped for ours.
+        QAccessibleInterface* described = QAccessible::queryAccessibleInterface(widget);
+        if (described && described->role() != role)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    }
 }
+
+void describeAsFrame(QWidget* window) { describeAs(window, QAccessible::Window); }
+
+void describeAsStatusLine(QLabel* line) { describeAs(line, QAccessible::StatusBar); }
 
 QStringList accessibilityDump(QWidget* window)
 {

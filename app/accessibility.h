@@ -16,4 +16,12 @@ QStringList accessibilityDump(QWidget* window);
 // their spacing ("作 成 枚 数" gives 「作成枚数」, the label's own name too); the label becomes the field's buddy.
 void nameAfterCaption(QWidget* field, QLabel* caption);
 
+// Has assistive technology read window as a frame, as it reads every application's window; Qt would give
+// a plain widget the role of an unnamed pane.
+void describeAsFrame(QWidget* window);
+
+// Has assistive technology read line as a status line: its words are its name, and each new text is
+// announced as a change of that name.
+void describeAsStatusLine(QLabel* line);
+
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "keepsettings.h"
 #include "look.h"
+#include "panellayout.h"
 #include "shuffle.h"
 #include "typepanel.h"
 #include "windowcontrols.h"
@@ -14,6 +15,8 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
+
+#include <variant>
 
 namespace quorvel {
 
@@ -59,6 +62,7 @@ TForm1::TForm1(ProblemTables& tables, RunServices services, SettingsStore& setti
     , m_controls(std::make_unique<WindowControls>(*this))
 {
     setObjectName(QStringLiteral("Form1"));
+    describeAsFrame(this);
     setWindowTitle(QStringLiteral("Quorvel ") + versionLabel());
     setWindowIcon(QIcon(QStringLiteral(":/glyphs/app-icon.svg")));
     resize(932, 623);
@@ -84,6 +88,10 @@ TForm1::TForm1(ProblemTables& tables, RunServices services, SettingsStore& setti
             .withAnswers = CheckBox1,
             .answersOnSeparateSheet = CheckBox3,
             .saveAsPdf = SaveAsPdfBox });
+    if (settings.isFileIgnored())
+        say(QStringLiteral(
+            "設定ファイル %1 は普通のファイルではないため、初めの設定で始めました。設定は保存されません。")
+                .arg(settings.fileName()));
     buildHiddenControls();
     BitBtns = buildTypePanel(this,
         { .startType = [this](ProblemType type) { generate(type); },
@@ -120,10 +128,12 @@ void TForm1::buildOptionControls()
         this->*entry.member = label;
     }
     QuietLine->setAccessibleDescription(QStringLiteral("お知らせ"));
+    describeAsStatusLine(QuietLine);
     QuietLine->hide();
 
     const SpinRow spins[] = {
-        { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, 0, 0, 1, &TForm1::Label3 },
+        // Held to what a run prints, as the limits are held to theirs: no count kept or saved prints nothing.
+        { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, 1, WorksheetRun::MaxSheetCount, 1, &TForm1::Label3 },
         { &TForm1::SpinEdit4, "SpinEdit4", { 860, 73, 56, 26 }, 20, 9999, DefaultDenominatorLimit, &TForm1::Label1 },
         { &TForm1::SpinEdit5, "SpinEdit5", { 860, 105, 57, 26 }, 20, 9999, DefaultWholeLimit, &TForm1::Label2 },
     };
@@ -178,6 +188,7 @@ void TForm1::buildOptionControls()
     ReprintSheets->setAccessibleName(QStringLiteral("再印刷する用紙の番号"));
     ReprintSheets->setAccessibleDescription(QStringLiteral("前回の印刷の用紙の番号を「3, 7-9」のように入れます"));
     setTextColour(ReprintSheets, QPalette::Text, Navy);
+    styleTextField(ReprintSheets);
     ReprintButton = new QPushButton(QStringLiteral("再印刷"), this);
     ReprintButton->setObjectName(QStringLiteral("ReprintButton"));
     ReprintButton->setGeometry(840, 536, 76, 34);
@@ -187,6 +198,7 @@ void TForm1::buildOptionControls()
     setTextColour(ReprintButton, QPalette::ButtonText, Navy);
     styleCommandButton(ReprintButton);
     const auto reprint = [this] {
+        say(QString());
         if (const std::optional<QString> problem = m_run->reprintLastRun(ReprintSheets->text()))
             say(*problem);
     };
@@ -205,12 +217,16 @@ void TForm1::buildOptionControls()
 
 void TForm1::buildHiddenControls()
 {
+    // Hidden children of the window would still be in its accessibility tree, where a screen reader's
+    // press runs them (Button1 prints at once): they go on a widget of their own that is never shown.
+    m_hiddenControls = std::make_unique<QWidget>();
+    m_hiddenControls->setObjectName(QStringLiteral("HiddenControls"));
     const SpinRow spins[] = {
         { &TForm1::SpinEdit2, "SpinEdit2", {}, 0, 0, 30 },
         { &TForm1::SpinEdit3, "SpinEdit3", {}, 1, 2, 1 },
     };
     for (const SpinRow& entry : spins) {
-        auto* spin = new SpinField(entry.minimum, entry.maximum, entry.value, this);
+        auto* spin = new SpinField(entry.minimum, entry.maximum, entry.value, m_hiddenControls.get());
         spin->setObjectName(QString::fromLatin1(entry.name));
         spin->setFocusPolicy(Qt::NoFocus);
         spin->hide();
@@ -229,7 +245,7 @@ void TForm1::buildHiddenControls()
     };
     std::size_t number = 1;
     for (const HiddenButtonRow& entry : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
+        auto* button = new QPushButton(QString::fromUtf8(entry.caption), m_hiddenControls.get());
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setFocusPolicy(Qt::NoFocus);
         button->hide();
@@ -238,37 +254,62 @@ void TForm1::buildHiddenControls()
     }
 }
 
+std::vector<QWidget*> TForm1::keyboardOrder() const
+{
+    // Tab reads the window as the eye does: down each panel, then down the right-hand column. A type's
+    // row stands for its count buttons, left to right; a control added to the window joins by one line.
+    using Stop = std::variant<QWidget*, ProblemType>;
+    std::vector<Stop> stops;
+    for (const PanelTypeRow& row : panelTypeRows())
+        if (row.type != ProblemType::Image15 && row.type != ProblemType::Image16)
+            stops.emplace_back(row.type);
+    const Stop rightColumn[] = {
+        SpinEdit1,
+        SpinEdit4,
+        SpinEdit5,
+        CheckBox1,
+        BitBtn25,
+        ProblemType::Image15,
+        ProblemType::Image16,
+        SaveAsPdfBox,
+        CheckBox3,
+        ReprintSheets,
+        ReprintButton,
+    };
+    stops.insert(stops.end(), std::begin(rightColumn), std::end(rightColumn));
+
+    std::vector<QWidget*> order;
+    for (const Stop& stop : stops) {
+        if (const auto* control = std::get_if<QWidget*>(&stop)) {
+            order.push_back(*control);
+            continue;
+        }
+        for (const PanelTypeRow& row : panelTypeRows())
+            if (row.type == std::get<ProblemType>(stop))
+                for (const CountButtonPlace& place : row.buttons)
+                    if (place.number != 0)
+                        order.push_back(BitBtns[static_cast<std::size_t>(place.number)]);
+    }
+    return order;
+}
+
 void TForm1::setKeyboardOrder()
 {
-    std::vector<QWidget*> order;
-    auto buttons = [&](int first, int last) {
-        for (int i = first; i <= last; ++i)
-            order.push_back(BitBtns[static_cast<std::size_t>(i)]);
-    };
-    buttons(1, 24);
-    order.push_back(CheckBox1);
-    order.push_back(CheckBox3);
-    order.push_back(BitBtn25);
-    order.push_back(SpinEdit1);
-    buttons(26, 49);
-    order.push_back(SpinEdit4);
-    order.push_back(SpinEdit5);
-    buttons(50, 80);
-    // The added 「PDF で保存」 comes last, after every control the window always had.
-    order.push_back(SaveAsPdfBox);
-    order.push_back(ReprintSheets);
-    order.push_back(ReprintButton);
+    const std::vector<QWidget*> order = keyboardOrder();
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    BitBtns[1]->setFocus(Qt::OtherFocusReason);
+    // Not a count button: an Enter pressed by mistake right after the start must not print. The number
+    // field wears its ring whenever it has the focus, so the keyboard's place shows from the start.
+    SpinEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::FormCreate() { clearProblems(); }
 
 void TForm1::say(const QString& line)
 {
-    QuietLine->setText(line);
+    // Shown before the words change, so that the change is announced by a line a screen reader can see.
     QuietLine->setVisible(!line.isEmpty());
+    QuietLine->setText(line);
 }
 
 void TForm1::setCountPerSheet(std::int32_t count) { SpinEdit2->setValue(count); }

@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -47,7 +48,12 @@ public:
     void FormCreate();
 
     // What the handlers do, by name: the run (WorksheetRun) does the work.
-    void generate(ProblemType type) { m_run->start(type); }
+    // A new run clears the quiet line: what it said belongs to the run before.
+    void generate(ProblemType type)
+    {
+        say(QString());
+        m_run->start(type);
+    }
     void printWorksheets() { m_run->print(); }
     void clearProblems() { m_run->clearProblems(); }
     // The count per sheet of the next print run. It lives in the hidden SpinEdit2, where the print run reads
@@ -65,7 +71,7 @@ public:
     void BitBtn25Click(); // printer setup
 
     // Tells the teacher what needs no answer in the quiet line at the bottom of the window; it stays until
-    // the next line. An empty line hides it.
+    // the next line, and a new run clears it. Assistive technology announces each new line.
     void say(const QString& line);
 
     // The printer, paper, orientation and copies every run uses, as printer setup leaves them.
@@ -79,6 +85,10 @@ public:
     static constexpr QColor BusyYellow = BusyDot::Yellow;
     static constexpr QColor BusyAqua = BusyDot::Aqua;
     static constexpr QRect BusyDotArea = BusyDot::Area;
+
+    // The controls Tab visits, in order: the count buttons of the multiplication panel row by row, left to
+    // right, then the division panel's, then the right-hand column from the top.
+    std::vector<QWidget*> keyboardOrder() const;
 
     // Option controls, named as everywhere else in the program.
     SpinField* SpinEdit1 = nullptr; // sheets to print
@@ -96,8 +106,10 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr; // the version
-    QLabel* QuietLine = nullptr; // see say(); hidden while it has nothing to say
-    std::array<QPushButton*, 8> HiddenButtons {}; // Button1..Button7 at [1..7]
+    QLabel* QuietLine = nullptr; // see say(); a status line that assistive technology reads out
+    // Button1..Button7 at [1..7]. Like SpinEdit2 and SpinEdit3 they live on a holder that is never shown, so
+    // neither the keyboard nor assistive technology can reach them; only the program presses them.
+    std::array<QPushButton*, 8> HiddenButtons {};
     std::array<QPushButton*, 81> BitBtns {}; // BitBtn1..BitBtn80 at [1..80]; [25] is the printer setup
 
     // Stops the run in progress before its next sheet, as 中止 does; nothing when none is going.
@@ -117,6 +129,7 @@ private:
     ProblemTables& m_tables;
     Rng m_random;
     std::unique_ptr<WindowControls> m_controls;
+    std::unique_ptr<QWidget> m_hiddenControls; // never shown, not a child of the window
     BusyDot* m_busyDot = nullptr;
     std::unique_ptr<WorksheetRun> m_run;
     std::optional<QString> m_sampleCount;

@@ -38,8 +38,10 @@ KeptSettings restoreAndKeep(SettingsStore& store, const KeptControls& controls)
     for (const FieldLink& link : Fields) {
         if (SpinField* field = controls.*link.control) {
             field->setValue(kept.*link.value);
+            // Kept as the field will hold it once the typing ends: a count typed on the way to another
+            // ("0" before "05", "12000") is never kept out of the bounds.
             QObject::connect(field, &SpinField::valueChanged, field,
-                [&store, value = link.value](int number) { store.set(value, number); });
+                [&store, field, value = link.value](int number) { store.set(value, field->clamped(number)); });
         }
     }
     for (const BoxLink& link : Boxes) {

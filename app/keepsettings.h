@@ -21,10 +21,9 @@ struct KeptControls {
 };
 
 // Puts the values kept in store into controls, then keeps each control's value in store whenever it
-// changes: a box at each tick, a number field at every keystroke, as its text reads then (a field typed
-// empty is kept at its minimum until the next keystroke). Returns what was loaded; the printer and the PDF
-// folder in it are for the caller, as no control holds them. Restoring writes nothing back. store must
-// outlive the controls.
+// changes: a box at each tick, a number field at every keystroke, brought into its bounds. Returns what was
+// loaded; the printer and the PDF folder in it are for the caller, as no control holds them. Restoring writes
+// nothing back. store must outlive the controls.
 KeptSettings restoreAndKeep(SettingsStore& store, const KeptControls& controls);
 
 // The printer every run uses at a start: the system default printer (system) with what printer setup

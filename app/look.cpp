@@ -6,16 +6,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 
 namespace quorvel {
 
 namespace {
-    constexpr int RingWidth = 2;
+    // The caption keeps clear of the yellow; the navy lining may touch a wide caption's bearings.
+    constexpr int RingWidth = FocusRingWidth;
 
     // The platform style draws its check box in the window's base colour with an outline derived from the
     // navy ground, which leaves a plain white square, and its focus marks in a highlight colour that is
@@ -51,6 +54,18 @@ namespace {
             switch (element) {
             case PE_FrameFocusRect:
                 return; // the ring instead
+            case PE_PanelLineEdit: {
+                // A text field shows where typing goes as the number fields do: whenever it has the focus.
+                const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+                QStyleOptionFrame plain = frame ? *frame : QStyleOptionFrame();
+                if (!frame)
+                    plain.QStyleOption::operator=(*option);
+                plain.state &= ~State_HasFocus;
+                QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+                if (option->state & State_HasFocus)
+                    drawFocusRing(painter, option->rect);
+                return;
+            }
             case PE_IndicatorCheckBox:
                 drawCheckBox(*option, painter);
                 return;
@@ -119,13 +134,18 @@ namespace {
 
 void drawFocusRing(QPainter* painter, const QRect& r)
 {
+    const auto frame = [painter](const QRect& box, int width) {
+        painter->drawRect(box.left(), box.top(), box.width(), width);
+        painter->drawRect(box.left(), box.bottom() - width + 1, box.width(), width);
+        painter->drawRect(box.left(), box.top(), width, box.height());
+        painter->drawRect(box.right() - width + 1, box.top(), width, box.height());
+    };
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(FocusYellow);
-    painter->drawRect(r.left(), r.top(), r.width(), RingWidth);
-    painter->drawRect(r.left(), r.bottom() - RingWidth + 1, r.width(), RingWidth);
-    painter->drawRect(r.left(), r.top(), RingWidth, r.height());
-    painter->drawRect(r.right() - RingWidth + 1, r.top(), RingWidth, r.height());
+    frame(r, FocusRingWidth);
+    painter->setBrush(Navy);
+    frame(r.adjusted(FocusRingWidth, FocusRingWidth, -FocusRingWidth, -FocusRingWidth), 1);
     painter->restore();
 }
 
@@ -146,6 +166,8 @@ void styleCountButton(QPushButton* button, std::int32_t count, const QString& na
     // A screen reader reads the name, then the description, which is the tooltip unless set: once is enough.
     button->setAccessibleDescription(warning);
 }
+
+void styleTextField(QLineEdit* field) { field->setStyle(lookStyle()); }
 
 void styleCommandButton(QPushButton* button)
 {

@@ -128,4 +128,15 @@ std::optional<QString> printRunMessage(const PrintRunResult& result, Destination
     return documentMessage(result, destination);
 }
 
+std::optional<QString> printRunLine(const PrintRunResult& result, Destination destination)
+{
+    const bool asAsked = result.status.ok && !result.cancelled && !result.usedFallback;
+    if (destination != Destination::File || !asAsked || result.sheetsPrinted == 0 || result.savedFile.empty())
+        return std::nullopt;
+    QString what = QStringLiteral("%1 枚").arg(result.sheetsPrinted);
+    if (result.keyPagesPrinted > 0)
+        what += QStringLiteral("と答え %1 枚").arg(result.keyPagesPrinted);
+    return what + QStringLiteral("を PDF に保存しました。") + str(result.savedFile);
+}
+
 } // namespace quorvel

@@ -16,6 +16,10 @@ namespace quorvel {
 // A run without any printer on the system always says where its PDF went.
 std::optional<QString> printRunMessage(const PrintRunResult& result, Destination destination);
 
+// What the quiet line says after a run saved into a PDF file as asked, where the teacher finds it:
+// 「3 枚を PDF に保存しました。/home/…/Quorvel-….pdf」. Nothing after any other run.
+std::optional<QString> printRunLine(const PrintRunResult& result, Destination destination);
+
 // "ディスクの空きがありません" and the like.
 QString failureText(FailureReason reason);
 

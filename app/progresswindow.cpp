@@ -2,6 +2,7 @@
 #include "progresswindow.h"
 
 #include <QApplication>
+#include <QProgressBar>
 
 #include <limits>
 
@@ -23,6 +24,12 @@ ProgressWindow::ProgressWindow(QWidget* parent, Destination destination)
     m_dialog.setAutoReset(false);
     m_dialog.setMinimumWidth(320);
     m_dialog.setLabelText(m_toFile ? QStringLiteral("保存しています") : QStringLiteral("印刷しています"));
+    m_text = m_dialog.labelText();
+    m_sinceShown.start();
+    if (auto* bar = m_dialog.findChild<QProgressBar*>())
+        bar->setAccessibleName(m_toFile ? QStringLiteral("保存の進み具合") : QStringLiteral("印刷の進み具合"));
+    m_showLater.setSingleShot(true);
+    QObject::connect(&m_showLater, &QTimer::timeout, &m_dialog, [this] { showText(); });
     m_dialog.setRange(0, 0);
     m_dialog.setValue(0);
     // The clock for "longer than half a second" starts here.
@@ -51,7 +58,7 @@ void ProgressWindow::sheetDone(std::int32_t sheet, std::int32_t sheetCount)
 {
     if (m_dialog.maximum() != sheetCount)
         m_dialog.setRange(0, sheetCount);
-    m_dialog.setLabelText(countText(sheet, sheetCount));
+    say(countText(sheet, sheetCount));
     m_dialog.setValue(sheet);
     showWhenDue();
 }
@@ -59,8 +66,27 @@ void ProgressWindow::sheetDone(std::int32_t sheet, std::int32_t sheetCount)
 void ProgressWindow::waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount)
 {
     // Says why the count stands still; the next sheet's count replaces it.
-    m_dialog.setLabelText(countText(sheets, sheetCount) + QStringLiteral("\nプリンタの空きを待っています…"));
+    say(countText(sheets, sheetCount) + QStringLiteral("\nプリンタの空きを待っています…"));
     showWhenDue();
+}
+
+void ProgressWindow::say(const QString& text)
+{
+    m_text = text;
+    const auto since = std::chrono::milliseconds(m_sinceShown.elapsed());
+    if (since >= LabelInterval)
+        showText();
+    else if (!m_showLater.isActive())
+        m_showLater.start(LabelInterval - since);
+}
+
+void ProgressWindow::showText()
+{
+    m_showLater.stop();
+    if (m_dialog.labelText() == m_text)
+        return;
+    m_dialog.setLabelText(m_text);
+    m_sinceShown.restart();
 }
 
 bool ProgressWindow::cancelRequested()

@@ -6,6 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QTimer>
+
+#include <chrono>
 
 namespace quorvel {
 
@@ -23,17 +26,26 @@ public:
     bool cancelRequested() override;
     void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount) override;
 
-    // What the window says now.
-    QString text() const { return m_dialog.labelText(); }
+    // What the window says, or will say within LabelInterval.
+    QString text() const { return m_text; }
+
+    // A screen reader reads out every change of the count: it changes at most this often, while the bar
+    // moves with every sheet.
+    static constexpr std::chrono::milliseconds LabelInterval { 500 };
 
 private:
     QString countText(std::int32_t sheets, std::int32_t sheetCount) const;
     void showWhenDue();
+    void say(const QString& text);
+    void showText();
 
     static constexpr qint64 ShowAfterMs = 500;
     QProgressDialog m_dialog;
     bool m_toFile;
     QElapsedTimer m_started;
+    QString m_text;
+    QElapsedTimer m_sinceShown; // since the label last changed
+    QTimer m_showLater; // shows m_text once LabelInterval has passed
 };
 
 } // namespace quorvel

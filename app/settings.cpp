@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -103,23 +104,30 @@ namespace {
 }
 
 SettingsStore::SettingsStore()
-    // Without an application name the file is named after the organisation alone: here, the program's id.
-    : m_settings(std::make_unique<QSettings>(
-        QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(ProgramId), QString()))
+    // Where Qt keeps a user's settings of an organisation named after the program's id.
+    : SettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+        + QString::fromLatin1(ProgramId) + QStringLiteral(".conf"))
 {
 }
 
 SettingsStore::SettingsStore(const QString& fileName)
-    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+    : m_fileName(fileName)
 {
+    // Opening a FIFO for reading waits for a writer, and a device may never end: only a regular file, or
+    // none yet, is read.
+    const QFileInfo file(fileName);
+    if (!file.exists() || file.isFile())
+        m_settings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
 }
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::fileName() const { return m_settings->fileName(); }
+QString SettingsStore::fileName() const { return m_fileName; }
 
 KeptSettings SettingsStore::load() const
 {
+    if (!m_settings)
+        return m_session;
     KeptSettings kept;
     for (const NumberKey& entry : Numbers)
         kept.*entry.value = numberAt(*m_settings, entry.key, entry.minimum, entry.maximum).value_or(kept.*entry.value);
@@ -138,6 +146,10 @@ KeptSettings SettingsStore::load() const
 
 void SettingsStore::set(int KeptSettings::*value, int number)
 {
+    if (!m_settings) {
+        m_session.*value = number;
+        return;
+    }
     for (const NumberKey& entry : Numbers)
         if (entry.value == value)
             write(entry.key, QString::number(number));
@@ -145,15 +157,29 @@ void SettingsStore::set(int KeptSettings::*value, int number)
 
 void SettingsStore::set(bool KeptSettings::*value, bool on)
 {
+    if (!m_settings) {
+        m_session.*value = on;
+        return;
+    }
     for (const SwitchKey& entry : Switches)
         if (entry.value == value)
             write(entry.key, switchText(on));
 }
 
-void SettingsStore::setPdfFolder(const QString& folder) { write(PdfFolderKey, folder); }
+void SettingsStore::setPdfFolder(const QString& folder)
+{
+    if (!m_settings)
+        m_session.pdfFolder = folder;
+    else
+        write(PdfFolderKey, folder);
+}
 
 void SettingsStore::setPrinter(const KeptPrinter& printer)
 {
+    if (!m_settings) {
+        m_session.printer = printer;
+        return;
+    }
     m_settings->setValue(PrinterKey, printer.name);
     if (printer.paper)
         m_settings->setValue(PaperKey, QPageSize::key(*printer.paper));

@@ -46,6 +46,8 @@ struct KeptSettings {
 // is killed loses nothing. Reading never fails: a value that is missing or unreadable gives its default, a
 // number out of range is brought to the nearer bound (as the number fields do), and a PDF folder that is
 // gone is forgotten. A file that cannot be written leaves the changes to this store alone, for the session.
+// A file that is not a regular file (a FIFO, a device, a folder) could hang the start or never end: it is
+// never opened, and the store starts with the defaults and keeps changes for the session only.
 class SettingsStore {
 public:
     // The teacher's own settings: ProgramId.conf in the user's configuration folder
@@ -58,6 +60,8 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     QString fileName() const;
+    // The file is there but is no regular file, and is left alone.
+    bool isFileIgnored() const { return !m_settings; }
 
     KeptSettings load() const;
 
@@ -71,7 +75,9 @@ public:
 private:
     void write(const char* key, const QString& text);
 
-    std::unique_ptr<QSettings> m_settings;
+    QString m_fileName;
+    std::unique_ptr<QSettings> m_settings; // null when the file is ignored
+    KeptSettings m_session; // the values kept while the file is ignored
 };
 
 } // namespace quorvel

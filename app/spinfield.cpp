@@ -2,8 +2,10 @@
 #include "spinfield.h"
 
 #include "colours.h"
+#include "look.h"
 #include "sharedstyle.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 namespace quorvel {
@@ -88,21 +91,87 @@ namespace {
                 painter->drawPolygon(points, 3);
                 painter->setRenderHint(QPainter::Antialiasing, false);
             }
-            // On the navy window a focused field wears a bright two-pixel ring, for keyboard users.
-            const bool focused = option->state & State_HasFocus;
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(focused ? FocusYellow : QColor(96, 96, 112));
-            const int line = focused ? 2 : 1;
-            const QRect& r = option->rect;
-            painter->drawRect(r.left(), r.top(), r.width(), line);
-            painter->drawRect(r.left(), r.bottom() - line + 1, r.width(), line);
-            painter->drawRect(r.left(), r.top(), line, r.height());
-            painter->drawRect(r.right() - line + 1, r.top(), line, r.height());
+            // On the navy window a focused field wears the window's focus ring, for keyboard users.
+            if (option->state & State_HasFocus) {
+                drawFocusRing(painter, option->rect);
+            } else {
+                const QRect& r = option->rect;
+                painter->setPen(QColor(96, 96, 112));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(r.adjusted(0, 0, -1, -1));
+            }
             painter->restore();
         }
     };
 
     QStyle* spinFieldStyle() { return sharedStyle<SpinFieldStyle>(); }
+
+    // Qt's own description of a spin box reads the value and bounds of QSpinBox only, and gives the
+    // increase and decrease actions to QSpinBox only; a screen reader would find 0 of 0 to 0 and no way
+    // to step the field.
+    class SpinFieldAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+    public:
+        explicit SpinFieldAccessible(SpinField* field)
+            : QAccessibleWidget(field, QAccessible::SpinBox)
+        {
+        }
+
+        void* interface_cast(QAccessible::InterfaceType type) override
+        {
+            if (type == QAccessible::ValueInterface)
+                return static_cast<QAccessibleValueInterface*>(this);
+            return QAccessibleWidget::interface_cast(type);
+        }
+
+        QString text(QAccessible::Text t) const override
+        {
+            return t == QAccessible::Value ? field()->text() : QAccessibleWidget::text(t);
+        }
+
+        QVariant currentValue() const override { return field()->value(); }
+        void setCurrentValue(const QVariant& value) override { field()->setValue(value.toInt()); }
+        QVariant maximumValue() const override { return bound(&SpinField::maximum, INT_MAX); }
+        QVariant minimumValue() const override { return bound(&SpinField::minimum, INT_MIN); }
+        QVariant minimumStepSize() const override { return 1; }
+
+        QStringList actionNames() const override
+        {
+            return QAccessibleWidget::actionNames() << increaseAction() << decreaseAction();
+        }
+        void doAction(const QString& action) override
+        {
+            if (!field()->isEnabled())
+                return;
+            if (action == increaseAction())
+                field()->stepBy(1);
+            else if (action == decreaseAction())
+                field()->stepBy(-1);
+            else
+                QAccessibleWidget::doAction(action);
+        }
+        QStringList keyBindingsForAction(const QString& action) const override
+        {
+            if (action == increaseAction())
+                return { QStringLiteral("Up") };
+            if (action == decreaseAction())
+                return { QStringLiteral("Down") };
+            return QAccessibleWidget::keyBindingsForAction(action);
+        }
+
+    private:
+        SpinField* field() const { return static_cast<SpinField*>(widget()); }
+        QVariant bound(int (SpinField::*limit)() const, int unbounded) const
+        {
+            return field()->isBounded() ? (field()->*limit)() : unbounded;
+        }
+    };
+
+    QAccessibleInterface* spinFieldAccessibility(const QString& className, QObject* object)
+    {
+        if (className == QLatin1String(SpinField::staticMetaObject.className()) && object->isWidgetType())
+            return new SpinFieldAccessible(static_cast<SpinField*>(object));
+        return nullptr;
+    }
 
     // A Japanese input method types full-width digits, a full-width minus and ideographic spaces;
     // compatibility normalisation maps each to its ASCII form.
@@ -119,6 +188,7 @@ SpinField::SpinField(int minimum, int maximum, int value, QWidget* parent)
     , m_minimum(minimum)
     , m_maximum(maximum)
 {
+    [[maybe_unused]] static const bool described = (QAccessible::installFactory(spinFieldAccessibility), true);
     // Our own reading rules apply, so Qt must not second-guess the text while it is typed.
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
@@ -130,7 +200,16 @@ SpinField::SpinField(int minimum, int maximum, int value, QWidget* parent)
     editPalette.setColor(QPalette::Base, Qt::transparent);
     lineEdit()->setPalette(editPalette);
     setValue(value);
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { emit valueChanged(this->value()); });
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        const int now = this->value();
+        emit valueChanged(now);
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, now);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
+    // Enter, like leaving the field, ends the typing: the value is brought into the bounds.
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { setValue(this->value()); });
 }
 
 std::optional<long long> readFieldNumber(const QString& text)

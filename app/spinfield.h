@@ -20,8 +20,12 @@ std::optional<long long> readFieldNumber(const QString& text);
 // own limit in a field without bounds. Minimum == maximum == 0 means no bounds. The mouse wheel steps the
 // field only while it has focus; otherwise the wheel goes on to the widget below. Drawn with narrow arrows
 // so 4 digits of a 16 px bold font fit a 56 x 26 px field.
+// Assistive technology sees a spin box with its value, its bounds and increase and decrease actions.
 class SpinField : public QAbstractSpinBox {
     Q_OBJECT
+    Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged USER true)
+    Q_PROPERTY(int minimum READ minimum CONSTANT)
+    Q_PROPERTY(int maximum READ maximum CONSTANT)
 public:
     SpinField(int minimum, int maximum, int value, QWidget* parent = nullptr);
 
@@ -31,6 +35,8 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     bool isBounded() const { return m_minimum != 0 || m_maximum != 0; }
+    // value brought into the bounds, as the field brings it when the focus leaves.
+    int clamped(int value) const;
 
     void stepBy(int steps) override;
 
@@ -46,8 +52,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    int clamped(int value) const;
-
     int m_minimum = 0;
     int m_maximum = 0;
 };

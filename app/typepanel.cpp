@@ -21,11 +21,40 @@
 namespace quorvel {
 
 namespace {
-    // A picture is read out as a picture, not as an empty pane.
+    // A picture is read out as a picture, not as an empty pane; one that starts its type, as a button that
+    // does, so that a screen reader can press it as the mouse can click it. Asked each time: Qt may
+    // describe the picture before the panel has made it active.
+    class PictureAccessible final : public QAccessibleWidget {
+    public:
+        explicit PictureAccessible(PanelPicture* picture)
+            : QAccessibleWidget(picture, QAccessible::Graphic)
+        {
+        }
+        QAccessible::Role role() const override { return isActive() ? QAccessible::Button : QAccessible::Graphic; }
+        QStringList actionNames() const override
+        {
+            return isActive() ? QStringList { pressAction() } : QAccessibleWidget::actionNames();
+        }
+        void doAction(const QString& action) override
+        {
+            // Queued, as Qt's buttons animate their click: the run it starts may open the save dialog, and
+            // the screen reader asking for the press must have its answer first, not when the dialog closes.
+            if (isActive() && action == pressAction() && picture()->isEnabled())
+                QMetaObject::invokeMethod(picture(), &PanelPicture::clicked, Qt::QueuedConnection);
+            else
+                QAccessibleWidget::doAction(action);
+        }
+        QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    private:
+        PanelPicture* picture() const { return static_cast<PanelPicture*>(widget()); }
+        bool isActive() const { return picture()->isActive(); }
+    };
+
     QAccessibleInterface* pictureAccessibility(const QString& className, QObject* object)
     {
         if (className == QLatin1String(PanelPicture::staticMetaObject.className()) && object->isWidgetType())
-            return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+            return new PictureAccessible(static_cast<PanelPicture*>(object));
         return nullptr;
     }
 }

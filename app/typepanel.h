@@ -16,15 +16,17 @@ namespace quorvel {
 
 class PanelPictureCache;
 
-// A panel picture stretched into its box. An active picture starts its type when clicked; an
-// inactive one ignores clicks. Pictures never take focus; a type's picture wears the focus ring while
-// one of its count buttons has the keyboard focus.
+// A panel picture stretched into its box. An active picture starts its type when clicked, and assistive
+// technology sees it as a button that can be pressed; an inactive one ignores clicks and is seen as an
+// image. Pictures never take focus; a type's picture wears the focus ring while one of its count buttons
+// has the keyboard focus.
 class PanelPicture : public QWidget {
     Q_OBJECT
 public:
     // pictures, when given, has the picture drawn ahead; else it is drawn here at every paint.
     PanelPicture(const QString& pictureName, const PanelPictureCache* pictures, QWidget* parent);
     void setActive(bool active) { m_active = active; }
+    bool isActive() const { return m_active; }
     void setFocusShown(bool shown);
     bool isFocusShown() const { return m_focusShown; }
 

@@ -163,6 +163,8 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
     m_busyDot.cover();
     if (const std::optional<QString> message = printRunMessage(result, plan.destination))
         m_services.notify(m_window, *message);
+    else if (const std::optional<QString> line = printRunLine(result, plan.destination))
+        m_say(*line);
     // Taken by the print service is not yet on paper. A reprint is followed as a run of the sheets it
     // printed again, and offers them from the run they belong to.
     std::shared_ptr<const RunRecord> drawn

@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic
   cups libcups2-dev printer-driver-cups-pdf
   xvfb xauth poppler-utils imagemagick
+  at-spi2-core python3-pyatspi dbus-daemon
   dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 

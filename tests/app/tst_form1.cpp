@@ -7,8 +7,11 @@
 #include "tables.h"
 #include "windowkit.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
+#include <QSettings>
 #include <QTest>
 
 using namespace quorvel;
@@ -247,32 +250,46 @@ private slots:
     void spinBounds()
     {
         WindowHarness h;
-        QVERIFY(!h.form.SpinEdit1->isBounded());
+        QCOMPARE(std::pair(h.form.SpinEdit1->minimum(), h.form.SpinEdit1->maximum()), std::pair(1, 9999));
         QVERIFY(!h.form.SpinEdit2->isBounded());
         QCOMPARE(std::pair(h.form.SpinEdit3->minimum(), h.form.SpinEdit3->maximum()), std::pair(1, 2));
         QCOMPARE(std::pair(h.form.SpinEdit4->minimum(), h.form.SpinEdit4->maximum()), std::pair(20, 9999));
         QCOMPARE(std::pair(h.form.SpinEdit5->minimum(), h.form.SpinEdit5->maximum()), std::pair(20, 9999));
     }
 
-    void hiddenControlsStayHiddenAndTakeNoFocus()
+    // The hidden controls are for the program alone: no key reaches them, and assistive technology, which
+    // can press a hidden button (Button1 prints at once), does not see them.
+    void hiddenControlsAreOutOfReach()
     {
         WindowHarness h;
         h.form.show();
         const QStringList captions = { "Button1print", "Button2数画像", "Button3答え計算", "Button4配列クリア", "test",
             "Button6monai=sozai", "Button7" };
+        std::vector<QWidget*> hidden { h.form.SpinEdit2, h.form.SpinEdit3 };
         for (int i = 1; i <= 7; ++i) {
-            auto* button = h.form.findChild<QPushButton*>(QStringLiteral("Button%1").arg(i));
-            QVERIFY(button);
+            QPushButton* button = h.form.HiddenButtons[static_cast<std::size_t>(i)];
+            QCOMPARE(button->objectName(), QStringLiteral("Button%1").arg(i));
             QCOMPARE(button->text(), captions[i - 1]);
-            QVERIFY(!button->isVisible());
-            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            hidden.push_back(button);
         }
-        for (const char* name : { "SpinEdit2", "SpinEdit3" }) {
-            auto* spin = h.form.findChild<SpinField*>(name);
-            QVERIFY(spin);
-            QVERIFY(!spin->isVisible());
-            QCOMPARE(spin->focusPolicy(), Qt::NoFocus);
+        for (QWidget* control : hidden) {
+            QVERIFY(!control->isVisible());
+            QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+            QVERIFY2(!h.form.isAncestorOf(control), qPrintable(control->objectName()));
         }
+
+        // Nothing in the window's accessibility tree is both unseen and able to act.
+        std::vector<QAccessibleInterface*> nodes { QAccessible::queryAccessibleInterface(&h.form) };
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            QAccessibleInterface* node = nodes[n];
+            const QString name = node->object() ? node->object()->objectName() : QString();
+            QVERIFY2(std::ranges::find(hidden, node->object()) == hidden.end(), qPrintable(name));
+            if (node->state().invisible && node->actionInterface())
+                QVERIFY2(node->actionInterface()->actionNames().isEmpty(), qPrintable(name));
+            for (int i = 0; i < node->childCount(); ++i)
+                nodes.push_back(node->child(i));
+        }
+        QVERIFY(nodes.size() > 100);
 
         // Walking the whole tab chain never lands on a hidden control.
         QWidget* w = h.form.BitBtn25;
@@ -281,6 +298,64 @@ private slots:
             if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&h.form) && w->isEnabled())
                 QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
         }
+    }
+
+    // 作成枚数 is held to 1 .. 9999 as the limits are, however the number comes, and no count outside is
+    // ever kept in the settings file, not even for a keystroke.
+    void sheetCountIsHeldToItsBounds_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("keys"); // typed after selecting all; "up"/"down" for an arrow
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<int>("held");
+        QTest::newRow("down from 1") << 1 << "down" << false << 1;
+        QTest::newRow("up from 9999") << 9999 << "up" << false << 9999;
+        QTest::newRow("typed 0") << 5 << "0" << false << 1;
+        QTest::newRow("typed -5") << 5 << "-5" << false << 1;
+        QTest::newRow("typed 123456") << 5 << "123456" << false << 9999;
+        QTest::newRow("pasted 123456") << 5 << "123456" << true << 9999;
+        QTest::newRow("pasted -5") << 5 << "-5" << true << 1;
+        QTest::newRow("typed 40 stays") << 5 << "40" << false << 40;
+    }
+    void sheetCountIsHeldToItsBounds()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        QFETCH(int, held);
+        WindowHarness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        SpinField* field = h.form.SpinEdit1;
+        field->setValue(start);
+        QSet<int> kept;
+        connect(field, &SpinField::valueChanged, this,
+            [&] { kept.insert(QSettings(h.settings.fileName(), QSettings::IniFormat).value("sheetCount").toInt()); });
+        field->setFocus(Qt::TabFocusReason);
+        if (keys == QLatin1String("up") || keys == QLatin1String("down")) {
+            QTest::keyClick(field, keys == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
+        } else {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            if (paste) {
+                QApplication::clipboard()->setText(keys);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(field, keys);
+            }
+        }
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(field->value(), held);
+        QCOMPARE(field->text(), QString::number(held));
+        QCOMPARE(h.settings.load().sheetCount, held);
+        for (const int count : kept)
+            QVERIFY2(count >= 1 && count <= 9999, qPrintable(QString::number(count)));
+
+        // Enter ends the typing as leaving the field does.
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "0");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), QStringLiteral("1"));
     }
 
     void clearZeroesMonaiAndCoversTheDot()

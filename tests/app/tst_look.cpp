@@ -10,6 +10,8 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace quorvel;
@@ -71,6 +73,17 @@ template <typename Predicate> int countBandPixels(const QImage& picture, const Q
 }
 
 QImage pictureOf(QWidget* widget) { return widget->grab().toImage(); }
+
+// The contrast ratio of two colours as the accessibility guidelines define it, 1 to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const auto [dark, light] = std::minmax({ luminance(a), luminance(b) });
+    return (light + 0.05) / (dark + 0.05);
+}
 
 // Moves the focus with Tab, as a keyboard user does, until it reaches target.
 bool tabTo(QWidget* target)
@@ -173,31 +186,45 @@ private slots:
         QTest::newRow("three-fraction count button") << "BitBtn63" << false;
         QTest::newRow("check box") << "CheckBox1" << true;
         QTest::newRow("printer setup") << "BitBtn25" << false;
+        QTest::newRow("number field") << "SpinEdit4" << false;
+        QTest::newRow("sheet numbers to print again") << "ReprintSheets" << false;
+        QTest::newRow("print again") << "ReprintButton" << false;
     }
+    // The ring is RingWidth of yellow just inside the control's edge, where the navy window meets it, lined
+    // with a pixel of navy where the control's light face meets it: each of its two sides stands off what
+    // it touches by at least 3:1.
     void keyboardFocusWearsAYellowRing()
     {
         QFETCH(QString, name);
         QFETCH(bool, ringAroundIndicator);
-        constexpr int RingWidth = 2; // as the number fields'
+        constexpr int RingWidth = 2;
 
         WindowHarness h;
         h.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&h.form));
-        auto* control = h.form.findChild<QAbstractButton*>(name);
+        auto* control = h.form.findChild<QWidget*>(name);
         QVERIFY(control);
         const auto ringArea
             = [&] { return ringAroundIndicator ? indicatorOf(qobject_cast<QCheckBox*>(control)) : control->rect(); };
         const auto yellow = [](QRgb p) { return QColor(p) == FocusYellow; };
 
-        // Given by the program, not by the keyboard: nothing shows yet.
-        QCOMPARE(QApplication::focusWidget(), h.form.BitBtns[1]);
-        QCOMPARE(countPixels(pictureOf(h.form.BitBtns[1]), h.form.BitBtns[1]->rect(), yellow), 0);
+        // The focus starts on 作成枚数, and shows there at once.
+        QCOMPARE(QApplication::focusWidget(), h.form.SpinEdit1);
+        const QImage first = pictureOf(h.form.SpinEdit1);
+        QCOMPARE(countBandPixels(first, first.rect(), RingWidth, yellow),
+            countBandPixels(first, first.rect(), RingWidth, [](QRgb) { return true; }));
 
         QVERIFY(tabTo(control));
         const QImage focused = pictureOf(control);
         const QRect area = ringArea();
         const int band = countBandPixels(focused, area, RingWidth, [](QRgb) { return true; });
         QCOMPARE(countBandPixels(focused, area, RingWidth, yellow), band);
+        const QRect lining = area.adjusted(RingWidth, RingWidth, -RingWidth, -RingWidth);
+        QVERIFY(contrast(FocusYellow, Navy) >= 3.0);
+        // The lining and what it touches on the control's face, midway along its top.
+        QCOMPARE(focused.pixelColor(lining.center().x(), lining.top()), Navy);
+        const QColor face = focused.pixelColor(lining.center().x(), lining.top() + 1);
+        QVERIFY2(contrast(Navy, face) >= 3.0, qPrintable(face.name()));
 
         // The ring leaves with the focus.
         QTest::keyClick(control, Qt::Key_Tab);

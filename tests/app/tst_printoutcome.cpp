@@ -61,7 +61,7 @@ QStringList jobTitles(int sheets, int sheetCount, int keyJobs, int keyPages)
     return titles;
 }
 
-// The program's progress window, with the text it shows after each page written down.
+// The program's progress window, with the text it shows (or is about to) after each page written down.
 class WatchedProgressWindow final : public RunProgress {
 public:
     WatchedProgressWindow(QWidget* parent, QStringList& shown)
@@ -74,7 +74,7 @@ public:
     {
         m_window.sheetDone(sheet, sheetCount);
         const auto* dialog = m_parent->findChild<QProgressDialog*>();
-        m_shown << QStringLiteral("%1 [%2/%3]").arg(dialog->labelText()).arg(dialog->value()).arg(dialog->maximum());
+        m_shown << QStringLiteral("%1 [%2/%3]").arg(m_window.text()).arg(dialog->value()).arg(dialog->maximum());
     }
     bool cancelRequested() override { return m_window.cancelRequested(); }
 
@@ -390,8 +390,11 @@ private slots:
         w.form.CheckBox1->setChecked(true);
 
         w.form.BitBtns[4]->click(); // printed, to compare with
+        QCOMPARE(w.form.QuietLine->text(), QString());
         w.form.SaveAsPdfBox->setChecked(true);
         w.form.BitBtns[4]->click();
+        // Where it went is said in the quiet line, with no message to close.
+        QCOMPARE(w.form.QuietLine->text(), QStringLiteral("3 枚を PDF に保存しました。") + answer);
 
         QCOMPARE(proposed.size(), 1);
         QVERIFY(QRegularExpression(R"(/Quorvel-\d{8}-\d{6}\.pdf$)").match(proposed[0]).hasMatch());

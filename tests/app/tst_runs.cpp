@@ -505,7 +505,8 @@ private slots:
         QTest::newRow("full-width with a space") << QStringLiteral("１ ０") << true << 10 << QString() << QString();
         QTest::newRow("zero") << QStringLiteral("0") << true << 0 << QString() << refuse;
         QTest::newRow("negative") << QStringLiteral("-3") << true << 0 << QString() << refuse;
-        QTest::newRow("not a number") << QStringLiteral("abc") << true << 0 << QString() << refuse;
+        // Text that is no number reads as the field's least count, as in the limit fields.
+        QTest::newRow("not a number") << QStringLiteral("abc") << true << 1 << QString() << QString();
         QTest::newRow("100 prints unasked") << QStringLiteral("100") << true << 100 << QString() << QString();
         QTest::newRow("101 is asked, no")
             << QStringLiteral("101") << false << 0 << QStringLiteral("101 枚印刷します。よろしいですか？") << QString();
@@ -515,8 +516,10 @@ private slots:
         QTest::newRow("9999 is asked") << QStringLiteral("9999") << false << 0
                                        << QStringLiteral("9999 枚印刷します。よろしいですか？") << QString();
         QTest::newRow("10000 names the limit") << QStringLiteral("10000") << true << 0 << QString() << tooMany;
-        QTest::newRow("a pasted number too large to read names the limit")
-            << QStringLiteral("99999999999999999999") << true << 0 << QString() << tooMany;
+        // A number too large to read is the most the field holds.
+        QTest::newRow("a pasted number too large to read is the most, asked")
+            << QStringLiteral("99999999999999999999") << false << 0
+            << QStringLiteral("9999 枚印刷します。よろしいですか？") << QString();
     }
     void sheetCountsAreReadAsMeantAndLargeOnesAsked()
     {

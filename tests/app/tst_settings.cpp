@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -18,6 +19,8 @@
 #include <QTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace quorvel;
 using test::WindowHarness;
@@ -398,6 +401,62 @@ private slots:
         QVERIFY(h.questions.isEmpty());
         QVERIFY(!anyDialog());
         QVERIFY(h.form.QuietLine->isHidden());
+    }
+
+    // A settings file that is no regular file could hang the start (a FIFO waits for a writer) or never
+    // end (a device): it is left alone, the window starts with the defaults and says so once, and changes
+    // are kept for the session only.
+    void aSettingsFileThatIsNoRegularFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("device that never ends") << "device";
+    }
+    void aSettingsFileThatIsNoRegularFileIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quorvel.conf"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        const QFileInfo before(path);
+
+        QElapsedTimer clock;
+        clock.start();
+        {
+            SettingsStore store(path);
+            QCOMPARE(store.load(), KeptSettings {});
+            QVERIFY(store.isFileIgnored());
+            store.set(&KeptSettings::sheetCount, 32);
+            store.set(&KeptSettings::withAnswers, true);
+            KeptSettings changed;
+            changed.sheetCount = 32;
+            changed.withAnswers = true;
+            QCOMPARE(store.load(), changed);
+        }
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+
+        WindowHarness h(path);
+        h.form.show();
+        QCOMPARE(describe(h.form), Defaults);
+        QVERIFY(h.form.QuietLine->isVisible());
+        QCOMPARE(h.form.QuietLine->text(),
+            QStringLiteral(
+                "設定ファイル %1 は普通のファイルではないため、初めの設定で始めました。設定は保存されません。")
+                .arg(path));
+        typeInto(h.form.SpinEdit1, QStringLiteral("7"));
+        QCOMPARE(h.form.SpinEdit1->value(), 7);
+        QVERIFY(h.messages.isEmpty());
+        // Nothing was written where the file is.
+        const QFileInfo after(path);
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isFile(), false);
     }
 
     void anUnwritableSettingsFolderStillLetsTheWindowRun()

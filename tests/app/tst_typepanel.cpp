@@ -181,9 +181,43 @@ private slots:
             { "Image1", "約分なし" }, { "Image18", "約分なし" }, { "Image8", "約分あり" }, { "Image10", "約分あり" } };
         for (const auto& [picture, words] : labels)
             QCOMPARE(accessibleName(h.form.findChild<PanelPicture*>(picture)), words);
-        QAccessibleInterface* picture
-            = QAccessible::queryAccessibleInterface(h.form.findChild<PanelPicture*>("Image9"));
-        QCOMPARE(picture->role(), QAccessible::Graphic);
+    }
+
+    // A picture that starts its type is a button a screen reader can press; the others are images with
+    // nothing to do. None of them takes the focus.
+    void startingPicturesArePressableButtonsTheRestImages()
+    {
+        Harness h;
+        h.form.show();
+        for (const PanelPicturePlace& place : panelPictures()) {
+            auto* widget = h.form.findChild<PanelPicture*>(place.name);
+            QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(widget);
+            const bool starts = widget->isActive();
+            QCOMPARE(picture->role(), starts ? QAccessible::Button : QAccessible::Graphic);
+            QCOMPARE(
+                picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), starts);
+            QVERIFY(!picture->state().focusable);
+        }
+        QStringList starting;
+        for (PanelPicture* picture : h.form.findChildren<PanelPicture*>())
+            if (picture->isActive())
+                starting << picture->objectName();
+        starting.sort();
+        QCOMPARE(starting, (QStringList { "Image17", "Image19", "Image20", "Image9" }));
+
+        QAccessibleInterface* image19
+            = QAccessible::queryAccessibleInterface(h.form.findChild<PanelPicture*>("Image19"));
+        QCOMPARE(image19->text(QAccessible::Name), nameOf("Image19Click"));
+        // The press is answered at once and the run follows, as after a click.
+        image19->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(h.generated.empty());
+        QTRY_COMPARE(h.generated, std::vector<std::string> { "Image19Click" });
+        // An inactive picture offers no press, and a press asked of it anyway starts nothing.
+        QAccessible::queryAccessibleInterface(h.form.findChild<PanelPicture*>("Image6"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(50);
+        QCOMPARE(h.generated.size(), std::size_t(1));
     }
 
     // The dump a developer reads to see the window as a screen reader does, printed in the test's output
@@ -214,7 +248,7 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えつき\tCheckBox1")));
         QVERIFY(lines.contains(QStringLiteral("CheckBox\tPDF で保存\tSaveAsPdfBox")));
         QVERIFY(lines.contains(QStringLiteral("Button\tプリンタ設定\tBitBtn25")));
-        QVERIFY(lines.contains(QStringLiteral("StaticText\t30 枚の印刷が終わりました\tQuietLine")));
+        QVERIFY(lines.contains(QStringLiteral("StatusBar\t30 枚の印刷が終わりました\tQuietLine")));
         QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えは別紙\tCheckBox3")));
         // Hidden controls are not there to be read.
         QVERIFY(!lines.join(u'\n').contains(QLatin1String("Button1print")));
@@ -269,7 +303,7 @@ private slots:
             return names;
         };
         // Focus given by the program, or by the mouse, shows nothing, as the focus ring does not.
-        QCOMPARE(QApplication::focusWidget(), countButton(h.form, 1));
+        countButton(h.form, 1)->setFocus(Qt::OtherFocusReason);
         QCOMPARE(shown(), QStringList());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(shown(), QStringList { "Image3" });
@@ -282,9 +316,8 @@ private slots:
         // Tab into the panel shows it too.
         h.form.BitBtn25->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(h.form.BitBtn25, Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), countButton(h.form, 26));
-        QCOMPARE(shown(), QStringList { "Image5" });
+        QCOMPARE(QApplication::focusWidget(), countButton(h.form, 58));
+        QCOMPARE(shown(), QStringList { "Image15" });
     }
 
     void enterOrSpaceOnAFocusedCountButtonStartsOneRun_data()
@@ -308,7 +341,12 @@ private slots:
             // The key again while the run goes on, as a held or a second press: the window is busy.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         };
-        // From the keyboard alone, from the first button (Image2's 5) to Image6's 20, and start it.
+        // From the keyboard alone, from the first button of the panel (Image9's 5, two Tabs round from the
+        // last control) to Image6's 20, and start it.
+        h.form.ReprintButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), countButton(h.form, 65));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         for (const Qt::Key step :
             { Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right })
             QTest::keyClick(QApplication::focusWidget(), step);
@@ -463,32 +501,39 @@ private slots:
         QCOMPARE(h.form.SpinEdit4->value(), 9999);
     }
 
+    // Tab reads the window as the eye does: down the multiplication panel row by row, each row's counts
+    // from left to right, then the division panel, then the right-hand column from 作成枚数 to 再印刷. The
+    // focus starts on 作成枚数, where a stray Enter prints nothing.
     void tabOrderFollowsTheWindow()
     {
         Harness h;
         h.form.CheckBox1->setChecked(true); // 「答えは別紙」 takes the focus only while it can be ticked
         h.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&h.form));
-        QCOMPARE(QApplication::focusWidget(), h.form.BitBtns[1]);
+        QCOMPARE(QApplication::focusWidget(), h.form.SpinEdit1);
 
         QStringList expected;
-        auto buttons = [&](int first, int last) {
+        const auto buttons = [&](int first, int last) {
             for (int i = first; i <= last; ++i)
                 expected << QStringLiteral("BitBtn%1").arg(i);
         };
-        buttons(1, 24);
-        expected << "CheckBox1"
-                 << "CheckBox3"
-                 << "BitBtn25"
-                 << "SpinEdit1";
-        buttons(26, 49);
-        expected << "SpinEdit4"
-                 << "SpinEdit5";
-        buttons(50, 80);
-        // Added after the window's own controls: 「PDF で保存」, then 「再印刷」's field and button.
+        expected << "SpinEdit1"
+                 << "SpinEdit4"
+                 << "SpinEdit5"
+                 << "CheckBox1"
+                 << "BitBtn25";
+        buttons(58, 61); // ×÷ mixed
+        buttons(62, 64); // three fractions
         expected << "SaveAsPdfBox"
+                 << "CheckBox3"
                  << "ReprintSheets"
                  << "ReprintButton";
+        // ×: the first rows, no reduction, with reduction, various.
+        for (const auto& [first, last] : { std::pair(65, 68), { 1, 12 }, { 73, 76 }, { 13, 24 }, { 50, 53 } })
+            buttons(first, last);
+        // ÷, row for row as ×.
+        for (const auto& [first, last] : { std::pair(69, 72), { 26, 37 }, { 77, 80 }, { 38, 49 }, { 54, 57 } })
+            buttons(first, last);
 
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {
@@ -497,7 +542,19 @@ private slots:
         }
         QCOMPARE(visited, expected);
         // And round again to the start.
-        QCOMPARE(QApplication::focusWidget(), h.form.BitBtns[1]);
+        QCOMPARE(QApplication::focusWidget(), h.form.SpinEdit1);
+    }
+
+    // Right after the start the focus is on 作成枚数: Enter there prints nothing.
+    void enterRightAfterTheStartPrintsNothing()
+    {
+        Harness h;
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space })
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QVERIFY(h.generated.empty());
+        QCOMPARE(h.printRuns, 0);
     }
 };
 
