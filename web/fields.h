@@ -21,6 +21,8 @@ struct FieldBounds {
 
 inline constexpr FieldBounds SheetCountField { 0, 0 }; // 作成枚数
 inline constexpr FieldBounds LimitField { 20, 9999 }; // 答え最大分母, 答え最大整数
+// 作成枚数 as kept from one visit to the next: a run needs one sheet at least and prints 9999 at most.
+inline constexpr FieldBounds KeptSheetCountField { 1, 9999 };
 
 // text (UTF-8, already in Unicode NFKC form, so full-width digits and minus are ASCII) read as a decimal
 // integer with white space anywhere ignored; nothing when it is not one. A number too large to read reads

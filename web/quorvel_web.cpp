@@ -126,7 +126,10 @@ val glyphFiles()
     return out;
 }
 
-FieldBounds boundsOf(const std::string& field) { return field == "sheetCount" ? SheetCountField : LimitField; }
+FieldBounds boundsOf(const std::string& field)
+{
+    return field == "sheetCount" ? SheetCountField : field == "keptSheetCount" ? KeptSheetCountField : LimitField;
+}
 
 int typedField(const std::string& field, const std::string& text) { return typedFieldValue(boundsOf(field), text); }
 
