@@ -32,7 +32,10 @@ function symbol(id, file) {
 }
 
 async function main() {
-  const core = await require(path.join(coreDir, 'quorvel_core.js'))();
+  // The module is handed its bytes: node's own fetch cannot read a local file.
+  const core = await require(path.join(coreDir, 'quorvel_core.js'))({
+    wasmBinary: fs.readFileSync(path.join(coreDir, 'quorvel_core.wasm')),
+  });
   fs.rmSync(outDir, { recursive: true, force: true });
   fs.mkdirSync(path.join(outDir, 'glyphs'), { recursive: true });
 

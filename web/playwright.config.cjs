@@ -10,6 +10,7 @@ const site = path.resolve(__dirname, process.env.QUORVEL_SITE || '../build/web/s
 
 module.exports = defineConfig({
   testDir: 'tests',
+  testMatch: '*.spec.cjs',
   workers: 1, // the machine is shared; the tests are short
   timeout: 30000,
   reporter: [['list']],

@@ -2,11 +2,12 @@
 // The web module against the desktop's own tools: for every type and a few seeds, the same rows as
 // gentool and the same pages as sheettool --trace. This is what makes the two editions one program.
 //
-//   QUORVEL_NATIVE=build/default QUORVEL_CORE=build/wasm/web/quorvel_core.js node --test web/test/core.test.cjs
+//   QUORVEL_NATIVE=build/default QUORVEL_CORE=build/wasm/web/quorvel_core.js node --test web/test/
 
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
@@ -59,7 +60,8 @@ function rowsText(slots) {
 
 let core;
 test.before(async () => {
-  core = await require(corePath)();
+  // The module is handed its bytes: node's own fetch cannot read a local file.
+  core = await require(corePath)({ wasmBinary: fs.readFileSync(corePath.replace(/\.js$/, '.wasm')) });
 });
 
 // Seeds and settings vary together so that each type meets every count, every answer placement and more
