@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-std::optional<long long> readFieldNumber(std::string_view text)
+std::optional<long long> readFieldText(std::string_view text)
 {
     std::string folded;
     for (const char c : text) {
@@ -30,7 +30,7 @@ std::optional<long long> readFieldNumber(std::string_view text)
 
 std::int32_t typedFieldValue(const FieldBounds& bounds, std::string_view text)
 {
-    const std::optional<long long> typed = readFieldNumber(text);
+    const std::optional<long long> typed = readFieldText(text);
     if (!typed)
         return bounds.minimum;
     // Pasted digits beyond an int are meant as "very large", as typing 12000 into a field of 9999 is.

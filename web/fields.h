@@ -27,7 +27,7 @@ inline constexpr FieldBounds KeptSheetCountField { 1, 9999 };
 // text (UTF-8, already in Unicode NFKC form, so full-width digits and minus are ASCII) read as a decimal
 // integer with white space anywhere ignored; nothing when it is not one. A number too large to read reads
 // as the nearest limit of long long.
-std::optional<long long> readFieldNumber(std::string_view text);
+std::optional<long long> readFieldText(std::string_view text);
 
 // What the field holds while it is being typed in: the text read, beyond an int taken as the bound (or
 // the int's limit in a field without bounds), not yet brought into the bounds.

@@ -69,7 +69,7 @@ val typeTable()
             val button = val::object();
             button.set("id", "BitBtn" + std::to_string(b.number));
             button.set("count", WebPanelCounts[i]);
-            button.set("name", countButtonName(row.type, WebPanelCounts[i]));
+            button.set("name", webCountButtonName(row.type, WebPanelCounts[i]));
             button.set("geometry", rect({ b.left, b.top, row.buttonWidth, WebCountButtonHeight }));
             buttons.call<void>("push", button);
         }

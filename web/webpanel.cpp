@@ -132,7 +132,7 @@ std::span<const WebPanelLabel> webPanelLabels() { return Labels; }
 
 std::span<const WebPanelRow> webPanelRows() { return Rows; }
 
-std::string countButtonName(ProblemType type, std::int32_t count)
+std::string webCountButtonName(ProblemType type, std::int32_t count)
 {
     return std::string(japaneseName(type)) + "・" + std::to_string(count) + " 問";
 }

@@ -60,6 +60,6 @@ std::span<const WebPanelLabel> webPanelLabels();
 std::span<const WebPanelRow> webPanelRows();
 
 // What a screen reader calls a count button: the type's Japanese name and the count, "分数のかけ算・…・20 問".
-std::string countButtonName(ProblemType type, std::int32_t count);
+std::string webCountButtonName(ProblemType type, std::int32_t count);
 
 } // namespace quorvel
