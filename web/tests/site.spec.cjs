@@ -36,6 +36,11 @@ test('the panel has the 79 count buttons, named by type and count, and the keybo
   for (const name of ['作成枚数', '答え最大分母', '答え最大整数']) await expect(page.getByLabel(name)).toBeVisible();
   for (const name of ['答えつき', '答えは別紙']) await expect(page.getByRole('checkbox', { name })).toBeVisible();
   await expect(page.getByRole('button', { name: '再印刷' })).toBeDisabled();
+  // A 1366 x 768 laptop and a 1024-wide tablet show the whole panel without scrolling sideways.
+  for (const viewport of [{ width: 1366, height: 768 }, { width: 1024, height: 768 }]) {
+    await page.setViewportSize(viewport);
+    expect(await page.evaluate(() => document.scrollingElement.scrollWidth)).toBeLessThanOrEqual(viewport.width);
+  }
 
   const first = page.getByRole('button', { name: '分数のかけ算・約分なし・（真・仮）分数×整数・5 問' });
   await expect(first).toBeFocused();
