@@ -47,6 +47,10 @@
   let papers = [];
   let lastCount = 30; // SpinEdit2: the count a picture that starts its type uses
   let running = false;
+  let lastRun = null; // the pages of the last run, for 再印刷
+  // A browser holds a few hundred pages in one print document well, not thousands: a longer run goes to
+  // the print dialog in parts, one after another. ?pages-per-print=N (a developer option) changes the part.
+  const PAGES_PER_PRINT = Number(new URLSearchParams(location.search).get('pages-per-print')) || 500;
   const printStyle = new CSSStyleSheet();
   document.adoptedStyleSheets = [...document.adoptedStyleSheets, printStyle];
 
@@ -225,11 +229,9 @@
         return;
       }
       busy.className = 'printing';
-      await showPages(result, chosen, across);
+      lastRun = { pages: result.pages, width: result.width, height: result.height, paper: chosen, across };
       reprint.disabled = false;
-      const keyPages = result.pages.filter((p) => p.keyPage).length;
-      status.textContent = `用紙 ${result.pages.length - keyPages} 枚${keyPages ? `と答え ${keyPages} 枚` : ''}を作りました。`;
-      window.print();
+      await printRun(lastRun);
     } catch (error) {
       status.textContent = `作れませんでした（${error.message}）`;
     } finally {
@@ -266,24 +268,42 @@
     return parts.join('');
   }
 
-  // Pages go in in slices, so that a run of thousands of sheets leaves the page responsive.
-  async function showPages(result, chosen, across) {
-    const w = chosen.widthTenthsMm / 10;
-    const h = chosen.heightTenthsMm / 10;
-    const [pageW, pageH] = across ? [h, w] : [w, h];
-    printStyle.replaceSync(`@page { size: ${chosen.cssSize} ${across ? 'landscape' : 'portrait'}; margin: 0; }
+  // Pages go in in slices, so that a long run leaves the page responsive.
+  async function showPages(pages, run) {
+    const w = run.paper.widthTenthsMm / 10;
+    const h = run.paper.heightTenthsMm / 10;
+    const [pageW, pageH] = run.across ? [h, w] : [w, h];
+    printStyle.replaceSync(`@page { size: ${run.paper.cssSize} ${run.across ? 'landscape' : 'portrait'}; margin: 0; }
       @media print { #sheets svg.page { width: ${pageW}mm; height: ${pageH}mm; } }`);
     sheets.replaceChildren();
-    const slice = 20;
-    for (let i = 0; i < result.pages.length; i += slice) {
-      const markup = result.pages.slice(i, i + slice).map((p) => pageMarkup(p, result.width, result.height)).join('');
-      sheets.insertAdjacentHTML('beforeend', markup);
-      if (i + slice < result.pages.length) await new Promise((resolve) => setTimeout(resolve, 0));
+    const slice = 10;
+    for (let i = 0; i < pages.length; i += slice) {
+      sheets.insertAdjacentHTML('beforeend', pages.slice(i, i + slice).map((p) => pageMarkup(p, run.width, run.height)).join(''));
+      if (i + slice < pages.length) await new Promise((resolve) => setTimeout(resolve, 0));
     }
   }
 
-  reprint.addEventListener('click', () => {
-    if (sheets.childElementCount > 0) window.print();
+  // The run's pages to the browser's print dialog, in parts when it is long. window.print() returns when
+  // the teacher has closed the dialog.
+  async function printRun(run) {
+    const parts = Math.ceil(run.pages.length / PAGES_PER_PRINT);
+    const keyPages = run.pages.filter((p) => p.keyPage).length;
+    const made = `用紙 ${run.pages.length - keyPages} 枚${keyPages ? `と答え ${keyPages} 枚` : ''}を作りました。`;
+    for (let part = 0; part < parts; ++part) {
+      await showPages(run.pages.slice(part * PAGES_PER_PRINT, (part + 1) * PAGES_PER_PRINT), run);
+      status.textContent = parts > 1 ? `${made}（${part + 1}/${parts} 回目の印刷）` : made;
+      window.print();
+    }
+  }
+
+  reprint.addEventListener('click', async () => {
+    if (!lastRun || running) return;
+    running = true;
+    try {
+      await printRun(lastRun);
+    } finally {
+      running = false;
+    }
   });
 
   // --- Start: the panel from the core's table, then the kept settings.

@@ -94,6 +94,22 @@ test('答えは別紙 adds the key pages after the sheets; the paper sets the pa
   expect(order).toMatch(/^s{13}k+$/);
 });
 
+test('a long run goes to the print dialog in parts, the key pages last', async ({ page }) => {
+  await open(page, '?seed=4&pages-per-print=2');
+  await page.getByLabel('作成枚数').fill('5');
+  await page.getByRole('checkbox', { name: '答えつき' }).check();
+  await page.getByRole('checkbox', { name: '答えは別紙' }).check();
+  await page.getByRole('button', { name: '分数のわり算・約分なし・分数÷分数・10 問' }).click();
+  // 5 sheets and 1 key page: three parts of two pages.
+  await expect.poll(() => prints(page)).toBe(3);
+  const last = sheetsView(page).locator('svg.page');
+  await expect(last).toHaveCount(2);
+  await expect(last.nth(0)).toHaveAttribute('data-sheet', '5');
+  await expect(last.nth(1)).toHaveAttribute('data-key-page', '1');
+  await page.getByRole('button', { name: '再印刷' }).click();
+  await expect.poll(() => prints(page)).toBe(6);
+});
+
 test('settings survive a reload; 再印刷 prints the last run again', async ({ page }) => {
   await open(page);
   await page.getByLabel('作成枚数').fill('4');
