@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "glyphset.h"
 
+#include "glyphnames.h"
 #include "glyphs.h"
 
 #include <QFile>
@@ -163,36 +164,36 @@ void GlyphPicture::draw(QPainter& painter, const QRectF& target) const
 
 GlyphSet::GlyphSet()
 {
-    const auto load = [](const QString& name) { return GlyphPicture::load(glyphPath(name)); };
-    for (int d = 0; d < 10; ++d)
-        m_digits[static_cast<std::size_t>(d)] = load(QStringLiteral("digit-%1").arg(d));
-    m_comma = load(QStringLiteral("comma"));
-    m_plus = load(QStringLiteral("plus"));
-    m_minus = load(QStringLiteral("minus"));
-    m_times = load(QStringLiteral("times"));
-    m_divide = load(QStringLiteral("divide"));
-    m_equals = load(QStringLiteral("equals"));
-    m_parenOpen = load(QStringLiteral("paren-open"));
-    m_parenClose = load(QStringLiteral("paren-close"));
-    m_nameLabel = load(QStringLiteral("name-label"));
-    m_cup = load(QStringLiteral("cup"));
-    m_keyTitle = load(QStringLiteral("key-title"));
-    for (int n = 1; n <= 30; ++n)
-        m_circled[static_cast<std::size_t>(n - 1)] = load(QStringLiteral("circled-%1").arg(n));
+    for (const GlyphSlot& slot : glyphSlots()) {
+        const std::string name = glyphFileName(slot.table, slot.index);
+        if (!m_pictures.contains(name))
+            m_pictures.emplace(name, GlyphPicture::load(glyphPath(QString::fromStdString(name))));
+    }
+}
+
+const GlyphPicture& GlyphSet::picture(GlyphTable table, std::int32_t index) const
+{
+    const auto found = m_pictures.find(glyphFileName(table, index));
+    return found != m_pictures.end() ? found->second : m_none;
 }
 
 void fillGlyphTables(GlyphTables& tables, const GlyphSet& set)
 {
-    for (std::size_t d = 0; d < 10; ++d)
-        tables.DigitGlyphs[d] = &set.digit(static_cast<int>(d));
-    tables.DigitGlyphs[10] = &set.comma();
-
-    tables.SymbolGlyphs = { &set.plus(), &set.minus(), &set.times(), &set.divide(), &set.equals(), &set.parenOpen(),
-        &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup(), &set.keyTitle() };
-
-    tables.NumberGlyphs[0] = nullptr;
-    for (std::size_t n = 1; n <= 30; ++n)
-        tables.NumberGlyphs[n] = &set.circled(static_cast<int>(n));
+    tables = GlyphTables {};
+    for (const GlyphSlot& slot : glyphSlots()) {
+        const GlyphPicture* picture = &set.picture(slot.table, slot.index);
+        switch (slot.table) {
+        case GlyphTable::Digit:
+            tables.DigitGlyphs[static_cast<std::size_t>(slot.index)] = picture;
+            break;
+        case GlyphTable::Symbol:
+            tables.SymbolGlyphs[static_cast<std::size_t>(slot.index)] = picture;
+            break;
+        case GlyphTable::Number:
+            tables.NumberGlyphs[static_cast<std::size_t>(slot.index)] = picture;
+            break;
+        }
+    }
 }
 
 } // namespace quorvel

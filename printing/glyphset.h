@@ -9,7 +9,9 @@
 #include <QSize>
 #include <QString>
 
-#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -54,37 +56,30 @@ public:
     GlyphSet(const GlyphSet&) = delete;
     GlyphSet& operator=(const GlyphSet&) = delete;
 
+    // The picture of a slot of the glyph tables (glyphSlots()); an empty picture for a slot without one.
+    const GlyphPicture& picture(GlyphTable table, std::int32_t index) const;
+
     // d in 0..9.
-    const GlyphPicture& digit(int d) const { return m_digits[static_cast<std::size_t>(d)]; }
-    const GlyphPicture& comma() const { return m_comma; }
-    const GlyphPicture& plus() const { return m_plus; }
-    const GlyphPicture& minus() const { return m_minus; }
-    const GlyphPicture& times() const { return m_times; }
-    const GlyphPicture& divide() const { return m_divide; }
-    const GlyphPicture& equals() const { return m_equals; }
-    const GlyphPicture& parenOpen() const { return m_parenOpen; }
-    const GlyphPicture& parenClose() const { return m_parenClose; }
-    const GlyphPicture& nameLabel() const { return m_nameLabel; }
-    const GlyphPicture& cup() const { return m_cup; }
+    const GlyphPicture& digit(int d) const { return picture(GlyphTable::Digit, d); }
+    const GlyphPicture& comma() const { return picture(GlyphTable::Digit, 10); }
+    const GlyphPicture& plus() const { return picture(GlyphTable::Symbol, 0); }
+    const GlyphPicture& minus() const { return picture(GlyphTable::Symbol, 1); }
+    const GlyphPicture& times() const { return picture(GlyphTable::Symbol, 2); }
+    const GlyphPicture& divide() const { return picture(GlyphTable::Symbol, 3); }
+    const GlyphPicture& equals() const { return picture(GlyphTable::Symbol, 4); }
+    const GlyphPicture& parenOpen() const { return picture(GlyphTable::Symbol, 5); }
+    const GlyphPicture& parenClose() const { return picture(GlyphTable::Symbol, 6); }
+    const GlyphPicture& nameLabel() const { return picture(GlyphTable::Symbol, 7); }
+    const GlyphPicture& cup() const { return picture(GlyphTable::Symbol, 9); }
     // 「こたえ」, the title of an answer key page, in the hand of the name label.
-    const GlyphPicture& keyTitle() const { return m_keyTitle; }
+    const GlyphPicture& keyTitle() const { return picture(GlyphTable::Symbol, 10); }
     // n in 1..30.
-    const GlyphPicture& circled(int n) const { return m_circled[static_cast<std::size_t>(n - 1)]; }
+    const GlyphPicture& circled(int n) const { return picture(GlyphTable::Number, n); }
 
 private:
-    std::array<GlyphPicture, 10> m_digits;
-    GlyphPicture m_comma;
-    GlyphPicture m_plus;
-    GlyphPicture m_minus;
-    GlyphPicture m_times;
-    GlyphPicture m_divide;
-    GlyphPicture m_equals;
-    GlyphPicture m_parenOpen;
-    GlyphPicture m_parenClose;
-    GlyphPicture m_nameLabel;
-    GlyphPicture m_cup;
-    GlyphPicture m_keyTitle;
-    std::array<GlyphPicture, 30> m_circled;
+    // One picture per file, keyed by its name: a file that fills two slots (the comma) is one picture.
+    std::map<std::string, GlyphPicture, std::less<>> m_pictures;
+    GlyphPicture m_none;
 };
 
 // Points every slot of the three tables at its picture in set: DigitGlyphs 0..9 the digits and 10 the

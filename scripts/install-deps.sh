@@ -13,12 +13,17 @@ packages=(
   xvfb xauth poppler-utils imagemagick
   at-spi2-core python3-pyatspi dbus-daemon
   dpkg-dev file desktop-file-utils appstream lintian man-db
+  emscripten chromium
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The web edition's build and tests need node and npm; a node of another origin (20 or later, which the
+# browser tests need) is kept as it is.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()

@@ -15,6 +15,12 @@ CUPS_SERVER=/nonexistent ctest --preset default -LE cups
 ctest --preset default -L cups
 scripts/check-package.sh build/default
 
+# The web edition: the core as WebAssembly against the native gentool and sheettool just built, then the
+# site in Debian's chromium.
+scripts/web.sh build
+QUORVEL_NATIVE=build/default node --test web/test/
+(cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 QUORVEL_NATIVE=build/default npx playwright test)
+
 scripts/build.sh asan
 CUPS_SERVER=/nonexistent ctest --preset asan -LE cups
 ctest --preset asan -L cups

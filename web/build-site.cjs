@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Puts the site together: the page's files, the core module, the panel's pictures, and every sheet glyph
+// inlined into the page as an SVG symbol named after its table slot ("digit-7"), from the same files of
+// glyphs/ the desktop loads. Then the service worker learns the file list and a version from the contents.
+//
+//   node web/build-site.cjs CORE_DIR OUT_DIR     (CORE_DIR holds quorvel_core.js and .wasm)
+
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const crypto = require('node:crypto');
+
+const root = path.resolve(__dirname, '..');
+const [coreDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
+if (!coreDir || !outDir) {
+  console.error('usage: node web/build-site.cjs CORE_DIR OUT_DIR');
+  process.exit(2);
+}
+const glyphsDir = path.join(root, 'glyphs');
+const siteDir = path.join(__dirname, 'site');
+
+// A picture file's drawing without its own <svg> element, inside a symbol that stretches it into the
+// rectangle it is used in, as the desktop stretches a picture.
+function symbol(id, file) {
+  const text = fs.readFileSync(path.join(glyphsDir, `${file}.svg`), 'utf8');
+  const open = text.match(/<svg\b[^>]*>/);
+  const viewBox = open && open[0].match(/viewBox="([^"]+)"/);
+  if (!open || !viewBox) throw new Error(`${file}.svg has no <svg viewBox>`);
+  const body = text.slice(open.index + open[0].length, text.lastIndexOf('</svg>')).trim();
+  if (/<(script|text|image|foreignObject)\b|href=/.test(body)) throw new Error(`${file}.svg is not a pure drawing`);
+  return `<symbol id="${id}" viewBox="${viewBox[1]}" preserveAspectRatio="none">${body}</symbol>`;
+}
+
+async function main() {
+  // The module is handed its bytes: node's own fetch cannot read a local file.
+  const core = await require(path.join(coreDir, 'quorvel_core.js'))({
+    wasmBinary: fs.readFileSync(path.join(coreDir, 'quorvel_core.wasm')),
+  });
+  fs.rmSync(outDir, { recursive: true, force: true });
+  fs.mkdirSync(path.join(outDir, 'glyphs'), { recursive: true });
+
+  const symbols = core.glyphFiles().map((g) => symbol(g.id, g.file));
+  const sprite = `<svg id="glyphs" xmlns="http://www.w3.org/2000/svg" aria-hidden="true" focusable="false">${symbols.join('')}</svg>`;
+  const page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
+  if (!page.includes('<!-- GLYPHS -->')) throw new Error('index.html has no <!-- GLYPHS --> mark');
+  fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('<!-- GLYPHS -->', sprite));
+
+  for (const file of ['page.js', 'worker.js', 'style.css', 'manifest.webmanifest'])
+    fs.copyFileSync(path.join(siteDir, file), path.join(outDir, file));
+  for (const file of ['quorvel_core.js', 'quorvel_core.wasm'])
+    fs.copyFileSync(path.join(coreDir, file), path.join(outDir, file));
+  const pictures = new Set(['app-icon']);
+  for (const type of core.typeTable()) pictures.add(type.picture.file);
+  for (const label of core.panelLabels()) pictures.add(label.file);
+  for (const file of pictures)
+    fs.copyFileSync(path.join(glyphsDir, `${file}.svg`), path.join(outDir, 'glyphs', `${file}.svg`));
+
+  const files = [];
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => a.name.localeCompare(b.name))) {
+      const full = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(full);
+      else files.push(path.relative(outDir, full).split(path.sep).join('/'));
+    }
+  };
+  walk(outDir);
+  const hash = crypto.createHash('sha256');
+  for (const file of files) hash.update(file).update(fs.readFileSync(path.join(outDir, file)));
+  const version = hash.digest('hex').slice(0, 16);
+  const cached = ['./', ...files];
+  const sw = fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8')
+    .replace('__VERSION__', version)
+    .replace('__FILES__', JSON.stringify(cached));
+  fs.writeFileSync(path.join(outDir, 'sw.js'), sw);
+
+  let bytes = 0;
+  for (const file of [...files, 'sw.js']) bytes += fs.statSync(path.join(outDir, file)).size;
+  console.log(`site: ${outDir} (${files.length + 1} files, ${bytes} bytes, version ${version})`);
+}
+
+main().catch((error) => {
+  console.error(error.message);
+  process.exit(1);
+});

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web module against the desktop's own tools: for every type and a few seeds, the same rows as
+// gentool and the same pages as sheettool --trace. This is what makes the two editions one program.
+//
+//   QUORVEL_NATIVE=build/default QUORVEL_CORE=build/wasm/web/quorvel_core.js node --test web/test/
+
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+
+const root = path.resolve(__dirname, '..', '..');
+const native = path.resolve(root, process.env.QUORVEL_NATIVE || 'build/default');
+const corePath = path.resolve(root, process.env.QUORVEL_CORE || 'build/wasm/web/quorvel_core.js');
+
+const tool = (name, args) =>
+  execFileSync(path.join(native, 'tools', name), args, {
+    encoding: 'utf8',
+    maxBuffer: 1 << 28,
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
+  });
+
+const TABLES = ['digit', 'symbol', 'number'];
+
+// A run's pages in sheettool's trace form, without its "block K" marks (the web pages carry none).
+function traceOf(result) {
+  const lines = [];
+  result.pages.forEach((page, i) => {
+    lines.push(page.keyPage ? `page ${i + 1} key` : `page ${i + 1} sheet ${page.sheet}`);
+    const ops = page.ops;
+    for (let j = 0; j < ops.length; ) {
+      switch (ops[j]) {
+        case 0:
+          lines.push(`glyph ${TABLES[ops[j + 1]]} ${ops.slice(j + 2, j + 7).join(' ')}`);
+          j += 7;
+          break;
+        case 1:
+          lines.push(`pen ${ops[j + 1]}`);
+          j += 2;
+          break;
+        case 2:
+          lines.push(`line ${ops.slice(j + 1, j + 5).join(' ')}`);
+          j += 5;
+          break;
+        default:
+          throw new Error(`unknown operation ${ops[j]} at ${j}`);
+      }
+    }
+  });
+  return lines;
+}
+
+function rowsText(slots) {
+  const lines = [`# ValidCount=${slots.length / 16}`];
+  for (let i = 0; i < slots.length; i += 16) lines.push(slots.slice(i, i + 16).join(','));
+  return lines.join('\n') + '\n';
+}
+
+let core;
+test.before(async () => {
+  // The module is handed its bytes: node's own fetch cannot read a local file.
+  core = await require(corePath)({ wasmBinary: fs.readFileSync(corePath.replace(/\.js$/, '.wasm')) });
+});
+
+// Seeds and settings vary together so that each type meets every count, every answer placement and more
+// than one paper, without running every combination.
+const SEEDS = [1, 7, 2026];
+const COUNTS = [5, 10, 20, 30];
+const ANSWERS = ['off', 'strip', 'key'];
+const PAGES = [
+  { width: 4961, height: 7016 }, // A4 upright
+  { width: 6071, height: 4299 }, // B5 across
+];
+
+test('the type table names the twenty types of the desktop, in its order', () => {
+  const handlers = tool('gentool', ['--help'])
+    .split('\n')
+    .map((line) => line.trim().split(/\s+/)[0])
+    .filter((word) => /^Image\d+Click$/.test(word));
+  assert.deepEqual(core.typeTable().map((t) => t.handler).sort(), handlers.sort());
+  assert.equal(handlers.length, 20);
+});
+
+for (const type of ['Image9Click', 'Image2Click', 'Image3Click', 'Image4Click', 'Image17Click', 'Image22Click',
+  'Image23Click', 'Image24Click', 'Image11Click', 'Image19Click', 'Image5Click', 'Image6Click', 'Image7Click',
+  'Image20Click', 'Image25Click', 'Image26Click', 'Image27Click', 'Image12Click', 'Image15Click', 'Image16Click']) {
+  test(`${type}: rows and pages as the desktop's`, () => {
+    SEEDS.forEach((seed, i) => {
+      const rows = core.generate({ handler: type, seed });
+      assert.equal(rowsText(rows), tool('gentool', [type, '--seed', String(seed)]), `rows, seed ${seed}`);
+
+      const count = COUNTS[(seed + i) % COUNTS.length];
+      const answers = ANSWERS[i % ANSWERS.length];
+      const page = PAGES[i % PAGES.length];
+      const sheets = 2 + i;
+      const result = core.run({ handler: type, seed, sheetCount: sheets, countPerSheet: count, answers, page });
+      assert.equal(result.error, '');
+      const expected = tool('sheettool', ['--run', type, '--seed', String(seed), '--sheets', String(sheets),
+        '--count', String(count), '--answers', answers, '--size', `${page.width}x${page.height}`, '--trace'])
+        .split('\n')
+        .filter((line) => line !== '' && !line.startsWith('block '));
+      const got = traceOf(result);
+      assert.ok(got.length > 100, 'a run draws pages');
+      assert.deepEqual(got, expected, `pages, seed ${seed}, ${count} a sheet, answers ${answers}`);
+    });
+  });
+}
+
+test('a seed given as a decimal string keeps all of its 64 bits', () => {
+  const seed = '18446744073709551557';
+  const rows = core.generate({ handler: 'Image3Click', seed });
+  assert.equal(rowsText(rows), tool('gentool', ['Image3Click', '--seed', seed]));
+});
+
+test('a run the core cannot make says why and draws nothing', () => {
+  for (const options of [{ handler: 'Image99Click' }, { handler: 'Image3Click', countPerSheet: 7 }]) {
+    const result = core.run(options);
+    assert.notEqual(result.error, '');
+    assert.equal(result.pages.length, 0);
+  }
+});

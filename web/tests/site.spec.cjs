@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web page as a teacher uses it: by roles and names, in Debian's chromium, with the browser's print
+// dialog replaced by a counter (window.print would wait for a person).
+'use strict';
+const { test, expect } = require('@playwright/test');
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+
+const COUNT_BUTTON = /・\d+ 問$/;
+
+test.beforeEach(async ({ page }) => {
+  await page.addInitScript(() => {
+    window.__prints = 0;
+    window.print = () => {
+      window.__prints += 1;
+    };
+  });
+});
+
+async function open(page, query = '') {
+  await page.goto(query);
+  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+}
+
+const prints = (page) => page.evaluate(() => window.__prints);
+const sheetsView = (page) => page.getByRole('region', { name: '印刷プレビュー' });
+
+test('the panel has the 79 count buttons, named by type and count, and the keyboard walks them', async ({ page }) => {
+  await open(page);
+  const buttons = page.getByRole('button', { name: COUNT_BUTTON });
+  await expect(buttons).toHaveCount(79);
+  // The three-fraction type has no 30.
+  await expect(page.getByRole('button', { name: '分数のかけ算とわり算・3 つの分数・×÷混合・20 問' })).toHaveCount(1);
+  await expect(page.getByRole('button', { name: '分数のかけ算とわり算・3 つの分数・×÷混合・30 問' })).toHaveCount(0);
+  for (const name of ['作成枚数', '答え最大分母', '答え最大整数']) await expect(page.getByLabel(name)).toBeVisible();
+  for (const name of ['答えつき', '答えは別紙']) await expect(page.getByRole('checkbox', { name })).toBeVisible();
+  await expect(page.getByRole('button', { name: '再印刷' })).toBeDisabled();
+  // A 1366 x 768 laptop and a 1024-wide tablet show the whole panel without scrolling sideways.
+  for (const viewport of [{ width: 1366, height: 768 }, { width: 1024, height: 768 }]) {
+    await page.setViewportSize(viewport);
+    expect(await page.evaluate(() => document.scrollingElement.scrollWidth)).toBeLessThanOrEqual(viewport.width);
+  }
+
+  const first = page.getByRole('button', { name: '分数のかけ算・約分なし・（真・仮）分数×整数・5 問' });
+  await expect(first).toBeFocused();
+  await page.keyboard.press('ArrowRight');
+  await expect(page.getByRole('button', { name: '分数のかけ算・約分なし・（真・仮）分数×整数・10 問' })).toBeFocused();
+  await page.keyboard.press('ArrowDown');
+  await expect(page.getByRole('button', { name: '分数のかけ算・約分なし・分数×整数、整数×分数・10 問' })).toBeFocused();
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowLeft'); // nothing further left in the panel's first column of buttons
+  await expect(page.getByRole('button', { name: '分数のかけ算・約分なし・分数×整数、整数×分数・5 問' })).toBeFocused();
+  await page.keyboard.press('Enter');
+  await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(1);
+  expect(await prints(page)).toBe(1);
+});
+
+test('a click with 作成枚数 3 makes 3 pages of glyphs and lines, prints them as 3 PDF pages with no font', async ({ page }) => {
+  await open(page, '?seed=7');
+  await page.getByLabel('作成枚数').fill('3');
+  await page.getByRole('button', { name: '分数のわり算・約分あり・帯分数÷帯分数・20 問' }).click();
+  const pages = sheetsView(page).locator('svg.page');
+  await expect(pages).toHaveCount(3);
+  for (let k = 1; k <= 3; ++k) await expect(pages.nth(k - 1)).toHaveAttribute('data-sheet', String(k));
+  await expect(pages.first()).toHaveAttribute('viewBox', '0 0 4961 7016');
+  expect(await pages.first().locator('use').count()).toBeGreaterThan(100);
+  expect(await sheetsView(page).locator('text').count()).toBe(0);
+  expect(await prints(page)).toBe(1);
+
+  await page.emulateMedia({ media: 'print' });
+  const pdf = (await page.pdf({ preferCSSPageSize: true })).toString('latin1');
+  expect(pdf.match(/\/Type\s*\/Page\b/g)).toHaveLength(3);
+  expect(pdf).not.toMatch(/\/Font\b/);
+});
+
+test('答えは別紙 adds the key pages after the sheets; the paper sets the page', async ({ page }) => {
+  await open(page, '?seed=3');
+  await page.getByLabel('作成枚数').fill('13');
+  await page.getByRole('checkbox', { name: '答えつき' }).check();
+  await page.getByRole('checkbox', { name: '答えは別紙' }).check();
+  await page.getByLabel('用紙').selectOption('B5');
+  await page.getByLabel('向き').selectOption('横');
+  await page.getByRole('button', { name: '分数のかけ算・いろいろ・30 問' }).click();
+  const view = sheetsView(page);
+  await expect(view.locator('svg[data-sheet]')).toHaveCount(13);
+  const keys = view.locator('svg[data-key-page]');
+  expect(await keys.count()).toBeGreaterThan(1);
+  await expect(keys.first()).toHaveAttribute('data-key-page', '1');
+  // B5 across at 600 dpi.
+  await expect(view.locator('svg.page').first()).toHaveAttribute('viewBox', '0 0 6071 4299');
+  // The key pages come after every sheet.
+  const order = await view.locator('svg.page').evaluateAll((svgs) => svgs.map((s) => (s.dataset.sheet ? 's' : 'k')).join(''));
+  expect(order).toMatch(/^s{13}k+$/);
+});
+
+test('a long run goes to the print dialog in parts, the key pages last', async ({ page }) => {
+  await open(page, '?seed=4&pages-per-print=2');
+  await page.getByLabel('作成枚数').fill('5');
+  await page.getByRole('checkbox', { name: '答えつき' }).check();
+  await page.getByRole('checkbox', { name: '答えは別紙' }).check();
+  await page.getByRole('button', { name: '分数のわり算・約分なし・分数÷分数・10 問' }).click();
+  // 5 sheets and 1 key page: three parts of two pages.
+  await expect.poll(() => prints(page)).toBe(3);
+  const last = sheetsView(page).locator('svg.page');
+  await expect(last).toHaveCount(2);
+  await expect(last.nth(0)).toHaveAttribute('data-sheet', '5');
+  await expect(last.nth(1)).toHaveAttribute('data-key-page', '1');
+  await page.getByRole('button', { name: '再印刷' }).click();
+  await expect.poll(() => prints(page)).toBe(6);
+});
+
+test('settings survive a reload; 再印刷 prints the last run again', async ({ page }) => {
+  await open(page);
+  await page.getByLabel('作成枚数').fill('4');
+  await page.getByLabel('答え最大分母').fill('50');
+  await page.getByLabel('答え最大分母').press('Tab');
+  await page.getByRole('checkbox', { name: '答えつき' }).check();
+  await page.getByLabel('用紙').selectOption('Letter');
+  await page.getByLabel('作成枚数').press('Tab');
+  await page.reload();
+  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+  await expect(page.getByLabel('作成枚数')).toHaveValue('4');
+  await expect(page.getByLabel('答え最大分母')).toHaveValue('50');
+  await expect(page.getByRole('checkbox', { name: '答えつき' })).toBeChecked();
+  await expect(page.getByRole('checkbox', { name: '答えは別紙' })).toBeEnabled();
+  await expect(page.getByLabel('用紙')).toHaveValue('letter');
+
+  await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・5 問' }).click();
+  await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(4);
+  await page.getByRole('button', { name: '再印刷' }).click();
+  expect(await prints(page)).toBe(2);
+});
+
+test('garbage in storage gives the defaults, and fields are read and bounded as the window does', async ({ page }) => {
+  await open(page);
+  // What each stored text gives: JSON that is not an object keeps every default; a number is read and
+  // bounded as the field reads it (beyond an int: the bound), anything of the wrong kind keeps its default.
+  const cases = [
+    ['{not json', { sheets: '1', den: '36' }],
+    ['[1,2]', { sheets: '1', den: '36' }],
+    [JSON.stringify({ sheetCount: 'abc', denominatorLimit: 123456789012, wholeLimit: [5], withAnswers: 'yes',
+      paper: 'a0', across: 1 }), { sheets: '1', den: '9999' }],
+    [JSON.stringify({ sheetCount: -3, denominatorLimit: '５０' }), { sheets: '1', den: '50' }],
+  ];
+  for (const [stored, expected] of cases) {
+    await page.evaluate((text) => localStorage.setItem('quorvel-settings', text), stored);
+    await page.reload();
+    await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+    await expect(page.getByLabel('作成枚数'), stored).toHaveValue(expected.sheets);
+    await expect(page.getByLabel('答え最大分母'), stored).toHaveValue(expected.den);
+    await expect(page.getByLabel('答え最大整数')).toHaveValue('25');
+    await expect(page.getByRole('checkbox', { name: '答えつき' })).not.toBeChecked();
+    await expect(page.getByLabel('用紙')).toHaveValue('a4');
+    await expect(page.getByLabel('向き')).toHaveValue('upright');
+  }
+
+  // Read as the window's fields read them: full-width digits, spaces, too small, too large, not a number.
+  const field = page.getByLabel('答え最大分母');
+  for (const [typed, shown] of [['５', '20'], ['１ ２ ３', '123'], ['12000', '9999'], ['', '20'], ['abc', '20'],
+    ['99999999999999999999', '9999']]) {
+    await field.fill(typed);
+    await field.press('Tab');
+    await expect(field, `typed ${JSON.stringify(typed)}`).toHaveValue(shown);
+  }
+
+  // 作成枚数 has no bounds; a run tells why it will not start, or asks first, in the window's words.
+  const dialogs = [];
+  page.on('dialog', (dialog) => {
+    dialogs.push(dialog.message());
+    dialog.dismiss();
+  });
+  const start = page.getByRole('button', { name: '分数のわり算・いろいろ・10 問' });
+  for (const [typed, words] of [['0', '作成枚数を 1 以上にしてください。'], ['10000', '作成枚数は 9999 枚までにしてください。'],
+    ['150', '150 枚印刷します。よろしいですか？']]) {
+    await page.getByLabel('作成枚数').fill(typed);
+    await start.click();
+    await expect.poll(() => dialogs.at(-1)).toBe(words);
+  }
+  await expect(sheetsView(page).locator('svg.page')).toHaveCount(0);
+  expect(await prints(page)).toBe(0);
+});
+
+test('after one visit the page starts and prints with the network off', async ({ page, context }) => {
+  await open(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+  await page.getByRole('button', { name: '分数のかけ算・約分なし・帯分数×帯分数・10 問' }).click();
+  await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(1);
+  expect(await prints(page)).toBe(1);
+  await context.setOffline(false);
+});
+
+test('the page asks nothing of any other address', async ({ page }) => {
+  const elsewhere = [];
+  page.on('request', (request) => {
+    if (!request.url().startsWith('http://127.0.0.1:')) elsewhere.push(request.url());
+  });
+  await open(page, '?seed=1');
+  await page.getByRole('button', { name: '分数のかけ算・約分なし・分数×分数・30 問' }).click();
+  await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(1);
+  expect(elsewhere).toEqual([]);
+  const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
+  expect(policy).toContain("default-src 'self'");
+});
+
+// The drawing on the page against the desktop's own trace of the same run, when the desktop is built.
+const sheettool = path.resolve(__dirname, '../../', process.env.QUORVEL_NATIVE || 'build/default', 'tools/sheettool');
+test('?seed=S draws what sheettool --trace draws for the same seed', async ({ page }) => {
+  test.skip(!fs.existsSync(sheettool), `needs ${sheettool}`);
+  await open(page, '?seed=2026');
+  await page.getByLabel('作成枚数').fill('2');
+  await page.getByRole('checkbox', { name: '答えつき' }).check();
+  await page.getByRole('checkbox', { name: '答えは別紙' }).check();
+  await page.getByRole('button', { name: '分数のかけ算とわり算・3 つの分数・×÷混合・20 問' }).click();
+  await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(2);
+  // Both as glyphs and lines, each line with the pen it is drawn with (the page's pen starts at 1).
+  const drawn = await sheetsView(page).locator('svg.page').evaluateAll((svgs) => {
+    const lines = [];
+    svgs.forEach((svg, i) => {
+      lines.push(svg.dataset.keyPage ? `page ${i + 1} key` : `page ${i + 1} sheet ${svg.dataset.sheet}`);
+      for (const el of svg.children) {
+        const a = (name) => el.getAttribute(name);
+        if (el.localName === 'use') {
+          const [, table, index] = a('href').match(/^#(\w+)-(\d+)$/);
+          const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((n) => Number(a(n)));
+          lines.push(`glyph ${table} ${index} ${x} ${y} ${x + w} ${y + h}`);
+        } else if (el.localName === 'line') {
+          lines.push(`line ${a('stroke-width')} ${a('x1')} ${a('y1')} ${a('x2')} ${a('y2')}`);
+        }
+      }
+    });
+    return lines;
+  });
+  const trace = execFileSync(sheettool, ['--run', 'Image16Click', '--seed', '2026', '--sheets', '2', '--count', '20',
+    '--answers', 'key', '--trace'], { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  const expected = [];
+  let pen = '1';
+  for (const line of trace.split('\n')) {
+    const [op, ...rest] = line.split(' ');
+    if (op === 'page') pen = '1';
+    if (op === 'pen') pen = rest[0];
+    else if (op === 'line') expected.push(`line ${pen} ${rest.join(' ')}`);
+    else if (op === 'glyph' || op === 'page') expected.push(line);
+  }
+  expect(drawn.length).toBeGreaterThan(500);
+  expect(drawn).toEqual(expected);
+});

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "webrun.h"
+
+#include "generation.h"
+#include "glyphtables.h"
+#include "problemtypes.h"
+#include "random.h"
+#include "tables.h"
+
+namespace quorvel {
+
+namespace {
+    // Every page of a run kept as integers; which sheet or key page each is comes from the run itself.
+    class MemoryPages final : public PrintTarget, private DrawingSurface {
+    public:
+        MemoryPages(PageSize page, std::vector<DrawnPage>& pages)
+            : m_page(page)
+            , m_pages(pages)
+        {
+        }
+
+        void pageBegun(const RunPage& page) { m_next = { page.sheet, page.keyPage, {} }; }
+
+        PageSize pageSize() override { return m_page; }
+        JobStatus beginJob(const PrintJob&) override { return JobStatus::success(); }
+        DrawingSurface& surface() override { return *this; }
+        JobStatus endJob() override
+        {
+            m_pages.push_back(std::move(m_next));
+            m_next = {};
+            return JobStatus::success();
+        }
+
+    private:
+        void stretchDraw(const GlyphRef& glyph, const PixelRect& rect) override
+        {
+            m_next.ops.insert(m_next.ops.end(),
+                { DrawnPage::Glyph, static_cast<std::int32_t>(glyph.table), glyph.index, rect.left, rect.top,
+                    rect.right, rect.bottom });
+        }
+        void setPenWidth(std::int32_t width) override
+        {
+            m_next.ops.insert(m_next.ops.end(), { DrawnPage::Pen, width });
+        }
+        void line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override
+        {
+            m_next.ops.insert(m_next.ops.end(), { DrawnPage::Line, x1, y1, x2, y2 });
+        }
+
+        PageSize m_page;
+        std::vector<DrawnPage>& m_pages;
+        DrawnPage m_next;
+    };
+
+    bool isCount(std::int32_t count) { return count == 5 || count == 10 || count == 20 || count == 30; }
+}
+
+namespace {
+    // The generation run of a click, onto the program's tables: monai cleared first, as before every run.
+    bool generate(const WebRunOptions& options, Rng& random)
+    {
+        const std::optional<ProblemType> type = typeByHandler(options.handler);
+        if (!type)
+            return false;
+        ProblemTables& tables = programTables();
+        tables.clearMonai();
+        FixedAnswerLimits limits(options.denominatorLimit, options.wholeLimit);
+        runGeneration(tables, *type, random, limits);
+        return true;
+    }
+}
+
+std::vector<std::int32_t> generateRows(const WebRunOptions& options)
+{
+    Rng random(options.seed);
+    std::vector<std::int32_t> slots;
+    if (!generate(options, random))
+        return slots;
+    const ProblemTables& tables = programTables();
+    for (std::int32_t k = 1; k <= tables.ValidCount; ++k) {
+        const Problem::Slots s = row(tables.monai, k).toSlots();
+        slots.insert(slots.end(), s.begin(), s.end());
+    }
+    return slots;
+}
+
+WebRunResult runWorksheet(const WebRunOptions& options)
+{
+    WebRunResult result;
+    result.page = options.page;
+    if (!isCount(options.countPerSheet) || options.page.width < 1 || options.page.height < 1) {
+        result.error = "a sheet holds 5, 10, 20 or 30 problems on a page of at least one pixel";
+        return result;
+    }
+    Rng random(options.seed);
+    if (!generate(options, random)) {
+        result.error = "unknown handler " + options.handler;
+        return result;
+    }
+    ProblemTables& tables = programTables();
+    result.validCount = tables.ValidCount;
+
+    FixedPrintOptions printOptions(options.sheetCount, options.countPerSheet, options.answers);
+    MemoryPages target(options.page, result.pages);
+    const GlyphTables glyphs; // the page names each glyph by table and index; the browser has the pictures
+    SheetPainter painter;
+    PrintRunHooks hooks;
+    hooks.pageBegun = [&target](const RunPage& page) { target.pageBegun(page); };
+    printSheets(tables, target, glyphs, printOptions, random, painter, hooks);
+    return result;
+}
+
+} // namespace quorvel
