@@ -177,6 +177,10 @@ GlyphSet::GlyphSet()
     m_nameLabel = load(QStringLiteral("name-label"));
     m_cup = load(QStringLiteral("cup"));
     m_keyTitle = load(QStringLiteral("key-title"));
+    m_year = load(QStringLiteral("class-year"));
+    m_classGroup = load(QStringLiteral("class-group"));
+    m_pupilNumber = load(QStringLiteral("pupil-number"));
+    m_slash = load(QStringLiteral("slash"));
     for (int n = 1; n <= 30; ++n)
         m_circled[static_cast<std::size_t>(n - 1)] = load(QStringLiteral("circled-%1").arg(n));
 }
@@ -188,7 +192,8 @@ void fillGlyphTables(GlyphTables& tables, const GlyphSet& set)
     tables.DigitGlyphs[10] = &set.comma();
 
     tables.SymbolGlyphs = { &set.plus(), &set.minus(), &set.times(), &set.divide(), &set.equals(), &set.parenOpen(),
-        &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup(), &set.keyTitle() };
+        &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup(), &set.keyTitle(), &set.year(), &set.classGroup(),
+        &set.pupilNumber(), &set.slash() };
 
     tables.NumberGlyphs[0] = nullptr;
     for (std::size_t n = 1; n <= 30; ++n)

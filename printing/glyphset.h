@@ -68,6 +68,12 @@ public:
     const GlyphPicture& cup() const { return m_cup; }
     // 「こたえ」, the title of an answer key page, in the hand of the name label.
     const GlyphPicture& keyTitle() const { return m_keyTitle; }
+    // 年, 組 and 番 of the header in the school's form, each as wide as a character of the name label,
+    // and the ／ of its score box in a digit's frame.
+    const GlyphPicture& year() const { return m_year; }
+    const GlyphPicture& classGroup() const { return m_classGroup; }
+    const GlyphPicture& pupilNumber() const { return m_pupilNumber; }
+    const GlyphPicture& slash() const { return m_slash; }
     // n in 1..30.
     const GlyphPicture& circled(int n) const { return m_circled[static_cast<std::size_t>(n - 1)]; }
 
@@ -84,6 +90,10 @@ private:
     GlyphPicture m_nameLabel;
     GlyphPicture m_cup;
     GlyphPicture m_keyTitle;
+    GlyphPicture m_year;
+    GlyphPicture m_classGroup;
+    GlyphPicture m_pupilNumber;
+    GlyphPicture m_slash;
     std::array<GlyphPicture, 30> m_circled;
 };
 

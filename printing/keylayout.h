@@ -75,8 +75,9 @@ struct KeyLayout {
     friend bool operator==(const KeyLayout&, const KeyLayout&) = default;
 };
 
-// countPerSheet is 5, 10, 20 or 30, as for ComputePageLayout; sheetCount 0 or more (0: no key pages).
-KeyLayout ComputeKeyLayout(
-    std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet, std::int32_t sheetCount);
+// countPerSheet is 5, 10, 20 or 30, as for ComputePageLayout; sheetCount 0 or more (0: no key pages). With
+// largePrint the blocks take the large sheets' columns and rows, at the key's own glyph size.
+KeyLayout ComputeKeyLayout(std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet,
+    std::int32_t sheetCount, bool largePrint = false);
 
 } // namespace quorvel

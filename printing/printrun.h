@@ -34,6 +34,8 @@ public:
     // Read once per run, for the layout: where the answers go. A key takes the answers of every problem
     // of the sheets printed, without reading withAnswers() again.
     virtual AnswerPlacement answerPlacement() { return withAnswers() ? AnswerPlacement::Strip : AnswerPlacement::Off; }
+    // Read once per run, for the layout and the header: 「学校の形式」 and 「大きな字」.
+    virtual SheetStyle sheetStyle() { return {}; }
 };
 
 // Options fixed for a whole run: for tools, tests and benchmarks.
@@ -52,6 +54,8 @@ public:
     std::int32_t sheetCount() override { return m_sheets; }
     std::int32_t countPerSheet() override { return m_perSheet; }
     bool withAnswers() override { return m_placement != AnswerPlacement::Off; }
+    SheetStyle sheetStyle() override { return m_style; }
+    void setSheetStyle(const SheetStyle& style) { m_style = style; }
     // As the window has it: the answers box decides whether there are answers, the placement where.
     AnswerPlacement answerPlacement() override
     {
@@ -64,6 +68,7 @@ private:
     std::int32_t m_sheets;
     std::int32_t m_perSheet;
     AnswerPlacement m_placement;
+    SheetStyle m_style;
 };
 
 // What a sheet is drawn with: the header (and a keyed sheet's number), then each cell's problem row and
@@ -73,6 +78,8 @@ class SheetPainter {
 public:
     virtual ~SheetPainter() = default;
     virtual void drawHeader(const DrawContext& ctx);
+    // Instead of drawHeader, on a run in the school's form.
+    virtual void drawSchoolHeader(const DrawContext& ctx, const SchoolHeader& header);
     virtual void drawSheetNumber(const DrawContext& ctx, std::int32_t sheet);
     virtual void drawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);
     virtual void drawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);
@@ -107,6 +114,7 @@ struct PrintRunHooks {
 struct RunRecord {
     std::int32_t countPerSheet = 0; // as read for the layout
     AnswerPlacement placement = AnswerPlacement::Off;
+    SheetStyle style; // as read for the layout
     std::int32_t sheetCount = 0; // the sheets asked for, as the jobs were named: "2 of sheetCount"
     std::int32_t cellsPerSheet = 0;
     std::vector<Problem> rows;
