@@ -32,6 +32,7 @@
 #include "offscreenapp.h"
 #include "pagelayout.h"
 #include "pdfdocument.h"
+#include "pdffiles.h"
 #include "printrun.h"
 #include "qtsurface.h"
 #include "random.h"
@@ -576,11 +577,23 @@ int runAndPrint(const QStringList& args)
     GlyphTables glyphs;
     fillGlyphTables(glyphs, glyphSet);
     SheetPainter painter;
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    if (!filesFolder.isEmpty()) {
+        PdfFiles files(filesFolder, filesName, sheets, a4);
+        PrintRunHooks hooks;
+        hooks.pageBegun = [&files](const RunPage& page) { files.pageBegins(page); };
+        const PrintRunResult result = printSheets(tables, files, glyphs, options, random, painter, hooks);
+        if (!result.status) {
+            std::fprintf(stderr, "sheettool: cannot write %s\n", result.status.device.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "%d file(s) in %s\n", files.filesSaved(), qPrintable(filesFolder));
+        return 0;
+    }
     std::unique_ptr<PrintTarget> target;
     if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         // All pages of the run in one PDF, A4 at 600 dpi.
-        target = std::make_unique<PdfDocument>(out, PdfDocument::Naming::Replace,
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        target = std::make_unique<PdfDocument>(out, PdfDocument::Naming::Replace, a4);
     else if (out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         target = std::make_unique<PngPagesTarget>(page, out.chopped(4));
     else
