@@ -80,13 +80,19 @@ TForm1::TForm1(ProblemTables& tables, RunServices services, SettingsStore& setti
         settings, [this](const QString& line) { say(line); });
 
     buildOptionControls();
+    buildSheetChoices();
     restoreAndKeep(settings,
         { .sheetCount = SpinEdit1,
             .denominatorLimit = SpinEdit4,
             .wholeLimit = SpinEdit5,
             .withAnswers = CheckBox1,
             .answersOnSeparateSheet = CheckBox3,
-            .saveAsPdf = SaveAsPdfBox });
+            .saveAsPdf = SaveAsPdfBox,
+            .filesPerSheet = FilesPerSheetBox,
+            .schoolForm = SchoolFormBox,
+            .grade = GradeField,
+            .classNumber = ClassField,
+            .largePrint = LargePrintBox });
     buildHiddenControls();
     BitBtns = buildTypePanel(this,
         { .startType = [this](ProblemType type) { generate(type); },
@@ -261,6 +267,10 @@ void TForm1::setKeyboardOrder()
     order.push_back(SaveAsPdfBox);
     order.push_back(ReprintSheets);
     order.push_back(ReprintButton);
+    // Then the choices of how sheets look and are saved, along the bottom.
+    for (QWidget* choice :
+        std::initializer_list<QWidget*> { SchoolFormBox, GradeField, ClassField, LargePrintBox, FilesPerSheetBox })
+        order.push_back(choice);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     BitBtns[1]->setFocus(Qt::OtherFocusReason);

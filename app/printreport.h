@@ -16,6 +16,10 @@ namespace quorvel {
 // A run without any printer on the system always says where its PDF went.
 std::optional<QString> printRunMessage(const PrintRunResult& result, Destination destination);
 
+// What the teacher is told after a run saved as a file per sheet (「1 枚ずつのファイル」), always: how many
+// files were saved in which folder, and what stopped the run, if anything.
+QString filesMessage(const PrintRunResult& result, std::int32_t filesSaved, const QString& folder);
+
 // "ディスクの空きがありません" and the like.
 QString failureText(FailureReason reason);
 

@@ -34,13 +34,12 @@ QString PdfFiles::keyPath(const QString& folder, const QString& name)
     return QDir(folder).filePath(QStringLiteral("%1-こたえ.pdf").arg(name));
 }
 
-QStringList PdfFiles::paths(
-    const QString& folder, const QString& name, std::span<const std::int32_t> sheets, bool withKey)
+QStringList PdfFiles::paths(const QString& folder, const QString& name, std::span<const std::int32_t> sheets,
+    std::int32_t highestSheet, bool withKey)
 {
-    const std::int32_t highest = sheets.empty() ? 0 : *std::max_element(sheets.begin(), sheets.end());
     QStringList result;
     for (const std::int32_t sheet : sheets)
-        result << sheetPath(folder, name, sheet, highest);
+        result << sheetPath(folder, name, sheet, highestSheet);
     if (withKey)
         result << keyPath(folder, name);
     return result;

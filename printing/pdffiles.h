@@ -47,8 +47,8 @@ public:
     static QString sheetPath(const QString& folder, const QString& name, std::int32_t sheet, std::int32_t highestSheet);
     static QString keyPath(const QString& folder, const QString& name);
     // Every file a run of these sheets writes, the key's last when there is one.
-    static QStringList paths(
-        const QString& folder, const QString& name, std::span<const std::int32_t> sheets, bool withKey);
+    static QStringList paths(const QString& folder, const QString& name, std::span<const std::int32_t> sheets,
+        std::int32_t highestSheet, bool withKey);
 
 private:
     QString m_folder;

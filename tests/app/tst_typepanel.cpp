@@ -216,6 +216,11 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("Button\tプリンタ設定\tBitBtn25")));
         QVERIFY(lines.contains(QStringLiteral("StaticText\t30 枚の印刷が終わりました\tQuietLine")));
         QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えは別紙\tCheckBox3")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\t学校の形式\tSchoolFormBox")));
+        QVERIFY(lines.contains(QStringLiteral("SpinBox\t学年\tGradeField")));
+        QVERIFY(lines.contains(QStringLiteral("SpinBox\t組\tClassField")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\t大きな字\tLargePrintBox")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\t1 枚ずつのファイル\tFilesPerSheetBox")));
         // Hidden controls are not there to be read.
         QVERIFY(!lines.join(u'\n').contains(QLatin1String("Button1print")));
     }
@@ -489,6 +494,10 @@ private slots:
         expected << "SaveAsPdfBox"
                  << "ReprintSheets"
                  << "ReprintButton";
+        // Then the row of sheet choices; 「1 枚ずつのファイル」 only with 「PDF で保存」, 学年 and 組 only in the
+        // school's form, so these are passed over while greyed out.
+        expected << "SchoolFormBox"
+                 << "LargePrintBox";
 
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {

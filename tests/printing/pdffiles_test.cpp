@@ -35,10 +35,12 @@ TEST(PdfFiles, NamesPadTheSheetNumberForTheWholeRun)
         EXPECT_EQ(PdfFiles::sheetPath(QStringLiteral("/f"), QStringLiteral("6-2"), c.sheet, c.highest),
             QString::fromUtf8(c.name));
     const std::vector<std::int32_t> sheets { 7, 2 };
-    EXPECT_EQ(PdfFiles::paths(QStringLiteral("/f"), QStringLiteral("n"), sheets, true),
+    EXPECT_EQ(PdfFiles::paths(QStringLiteral("/f"), QStringLiteral("n"), sheets, 12, true),
         (QStringList {
             QStringLiteral("/f/n-07.pdf"), QStringLiteral("/f/n-02.pdf"), QStringLiteral("/f/n-こたえ.pdf") }));
-    EXPECT_EQ(PdfFiles::paths(QStringLiteral("/f"), QStringLiteral("n"), sheets, false).size(), 2);
+    // Sheets again from a run of a hundred: padded as that run's were.
+    EXPECT_EQ(PdfFiles::paths(QStringLiteral("/f"), QStringLiteral("n"), sheets, 100, false),
+        (QStringList { QStringLiteral("/f/n-007.pdf"), QStringLiteral("/f/n-002.pdf") }));
 }
 
 // A disk that fills up at the n-th file made ready for its name.
