@@ -28,10 +28,10 @@ PixelRect KeyLayout::block(std::int32_t sheet) const
 }
 
 KeyLayout ComputeKeyLayout(std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet,
-    std::int32_t sheetCount, bool largePrint)
+    std::int32_t sheetCount, PrintSize size)
 {
     // The key's sheets are laid out without a strip; their bands and grid are the key's too.
-    const PageLayout sheet = ComputePageLayout(pageWidth, pageHeight, countPerSheet, false, largePrint);
+    const PageLayout sheet = ComputePageLayout(pageWidth, pageHeight, countPerSheet, false, size);
     KeyLayout l;
     l.PageWidth = pageWidth;
     l.PageHeight = pageHeight;

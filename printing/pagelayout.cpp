@@ -5,14 +5,14 @@ namespace quorvel {
 
 namespace {
     // Large print for 5 and 10 problems. A row is 3.5 glyph heights from the next (2.5 drawn, one
-    // apart), and 21 glyph widths fit a column: the widest three-operand problem (two-digit wholes and
-    // denominators throughout) takes 20.25. 10 problems stand in one column of ten or two of five,
-    // whichever gives the larger glyphs: one on a portrait page, two on a landscape one. The header and
+    // apart), and the widest problem fits a column: with two-digit wholes and fractions throughout, two
+    // operands take 12.75 glyph widths and three 19.5, so columns hold 14 or 21. 10 problems stand in one column of ten
+    // or two of five, whichever gives the larger glyphs: one on a portrait page, two on a landscape one. The header and
     // its bands stay as they were.
     //
     // With answers, the strip holds lines of five answers a fifth of the page apart, each line a band
     // of TopBand: large answers need the room.
-    void enlarge(PageLayout& l, std::int32_t countPerSheet, bool withAnswers)
+    void enlarge(PageLayout& l, std::int32_t countPerSheet, bool withAnswers, std::int32_t widest)
     {
         const std::int32_t lines = countPerSheet / 5;
         l.BottomBand = withAnswers ? l.Margin + lines * l.TopBand : l.Margin;
@@ -24,14 +24,14 @@ namespace {
             std::int32_t U = 0;
             std::int32_t V = 0;
         };
-        const auto sized = [&l](std::int32_t rows, std::int32_t columns) {
+        const auto sized = [&l, widest](std::int32_t rows, std::int32_t columns) {
             Grid g { rows, columns, 2 * (l.ProblemArea / rows) / 7, 0 };
             g.V = g.U * 101 / 142;
-            const std::int32_t widest = ((l.PageWidth - 2 * l.Margin) / columns) / 21;
-            if (g.V > widest) {
+            const std::int32_t V = ((l.PageWidth - 2 * l.Margin) / columns) / widest;
+            if (g.V > V) {
                 // The height follows a capped width down, so that the large digits keep their shape.
-                g.V = widest;
-                g.U = widest * 142 / 101;
+                g.V = V;
+                g.U = V * 142 / 101;
             }
             return g;
         };
@@ -54,7 +54,7 @@ namespace {
 }
 
 PageLayout ComputePageLayout(
-    std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet, bool withAnswers, bool largePrint)
+    std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet, bool withAnswers, PrintSize size)
 {
     // Every step truncates, so the order of operations is part of the result: keep it as it stands.
     PageLayout l;
@@ -89,8 +89,8 @@ PageLayout ComputePageLayout(
     l.AnswerGlyphWidth = 3 * l.GlyphWidth / 5;
     l.HeaderGlyphHeight = l.GlyphHeight;
     l.HeaderGlyphWidth = l.GlyphWidth;
-    if (largePrint && (countPerSheet == 5 || countPerSheet == 10))
-        enlarge(l, countPerSheet, withAnswers);
+    if (size != PrintSize::Normal && (countPerSheet == 5 || countPerSheet == 10))
+        enlarge(l, countPerSheet, withAnswers, size == PrintSize::LargeThreeOperands ? 21 : 14);
     return l;
 }
 

@@ -43,9 +43,13 @@ struct SheetStyle {
     friend bool operator==(const SheetStyle&, const SheetStyle&) = default;
 };
 
-// countPerSheet is 5, 10, 20 or 30. largePrint (「大きな字」) draws 5 and 10 problems large, in one or two
-// columns, with answers in lines of five in the strip; it changes nothing for 20 and 30.
+// The size problems are drawn at. Large (「大きな字」) is for 5 and 10 problems, and as large as the widest
+// problem lets: one of two operands, or of three.
+enum class PrintSize { Normal, Large, LargeThreeOperands };
+
+// countPerSheet is 5, 10, 20 or 30. A large size draws 5 and 10 problems large, in one or two columns, with
+// answers in lines of five in the strip; it changes nothing for 20 and 30.
 PageLayout ComputePageLayout(std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet,
-    bool withAnswers, bool largePrint = false);
+    bool withAnswers, PrintSize size = PrintSize::Normal);
 
 } // namespace quorvel

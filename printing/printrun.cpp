@@ -108,6 +108,23 @@ namespace {
         return digits;
     }
 
+    PrintSize printSize(const RunRecord& record)
+    {
+        return !record.style.largePrint ? PrintSize::Normal
+            : record.threeOperands      ? PrintSize::LargeThreeOperands
+                                        : PrintSize::Large;
+    }
+
+    // Whether any row a run can print has a third operand.
+    bool holdsThreeOperands(const ProblemTables& tables)
+    {
+        const std::int32_t rows = std::clamp(tables.ValidCount, 0, TableRows);
+        for (std::int32_t i = 1; i <= rows; ++i)
+            if (row(tables.monai, i).Op2 > 0)
+                return true;
+        return false;
+    }
+
     // A run's header in the school's form. A keyed run's sheets all start it after the room the run's
     // highest number takes, so that it stands alike on every sheet; a reprint keeps the first run's.
     SchoolHeader schoolHeaderOf(const RunRecord& record)
@@ -157,8 +174,8 @@ namespace {
     {
         SheetRouter& router = run.router;
         const std::int32_t sheetsMade = router.sheetsDelivered();
-        const KeyLayout key = ComputeKeyLayout(
-            run.page.width, run.page.height, record.countPerSheet, sheetsMade, record.style.largePrint);
+        const KeyLayout key
+            = ComputeKeyLayout(run.page.width, run.page.height, record.countPerSheet, sheetsMade, printSize(record));
         if (sheetsMade != router.pages().sheets) {
             run.result.keyPagesRequested = key.PageCount;
             router.replan({ sheetsMade, key.PageCount });
@@ -237,23 +254,23 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
     const PageSize page = target.pageSize();
     const std::int32_t perSheet = options.countPerSheet();
     const AnswerPlacement placement = options.answerPlacement();
-    const SheetStyle style = options.sheetStyle();
     const bool keyed = placement == AnswerPlacement::Key;
-    const PageLayout layout
-        = ComputePageLayout(page.width, page.height, perSheet, placement == AnswerPlacement::Strip, style.largePrint);
-    tables.ProblemIndex = 0;
-
     PrintRunResult result;
-    const std::int32_t sheetCount = options.sheetCount();
-    result.sheetsRequested = std::max(sheetCount, 0);
-    const KeyLayout key
-        = ComputeKeyLayout(page.width, page.height, perSheet, keyed ? result.sheetsRequested : 0, style.largePrint);
-    result.keyPagesRequested = key.PageCount;
     // The rows themselves, not their places in monai: the shuffle moves rows while the sheets are printed.
     RunRecord& record = result.record;
     record.countPerSheet = perSheet;
     record.placement = placement;
-    record.style = style;
+    record.style = options.sheetStyle();
+    record.threeOperands = record.style.largePrint && holdsThreeOperands(tables);
+    const PageLayout layout
+        = ComputePageLayout(page.width, page.height, perSheet, placement == AnswerPlacement::Strip, printSize(record));
+    tables.ProblemIndex = 0;
+
+    const std::int32_t sheetCount = options.sheetCount();
+    result.sheetsRequested = std::max(sheetCount, 0);
+    const KeyLayout key
+        = ComputeKeyLayout(page.width, page.height, perSheet, keyed ? result.sheetsRequested : 0, printSize(record));
+    result.keyPagesRequested = key.PageCount;
     record.sheetCount = result.sheetsRequested;
     record.cellsPerSheet = layout.ColumnCount * layout.RowCount;
     SheetRouter router(target, hooks, result, sheetCount, { result.sheetsRequested, key.PageCount });
@@ -282,7 +299,7 @@ PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32
     const PageSize page = target.pageSize();
     const AnswerPlacement placement = record.placement;
     const PageLayout layout = ComputePageLayout(
-        page.width, page.height, record.countPerSheet, placement == AnswerPlacement::Strip, record.style.largePrint);
+        page.width, page.height, record.countPerSheet, placement == AnswerPlacement::Strip, printSize(record));
 
     // A record printSheets did not make (its cells not those of its layout) has no sheet to give.
     std::vector<std::int32_t> chosen;
@@ -300,7 +317,7 @@ PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32
     const std::int32_t count = static_cast<std::int32_t>(chosen.size());
     result.sheetsRequested = count;
     const KeyLayout key = ComputeKeyLayout(page.width, page.height, record.countPerSheet,
-        placement == AnswerPlacement::Key ? count : 0, record.style.largePrint);
+        placement == AnswerPlacement::Key ? count : 0, printSize(record));
     result.keyPagesRequested = key.PageCount;
     SheetRouter router(target, hooks, result, record.sheetCount, { count, key.PageCount }, chosen);
     target.watchProgress(hooks.progress);

@@ -63,18 +63,35 @@ const std::vector<Problem> widestRows {
         .Op2 = 1 },
     { .ANum = 99, .ADen = 2, .BWhole = 99, .BNum = 98, .BDen = 99, .Op = 1, .AnsNum = 9998, .AnsDen = 9999 },
 };
+// The widest two-operand problems, which large print draws larger.
+const std::vector<Problem> widestTwoOperandRows {
+    { .AWhole = 99,
+        .ANum = 98,
+        .ADen = 99,
+        .BWhole = 99,
+        .BNum = 98,
+        .BDen = 99,
+        .Op = 2,
+        .AnsWhole = 99,
+        .AnsNum = 98,
+        .AnsDen = 99 },
+    { .ANum = 99, .ADen = 2, .BWhole = 99, .BNum = 98, .BDen = 99, .Op = 1, .AnsNum = 9998, .AnsDen = 9999 },
+};
 
-ProblemTables& filledTables()
+ProblemTables& tablesOf(const std::vector<Problem>& rows)
 {
-    static ProblemTables tables;
-    static const bool filled = (test::fillMonaiCycling(tables, widestRows, 100), true);
+    static ProblemTables three;
+    static ProblemTables two;
+    static const bool filled = (test::fillMonaiCycling(three, widestRows, 100),
+        test::fillMonaiCycling(two, widestTwoOperandRows, 100), true);
     (void)filled;
-    return tables;
+    return &rows == &widestRows ? three : two;
 }
+ProblemTables& filledTables() { return tablesOf(widestRows); }
 
 // The first sheet of a run of sheets, drawn as the program draws it.
-RecordingSurface firstSheet(
-    PageSize page, std::int32_t count, AnswerPlacement placement, const SheetStyle& style, std::int32_t sheets = 1)
+RecordingSurface firstSheet(PageSize page, std::int32_t count, AnswerPlacement placement, const SheetStyle& style,
+    std::int32_t sheets = 1, ProblemTables& tables = filledTables())
 {
     PrintLog log;
     RecordingTarget target(log, {}, page);
@@ -82,7 +99,7 @@ RecordingSurface firstSheet(
     options.setSheetStyle(style);
     test::CountingRandom random(1);
     const GlyphTables glyphs;
-    printSheets(filledTables(), target, glyphs, options, random);
+    printSheets(tables, target, glyphs, options, random);
     return log.sheets.empty() ? RecordingSurface {} : log.sheets.front();
 }
 
@@ -117,8 +134,8 @@ TEST(SchoolHeader, NothingOverlapsOnAnyPaperEitherWayRoundAtAnyCount)
                     style.largePrint = large;
                     SCOPED_TRACE(std::string(paper.name) + ", " + std::to_string(count) + " problems, answers "
                         + std::to_string(static_cast<int>(placement)) + (large ? ", large print" : ""));
-                    const PageLayout layout = ComputePageLayout(
-                        paper.page.width, paper.page.height, count, placement == AnswerPlacement::Strip, large);
+                    const PageLayout layout = ComputePageLayout(paper.page.width, paper.page.height, count,
+                        placement == AnswerPlacement::Strip, large ? PrintSize::LargeThreeOperands : PrintSize::Normal);
                     const std::vector<RecordedOp> drawn = glyphsOf(firstSheet(paper.page, count, placement, style));
                     // The problems are those of any run; the header is that of a run of 9999 sheets.
                     const SchoolHeader header { 12, 34, count, placement == AnswerPlacement::Key ? 4 : 0 };
@@ -238,77 +255,97 @@ TEST(SheetStyle, AllOffIsTheSheetAsItWas)
 
 TEST(LargePrint, FillsThePageInOneOrTwoColumnsWithEveryProblemInsideItsCell)
 {
-    for (const Paper& paper : papers) {
-        for (const std::int32_t count : { 5, 10 }) {
-            for (const bool answers : { false, true }) {
-                SCOPED_TRACE(std::string(paper.name) + ", " + std::to_string(count) + (answers ? ", answers" : ""));
-                const PageLayout normal = ComputePageLayout(paper.page.width, paper.page.height, count, answers);
-                const PageLayout l = ComputePageLayout(paper.page.width, paper.page.height, count, answers, true);
-                EXPECT_TRUE(l.LargePrint);
-                EXPECT_EQ(l.ColumnCount * l.RowCount, count);
-                // A fifth larger at least, undistorted; the header keeps the size it had.
-                EXPECT_GE(5 * l.GlyphHeight, 6 * normal.GlyphHeight);
-                EXPECT_NEAR(l.GlyphWidth * 142, l.GlyphHeight * 101, 142);
-                EXPECT_EQ(l.HeaderGlyphHeight, normal.GlyphHeight);
-                EXPECT_EQ(l.LabelWidth, normal.LabelWidth);
+    for (const auto& [rows, size] : { std::pair { &widestRows, PrintSize::LargeThreeOperands },
+             std::pair { &widestTwoOperandRows, PrintSize::Large } }) {
+        for (const Paper& paper : papers) {
+            for (const std::int32_t count : { 5, 10 }) {
+                for (const bool answers : { false, true }) {
+                    SCOPED_TRACE(std::string(paper.name) + ", " + std::to_string(count) + (answers ? ", answers" : "")
+                        + (size == PrintSize::Large ? ", two operands" : ", three operands"));
+                    const PageLayout normal = ComputePageLayout(paper.page.width, paper.page.height, count, answers);
+                    const PageLayout l = ComputePageLayout(paper.page.width, paper.page.height, count, answers, size);
+                    EXPECT_TRUE(l.LargePrint);
+                    EXPECT_EQ(l.ColumnCount * l.RowCount, count);
+                    // A fifth larger at least, undistorted; the header keeps the size it had.
+                    EXPECT_GE(5 * l.GlyphHeight, 6 * normal.GlyphHeight);
+                    EXPECT_NEAR(l.GlyphWidth * 142, l.GlyphHeight * 101, 142);
+                    EXPECT_EQ(l.HeaderGlyphHeight, normal.GlyphHeight);
+                    EXPECT_EQ(l.LabelWidth, normal.LabelWidth);
 
-                const RecordingSurface sheet = firstSheet(
-                    paper.page, count, answers ? AnswerPlacement::Strip : AnswerPlacement::Off, { .largePrint = true });
-                // Cell n's problem, from its circled number to the next one, stays in its cell: the widest
-                // three-operand problem in its column, every fraction above the next row.
-                std::vector<RecordedOp> ops = glyphsOf(sheet);
-                std::int32_t cell = -1;
-                std::vector<int> numbers;
-                const std::int32_t problemBottom = l.PageHeight - l.BottomBand;
-                for (const RecordedOp& op : ops) {
-                    if (op.box.top < l.TopBand)
-                        continue; // the header
-                    if (op.kind == "number" && op.box.top < problemBottom) {
-                        cell = op.index - 1;
-                        numbers.push_back(op.index);
+                    const RecordingSurface sheet
+                        = firstSheet(paper.page, count, answers ? AnswerPlacement::Strip : AnswerPlacement::Off,
+                            { .largePrint = true }, 1, tablesOf(*rows));
+                    // The run took the size its problems need: circled numbers are problem glyph boxes.
+                    const std::vector<RecordedOp> drawn = glyphsOf(sheet);
+                    const auto circled = std::find_if(drawn.begin(), drawn.end(),
+                        [&](const RecordedOp& op) { return op.kind == "number" && op.box.top >= l.TopBand; });
+                    ASSERT_NE(circled, drawn.end());
+                    EXPECT_EQ(circled->box.bottom - circled->box.top, l.GlyphHeight);
+                    // Cell n's problem, from its circled number to the next one, stays in its cell: the widest
+                    // three-operand problem in its column, every fraction above the next row.
+                    std::vector<RecordedOp> ops = glyphsOf(sheet);
+                    std::int32_t cell = -1;
+                    std::vector<int> numbers;
+                    const std::int32_t problemBottom = l.PageHeight - l.BottomBand;
+                    for (const RecordedOp& op : ops) {
+                        if (op.box.top < l.TopBand)
+                            continue; // the header
+                        if (op.kind == "number" && op.box.top < problemBottom) {
+                            cell = op.index - 1;
+                            numbers.push_back(op.index);
+                        }
+                        const PixelRect page { 0, 0, l.PageWidth, l.PageHeight };
+                        EXPECT_TRUE(contains(page, op.box)) << describe(op);
+                        if (op.box.top >= problemBottom)
+                            continue; // the strip
+                        const std::int32_t k = cell / l.RowCount;
+                        const std::int32_t r = cell % l.RowCount;
+                        const PixelRect area { l.Margin + k * l.ColumnWidth, l.TopBand + r * l.RowHeight,
+                            l.Margin + (k + 1) * l.ColumnWidth, l.TopBand + (r + 1) * l.RowHeight };
+                        EXPECT_TRUE(contains(area, op.box)) << describe(op) << " in cell " << cell + 1;
                     }
-                    const PixelRect page { 0, 0, l.PageWidth, l.PageHeight };
-                    EXPECT_TRUE(contains(page, op.box)) << describe(op);
-                    if (op.box.top >= problemBottom)
-                        continue; // the strip
-                    const std::int32_t k = cell / l.RowCount;
-                    const std::int32_t r = cell % l.RowCount;
-                    const PixelRect area { l.Margin + k * l.ColumnWidth, l.TopBand + r * l.RowHeight,
-                        l.Margin + (k + 1) * l.ColumnWidth, l.TopBand + (r + 1) * l.RowHeight };
-                    EXPECT_TRUE(contains(area, op.box)) << describe(op) << " in cell " << cell + 1;
-                }
-                // Numbered down each column in turn.
-                std::vector<int> inOrder(static_cast<std::size_t>(count));
-                for (std::size_t i = 0; i < inOrder.size(); ++i)
-                    inOrder[i] = static_cast<int>(i) + 1;
-                EXPECT_EQ(numbers, inOrder);
-                if (!answers)
-                    continue;
-                // The strip's answers, five to a line, keep apart from each other and from the problems.
-                const std::vector<int> all = test::circledNumbers(sheet);
-                EXPECT_EQ(all.size(), 2 * inOrder.size());
-                std::vector<PixelRect> answerBoxes;
-                for (const RecordedOp& op : ops)
-                    if (op.box.top >= problemBottom && op.kind != "line")
-                        answerBoxes.push_back(op.box);
-                for (const RecordedOp& op : ops) {
-                    if (op.box.top < l.TopBand || op.box.top >= problemBottom)
+                    // Numbered down each column in turn.
+                    std::vector<int> inOrder(static_cast<std::size_t>(count));
+                    for (std::size_t i = 0; i < inOrder.size(); ++i)
+                        inOrder[i] = static_cast<int>(i) + 1;
+                    EXPECT_EQ(numbers, inOrder);
+                    if (!answers)
                         continue;
-                    for (const PixelRect& a : answerBoxes)
-                        EXPECT_FALSE(overlaps(a, op.box)) << describe(op);
+                    // The strip's answers, five to a line, keep apart from each other and from the problems.
+                    const std::vector<int> all = test::circledNumbers(sheet);
+                    EXPECT_EQ(all.size(), 2 * inOrder.size());
+                    std::vector<PixelRect> answerBoxes;
+                    for (const RecordedOp& op : ops)
+                        if (op.box.top >= problemBottom && op.kind != "line")
+                            answerBoxes.push_back(op.box);
+                    for (const RecordedOp& op : ops) {
+                        if (op.box.top < l.TopBand || op.box.top >= problemBottom)
+                            continue;
+                        for (const PixelRect& a : answerBoxes)
+                            EXPECT_FALSE(overlaps(a, op.box)) << describe(op);
+                    }
                 }
             }
         }
     }
 }
 
+TEST(LargePrint, TwoOperandsAreDrawnLargerThanThree)
+{
+    // Ten problems on A4: two columns of five either way, 14 or 21 glyph widths to a column.
+    const PageLayout two = ComputePageLayout(4961, 7016, 10, false, PrintSize::Large);
+    const PageLayout three = ComputePageLayout(4961, 7016, 10, false, PrintSize::LargeThreeOperands);
+    EXPECT_EQ(two.GlyphWidth, two.ColumnWidth / 14);
+    EXPECT_GT(two.GlyphHeight, three.GlyphHeight);
+}
+
 TEST(LargePrint, AKeyBlockKeepsItsSizeAndTakesTheSheetsColumns)
 {
     // A4 landscape sets ten large problems in two columns of five.
-    const PageLayout sheet = ComputePageLayout(7016, 4961, 10, false, true);
+    const PageLayout sheet = ComputePageLayout(7016, 4961, 10, false, PrintSize::LargeThreeOperands);
     ASSERT_EQ(sheet.ColumnCount, 2);
     const KeyLayout normal = ComputeKeyLayout(7016, 4961, 10, 3);
-    const KeyLayout key = ComputeKeyLayout(7016, 4961, 10, 3, true);
+    const KeyLayout key = ComputeKeyLayout(7016, 4961, 10, 3, PrintSize::LargeThreeOperands);
     EXPECT_EQ(key.ColumnCount, 2);
     EXPECT_EQ(key.RowCount, 5);
     EXPECT_EQ(key.GlyphHeight, normal.GlyphHeight);
