@@ -365,3 +365,29 @@ TEST(LargePrint, AKeyBlockKeepsItsSizeAndTakesTheSheetsColumns)
 }
 
 } // namespace
+
+namespace {
+
+// A sheet printed again comes out as it first did, in its style: the school's header with its place after
+// the number, and large print sized for the run's three-operand problems.
+TEST(SheetStyle, AReprintKeepsTheRunsStyle)
+{
+    PrintLog first;
+    RecordingTarget target(first);
+    FixedPrintOptions options(12, 10, AnswerPlacement::Key);
+    options.setSheetStyle({ .schoolForm = true, .largePrint = true, .grade = 6, .classNumber = 2 });
+    test::CountingRandom random(1);
+    const GlyphTables glyphs;
+    const RunRecord record = printSheets(filledTables(), target, glyphs, options, random).record;
+    ASSERT_TRUE(record.threeOperands);
+
+    PrintLog again;
+    RecordingTarget reprintTarget(again);
+    SheetPainter painter;
+    const std::vector<std::int32_t> sheets { 7 };
+    reprintSheets(record, sheets, reprintTarget, glyphs, painter, {});
+    ASSERT_EQ(again.sheets.size(), 2u); // the sheet and its key
+    EXPECT_EQ(again.sheets[0].operations(), first.sheets[6].operations());
+}
+
+} // namespace
