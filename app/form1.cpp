@@ -81,13 +81,19 @@ TForm1::TForm1(ProblemTables& tables, RunServices services, SettingsStore& setti
         settings, [this](const QString& line) { say(line); });
 
     buildOptionControls();
+    buildSheetChoices();
     restoreAndKeep(settings,
         { .sheetCount = SpinEdit1,
             .denominatorLimit = SpinEdit4,
             .wholeLimit = SpinEdit5,
             .withAnswers = CheckBox1,
             .answersOnSeparateSheet = CheckBox3,
-            .saveAsPdf = SaveAsPdfBox });
+            .saveAsPdf = SaveAsPdfBox,
+            .filesPerSheet = FilesPerSheetBox,
+            .schoolForm = SchoolFormBox,
+            .grade = GradeField,
+            .classNumber = ClassField,
+            .largePrint = LargePrintBox });
     if (settings.isFileIgnored())
         say(QStringLiteral(
             "設定ファイル %1 は普通のファイルではないため、初めの設定で始めました。設定は保存されません。")
@@ -275,6 +281,12 @@ std::vector<QWidget*> TForm1::keyboardOrder() const
         CheckBox3,
         ReprintSheets,
         ReprintButton,
+        // The choices of how sheets look and are saved, along the bottom.
+        SchoolFormBox,
+        GradeField,
+        ClassField,
+        LargePrintBox,
+        FilesPerSheetBox,
     };
     stops.insert(stops.end(), std::begin(rightColumn), std::end(rightColumn));
 

@@ -99,6 +99,14 @@ public:
     QCheckBox* CheckBox1 = nullptr; // with answers
     QCheckBox* CheckBox3 = nullptr; // 「答えは別紙」: the answers on key pages after the sheets; only with answers
     QCheckBox* SaveAsPdfBox = nullptr; // 「PDF で保存」: save the run as one PDF instead of printing it
+    // 「1 枚ずつのファイル」: with 「PDF で保存」, each sheet a PDF of its own, for a pupil's tablet
+    QCheckBox* FilesPerSheetBox = nullptr;
+    QCheckBox* SchoolFormBox = nullptr; // 「学校の形式」: 年・組・番, the name and a score box in the header
+    SpinField* GradeField = nullptr; // 学年 printed in the school's form; 0 leaves it blank
+    SpinField* ClassField = nullptr; // 組 printed in the school's form; 0 leaves it blank
+    QLabel* GradeLabel = nullptr; // 「年」 after GradeField
+    QLabel* ClassLabel = nullptr; // 「組」 after ClassField
+    QCheckBox* LargePrintBox = nullptr; // 「大きな字」: 5 and 10 problems drawn large
     QPushButton* BitBtn25 = nullptr; // printer setup
     QLineEdit* ReprintSheets = nullptr; // the sheet numbers of the last run to print again: "3, 7-9"
     QPushButton* ReprintButton = nullptr; // 「再印刷」
@@ -123,6 +131,8 @@ protected:
 private:
     void buildOptionControls();
     void buildHiddenControls();
+    // The choices of how sheets look and are saved, along the bottom of the window.
+    void buildSheetChoices();
     void setKeyboardOrder();
     void showSampleCount(std::int32_t count);
 

@@ -18,6 +18,8 @@ namespace {
         { &KeptControls::sheetCount, &KeptSettings::sheetCount },
         { &KeptControls::denominatorLimit, &KeptSettings::denominatorLimit },
         { &KeptControls::wholeLimit, &KeptSettings::wholeLimit },
+        { &KeptControls::grade, &KeptSettings::grade },
+        { &KeptControls::classNumber, &KeptSettings::classNumber },
     };
 
     struct BoxLink {
@@ -28,6 +30,9 @@ namespace {
         { &KeptControls::withAnswers, &KeptSettings::withAnswers },
         { &KeptControls::answersOnSeparateSheet, &KeptSettings::answersOnSeparateSheet },
         { &KeptControls::saveAsPdf, &KeptSettings::saveAsPdf },
+        { &KeptControls::filesPerSheet, &KeptSettings::filesPerSheet },
+        { &KeptControls::schoolForm, &KeptSettings::schoolForm },
+        { &KeptControls::largePrint, &KeptSettings::largePrint },
     };
 }
 

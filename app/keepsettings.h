@@ -18,6 +18,11 @@ struct KeptControls {
     QCheckBox* withAnswers = nullptr; // CheckBox1, 「答えつき」
     QCheckBox* answersOnSeparateSheet = nullptr; // 「答えは別紙」
     QCheckBox* saveAsPdf = nullptr; // SaveAsPdfBox, 「PDF で保存」
+    QCheckBox* filesPerSheet = nullptr; // FilesPerSheetBox, 「1 枚ずつのファイル」
+    QCheckBox* schoolForm = nullptr; // SchoolFormBox, 「学校の形式」
+    SpinField* grade = nullptr; // GradeField, 学年
+    SpinField* classNumber = nullptr; // ClassField, 組
+    QCheckBox* largePrint = nullptr; // LargePrintBox, 「大きな字」
 };
 
 // Puts the values kept in store into controls, then keeps each control's value in store whenever it

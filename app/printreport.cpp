@@ -111,6 +111,19 @@ namespace {
     }
 }
 
+QString filesMessage(const PrintRunResult& r, std::int32_t filesSaved, const QString& folder)
+{
+    QStringList lines;
+    if (!r.status.ok) {
+        lines << QStringLiteral("ファイルに保存できませんでした（%1）。").arg(failureText(r.status.reason))
+              << str(r.status.device);
+    }
+    if (r.cancelled)
+        lines << QStringLiteral("印刷を中止しました。");
+    lines << QStringLiteral("%1 個の PDF ファイルを保存しました。").arg(filesSaved) << folder;
+    return lines.join(QLatin1Char('\n'));
+}
+
 std::optional<QString> printRunMessage(const PrintRunResult& result, Destination destination)
 {
     // Stopped before its first page: no sheet, and no file either.

@@ -20,6 +20,10 @@ std::optional<QString> printRunMessage(const PrintRunResult& result, Destination
 // 「3 枚を PDF に保存しました。/home/…/Quorvel-….pdf」. Nothing after any other run.
 std::optional<QString> printRunLine(const PrintRunResult& result, Destination destination);
 
+// What the teacher is told after a run saved as a file per sheet (「1 枚ずつのファイル」), always: how many
+// files were saved in which folder, and what stopped the run, if anything.
+QString filesMessage(const PrintRunResult& result, std::int32_t filesSaved, const QString& folder);
+
 // "ディスクの空きがありません" and the like.
 QString failureText(FailureReason reason);
 

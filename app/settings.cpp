@@ -24,6 +24,8 @@ namespace {
         { &KeptSettings::sheetCount, "sheetCount", 1, 9999 },
         { &KeptSettings::denominatorLimit, "answers/denominatorLimit", 20, 9999 },
         { &KeptSettings::wholeLimit, "answers/wholeLimit", 20, 9999 },
+        { &KeptSettings::grade, "sheet/grade", 0, 6 },
+        { &KeptSettings::classNumber, "sheet/class", 0, 99 },
     };
 
     struct SwitchKey {
@@ -34,6 +36,9 @@ namespace {
         { &KeptSettings::withAnswers, "answers/withAnswers" },
         { &KeptSettings::answersOnSeparateSheet, "answers/onSeparateSheet" },
         { &KeptSettings::saveAsPdf, "pdf/saveInstead" },
+        { &KeptSettings::filesPerSheet, "pdf/filePerSheet" },
+        { &KeptSettings::schoolForm, "sheet/schoolForm" },
+        { &KeptSettings::largePrint, "sheet/largePrint" },
     };
 
     constexpr char PdfFolderKey[] = "pdf/folder";

@@ -36,6 +36,11 @@ struct KeptSettings {
     bool withAnswers = false; // 「答えつき」
     bool answersOnSeparateSheet = false; // 「答えは別紙」
     bool saveAsPdf = false; // 「PDF で保存」 ticked
+    bool filesPerSheet = false; // 「1 枚ずつのファイル」 under 「PDF で保存」
+    bool schoolForm = false; // 「学校の形式」
+    int grade = 0; // 学年 printed in the school's form, 0 .. 6; 0: left blank
+    int classNumber = 0; // 組, 0 .. 99; 0: left blank
+    bool largePrint = false; // 「大きな字」
     QString pdfFolder; // the folder of the last 「PDF で保存」, absolute; empty: none yet
     KeptPrinter printer;
 

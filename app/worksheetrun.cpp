@@ -2,19 +2,22 @@
 #include "worksheetrun.h"
 
 #include "busydot.h"
+#include "followup.h"
 #include "form2.h"
 #include "glyphset.h"
 #include "keepsettings.h"
 #include "pdfdocument.h"
+#include "pdffiles.h"
 #include "printreport.h"
 #include "rungate.h"
-#include "followup.h"
-#include "sheetlist.h"
 #include "settings.h"
+#include "sheetlist.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace quorvel {
@@ -99,6 +102,7 @@ WorksheetRun::RunEnd WorksheetRun::beginRun()
 WorksheetRun::RunEnd::~RunEnd()
 {
     m_run->m_saveAs.reset();
+    m_run->m_files.reset();
     m_run->m_reprinting.reset();
     m_run->m_stopRequested = false;
     m_run->m_gate->finish();
@@ -113,9 +117,16 @@ void WorksheetRun::start(ProblemType type)
     if (m_gate->isRunning() || !sheetCountAgreed())
         return;
     const auto finish = beginRun();
-    // Read at the click, before anything is made: the run is saved as one PDF where the teacher says, or
-    // not at all.
-    if (m_options.saveAsPdf()) {
+    // Read at the click, before anything is made: the run is saved as one PDF (or a file per sheet) where
+    // the teacher says, or not at all.
+    if (m_options.saveAsPdf() && m_options.filesPerSheet()) {
+        const std::int32_t sheets = m_options.sheetCount();
+        std::vector<std::int32_t> numbers(static_cast<std::size_t>(sheets));
+        std::iota(numbers.begin(), numbers.end(), 1);
+        m_files = askFiles(numbers, sheets, m_options.answerPlacement() == AnswerPlacement::Key);
+        if (!m_files)
+            return;
+    } else if (m_options.saveAsPdf()) {
         m_saveAs = askSavePath();
         if (!m_saveAs)
             return;
@@ -143,9 +154,18 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
 {
     m_busyDot.show(BusyDot::Aqua);
     fillGlyphTables();
-    DestinationPlan plan = m_services.printService.plan(printerSettings(), m_saveAs, fallbackFolder());
+    PdfFiles* files = nullptr;
+    DestinationPlan plan;
+    if (m_files) {
+        auto target = std::make_unique<PdfFiles>(
+            m_files->folder, m_files->name, m_files->highestSheet, printerSettings().pageLayout);
+        files = target.get();
+        plan = { Destination::File, m_files->folder, std::move(target), {} };
+    } else {
+        plan = m_services.printService.plan(printerSettings(), m_saveAs, fallbackFolder());
+    }
     // Each run would replace the file chosen in printer setup, and with it the sheets of the run before.
-    if (!m_saveAs && plan.destination == Destination::File && !mayReplace(plan.file)) {
+    if (!m_saveAs && !m_files && plan.destination == Destination::File && !mayReplace(plan.file)) {
         m_busyDot.cover();
         m_services.notify(m_window, QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(plan.file));
         return nullptr;
@@ -156,12 +176,16 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
     std::unique_ptr<RunProgress> shown = m_services.progress(m_window, plan.destination);
     StoppableProgress progress(*shown, m_stopRequested);
     hooks.progress = &progress;
+    if (files)
+        hooks.pageBegun = [files](const RunPage& page) { files->pageBegins(page); };
     SheetPainter painter;
     PrintRunResult result = body(*plan.target, painter, hooks);
     // The progress window goes before the message comes, not after it is read.
     shown.reset();
     m_busyDot.cover();
-    if (const std::optional<QString> message = printRunMessage(result, plan.destination))
+    if (files)
+        m_services.notify(m_window, filesMessage(result, files->filesSaved(), m_files->folder));
+    else if (const std::optional<QString> message = printRunMessage(result, plan.destination))
         m_services.notify(m_window, *message);
     else if (const std::optional<QString> line = printRunLine(result, plan.destination))
         m_say(*line);
@@ -181,7 +205,13 @@ void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::v
         return;
     const auto finish = beginRun();
     m_reprinting = record;
-    if (choice == ReprintChoice::SavePdf) {
+    if (choice == ReprintChoice::SavePdf && m_options.filesPerSheet()) {
+        m_files = askFiles(sheets, record->sheetCount, record->placement == AnswerPlacement::Key);
+        if (!m_files)
+            return;
+        if (m_stopRequested)
+            return tellStoppedInSaveDialog();
+    } else if (choice == ReprintChoice::SavePdf) {
         m_saveAs = askSavePath();
         if (!m_saveAs)
             return;
@@ -307,6 +337,34 @@ void WorksheetRun::tellStoppedInSaveDialog()
     PrintRunResult stopped;
     stopped.cancelled = true;
     m_services.notify(m_window, printRunMessage(stopped, Destination::File).value_or(QString()));
+}
+
+std::optional<WorksheetRun::FilesChoice> WorksheetRun::askFiles(
+    const std::vector<std::int32_t>& sheets, std::int32_t highestSheet, bool withKey)
+{
+    const QString folder = m_lastPdfFolder.isEmpty() ? fallbackFolder() : m_lastPdfFolder;
+    const QString proposed = QFileInfo(PdfDocument::timestampedPath(folder)).absoluteFilePath();
+    for (;;) {
+        const QString path = m_services.askSavePath(m_window, proposed);
+        if (path.isEmpty())
+            return std::nullopt;
+        const QFileInfo chosen(path);
+        const FilesChoice choice { chosen.absolutePath(),
+            chosen.completeBaseName().isEmpty() ? QStringLiteral("Quorvel") : chosen.completeBaseName(), highestSheet };
+        QStringList existing;
+        for (const QString& file : PdfFiles::paths(choice.folder, choice.name, sheets, highestSheet, withKey))
+            if (m_services.fileExists(file))
+                existing << file;
+        if (existing.isEmpty()
+            || m_services.confirm(m_window,
+                QStringLiteral("%1 には「%2」など、同じ名前のファイルが %3 個あります。上書きしますか？")
+                    .arg(choice.folder, QFileInfo(existing.front()).fileName())
+                    .arg(existing.size()))) {
+            m_lastPdfFolder = choice.folder;
+            m_settings.setPdfFolder(m_lastPdfFolder);
+            return choice;
+        }
+    }
 }
 
 bool WorksheetRun::mayReplace(const QString& path)

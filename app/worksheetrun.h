@@ -72,6 +72,8 @@ class RunOptions : public PrintOptions, public AnswerLimits {
 public:
     // 「PDF で保存」, read at the click.
     virtual bool saveAsPdf() = 0;
+    // 「1 枚ずつのファイル」, read at the click with 「PDF で保存」: each sheet a PDF of its own.
+    virtual bool filesPerSheet() { return false; }
 };
 
 // One run from a click to the teacher's message: the sheet-count check, the save-as question, the
@@ -149,6 +151,16 @@ private:
     void tellStoppedInSaveDialog();
     // Whether a file may be written at path: yes when there is none, else the teacher is asked.
     bool mayReplace(const QString& path);
+    // 「1 枚ずつのファイル」: where the files of these sheets go, from the save dialog ("6年2組.pdf" in a
+    // folder names them 6年2組-01.pdf ...). Files of those names are asked about once for all of them;
+    // nothing when the dialog is cancelled.
+    struct FilesChoice {
+        QString folder;
+        QString name;
+        std::int32_t highestSheet = 0;
+    };
+    std::optional<FilesChoice> askFiles(
+        const std::vector<std::int32_t>& sheets, std::int32_t highestSheet, bool withKey);
     // Marks a run from now until the RunEnd it gives goes: input is held, and a stop asked for then
     // ends the run; after it, the window closes if a close waited for the run.
     class RunEnd {
@@ -191,6 +203,8 @@ private:
     std::optional<PrinterSettings> m_printerSettings;
     // The PDF the run in progress is saved to, when 「PDF で保存」 was ticked at its click.
     std::optional<QString> m_saveAs;
+    // Or the folder and name of its files, when 「1 枚ずつのファイル」 was ticked as well.
+    std::optional<FilesChoice> m_files;
     QString m_lastPdfFolder;
     bool m_stopRequested = false; // for the run in progress
     // The last run that drew sheets, to print any of them again; and the run a reprint in progress is of.

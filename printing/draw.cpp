@@ -64,10 +64,20 @@ namespace {
         return x;
     }
 
-    void drawCircledNumber(const DrawContext& ctx, std::int32_t k, std::int32_t r, const PixelRect& rect)
+    // The number cell (k, r) carries: cells are numbered column by column. Columns count ten numbers
+    // (a single column of five is numbered alike), but large print's columns of five count five.
+    std::int32_t cellNumber(std::int32_t rowsPerColumn, std::int32_t k, std::int32_t r)
+    {
+        return rowsPerColumn * (k - 1) + r;
+    }
+    std::int32_t cellNumber(const PageLayout& l, std::int32_t k, std::int32_t r)
+    {
+        return cellNumber(l.LargePrint ? l.RowCount : 10, k, r);
+    }
+
+    void drawCircledNumber(const DrawContext& ctx, std::int32_t n, const PixelRect& rect)
     {
         // Only numbers 1..30 have a picture; any other cell gets none rather than a stray table slot.
-        const std::int32_t n = 10 * (k - 1) + r;
         if (n >= 1 && n <= 30)
             ctx.surface.stretchDraw(ctx.glyphs.number(n), rect);
     }
@@ -163,15 +173,15 @@ namespace {
 
     // The answer of cell (k, r) from SlotLeft, on the line whose numerators stand at LineTop: in the
     // answer strip and on an answer key alike.
-    void drawAnswerAt(const DrawContext& ctx, const AnswerBoxes& size, std::int32_t k, std::int32_t r,
-        std::int32_t SlotLeft, std::int32_t LineTop, const Problem& row)
+    void drawAnswerAt(const DrawContext& ctx, const AnswerBoxes& size, std::int32_t number, std::int32_t SlotLeft,
+        std::int32_t LineTop, const Problem& row)
     {
         const GlyphBox a = glyphBox(size.AU, size.AV);
 
         // The circled number keeps to problem glyph proportions, at eight tenths of their size.
         const std::int32_t numberTop = LineTop + a.U - a.U2;
         drawCircledNumber(
-            ctx, k, r, { SlotLeft, numberTop, SlotLeft + (8 * size.V) / 10, numberTop + (8 * size.U) / 10 });
+            ctx, number, { SlotLeft, numberTop, SlotLeft + (8 * size.V) / 10, numberTop + (8 * size.U) / 10 });
 
         std::int32_t DrawX = SlotLeft + size.V + a.V4;
         if (row.AnsWhole != 0)
@@ -204,8 +214,8 @@ void DrawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const P
     const std::int32_t CellLeft = l.Margin + (k - 1) * l.ColumnWidth;
     const std::int32_t CellTop = l.TopBand + (r - 1) * l.RowHeight;
 
-    drawCircledNumber(
-        ctx, k, r, { CellLeft, CellTop + box.U - box.U6, CellLeft + box.V, CellTop + 2 * box.U - box.U6 });
+    drawCircledNumber(ctx, cellNumber(l, k, r),
+        { CellLeft, CellTop + box.U - box.U6, CellLeft + box.V, CellTop + 2 * box.U - box.U6 });
 
     OperandEnd end = DrawOperand(ctx, row.AWhole, row.ANum, row.ADen, CellLeft + box.V + box.V4, CellTop);
     drawSign(ctx, row.Op, end.DrawX, end.SignTop, box);
@@ -219,17 +229,22 @@ void DrawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const P
 void DrawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
 {
     const PageLayout& l = ctx.layout;
-    const std::int32_t SlotLeft = ((l.PageWidth - l.Margin) / 10) * (r - 1) + l.Margin;
+    const std::int32_t number = cellNumber(l, k, r);
+    // A line per column of ten, slots a tenth of the page apart; large print's lines of five a fifth apart.
+    const std::int32_t perLine = l.LargePrint ? 5 : 10;
+    const std::int32_t slotPitch = (l.PageWidth - l.Margin) / perLine;
+    const std::int32_t linePitch = l.LargePrint ? l.TopBand : (3 * l.RowHeight) / 7;
+    const std::int32_t SlotLeft = slotPitch * ((number - 1) % perLine) + l.Margin;
     const std::int32_t LineTop
-        = l.PageHeight - l.BottomBand + l.GlyphHeight + l.GlyphHeight / 5 + ((3 * l.RowHeight) / 7) * (k - 1);
+        = l.PageHeight - l.BottomBand + l.GlyphHeight + l.GlyphHeight / 5 + linePitch * ((number - 1) / perLine);
     drawAnswerAt(
-        ctx, { l.GlyphHeight, l.GlyphWidth, l.AnswerGlyphHeight, l.AnswerGlyphWidth }, k, r, SlotLeft, LineTop, row);
+        ctx, { l.GlyphHeight, l.GlyphWidth, l.AnswerGlyphHeight, l.AnswerGlyphWidth }, number, SlotLeft, LineTop, row);
 }
 
 void DrawHeader(const DrawContext& ctx)
 {
     const PageLayout& l = ctx.layout;
-    const std::int32_t U = l.GlyphHeight; // the label is one glyph box high, the brackets two
+    const std::int32_t U = l.HeaderGlyphHeight; // the label is one glyph box high, the brackets two
     const std::int32_t half = l.PageWidth / 2;
     const std::int32_t bracketTop = l.Margin - U / 2;
 
@@ -243,7 +258,16 @@ void DrawHeader(const DrawContext& ctx)
 void DrawSheetNumber(const DrawContext& ctx, std::int32_t sheet)
 {
     const PageLayout& l = ctx.layout;
-    drawDigits(ctx, digitsOf(sheet, 10), l.Margin, l.Margin, glyphBox(l.GlyphHeight, l.GlyphWidth));
+    drawDigits(ctx, digitsOf(sheet, 10), l.Margin, l.Margin, glyphBox(l.HeaderGlyphHeight, l.HeaderGlyphWidth));
+}
+
+void DrawSchoolHeader(const DrawContext& ctx, const SchoolHeader& header)
+{
+    for (const PlacedGlyph& placed : SchoolHeaderGlyphs(ctx.layout, header)) {
+        const GlyphRef glyph
+            = placed.table == GlyphTable::Digit ? ctx.glyphs.digit(placed.index) : ctx.glyphs.symbol(placed.index);
+        ctx.surface.stretchDraw(glyph, placed.rect);
+    }
 }
 
 void DrawKeyTitle(const DrawContext& ctx, const KeyLayout& key)
@@ -266,7 +290,7 @@ void DrawKeyBlock(const DrawContext& ctx, const KeyLayout& key, std::int32_t she
         // Column by column, as the sheet's cells were filled.
         const std::int32_t k = static_cast<std::int32_t>(i) / key.RowCount + 1;
         const std::int32_t r = static_cast<std::int32_t>(i) % key.RowCount + 1;
-        drawAnswerAt(ctx, size, k, r, key.slotLeft(sheet, k), key.lineTop(sheet, r), rows[i]);
+        drawAnswerAt(ctx, size, cellNumber(key.RowCount, k, r), key.slotLeft(sheet, k), key.lineTop(sheet, r), rows[i]);
     }
 }
 

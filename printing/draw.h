@@ -5,6 +5,7 @@
 #include "keylayout.h"
 #include "pagelayout.h"
 #include "problem.h"
+#include "schoolheader.h"
 #include "surface.h"
 
 #include <span>
@@ -40,6 +41,9 @@ void DrawHeader(const DrawContext& ctx);
 // The number of a sheet whose answers are on a key, in the header band left of the name label: its
 // digits at the left margin, level with the label, in problem glyph boxes. sheet is 1-based.
 void DrawSheetNumber(const DrawContext& ctx, std::int32_t sheet);
+
+// The header in the school's form, instead of DrawHeader's (see SchoolHeaderGlyphs).
+void DrawSchoolHeader(const DrawContext& ctx, const SchoolHeader& header);
 
 // 「こたえ」 at the top of a key page.
 void DrawKeyTitle(const DrawContext& ctx, const KeyLayout& key);

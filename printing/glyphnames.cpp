@@ -7,8 +7,8 @@ namespace quorvel {
 
 namespace {
     // The symbol table's order is the order the drawing code indexes it by.
-    constexpr std::array<const char*, 11> SymbolFiles { "plus", "minus", "times", "divide", "equals", "paren-open",
-        "paren-close", "name-label", "comma", "cup", "key-title" };
+    constexpr std::array<const char*, 15> SymbolFiles { "plus", "minus", "times", "divide", "equals", "paren-open",
+        "paren-close", "name-label", "comma", "cup", "key-title", "class-year", "class-group", "pupil-number", "slash" };
 
     constexpr std::size_t SlotCount = 11 + SymbolFiles.size() + 30;
 

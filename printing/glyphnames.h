@@ -20,7 +20,7 @@ struct GlyphSlot {
 };
 
 // Every slot that holds a picture, table by table in index order: DigitGlyphs 0..10, SymbolGlyphs
-// 0..10, NumberGlyphs 1..30 (slot 0 stays empty).
+// 0..14, NumberGlyphs 1..30 (slot 0 stays empty).
 std::span<const GlyphSlot> glyphSlots();
 
 // The file name without ".svg": "digit-7", "comma", "plus", "circled-12"; empty for a slot that holds

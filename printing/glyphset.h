@@ -73,6 +73,12 @@ public:
     const GlyphPicture& cup() const { return picture(GlyphTable::Symbol, 9); }
     // 「こたえ」, the title of an answer key page, in the hand of the name label.
     const GlyphPicture& keyTitle() const { return picture(GlyphTable::Symbol, 10); }
+    // 年, 組 and 番 of the header in the school's form, each as wide as a character of the name label,
+    // and the ／ of its score box in a digit's frame.
+    const GlyphPicture& year() const { return picture(GlyphTable::Symbol, YearSymbol); }
+    const GlyphPicture& classGroup() const { return picture(GlyphTable::Symbol, ClassSymbol); }
+    const GlyphPicture& pupilNumber() const { return picture(GlyphTable::Symbol, PupilNumberSymbol); }
+    const GlyphPicture& slash() const { return picture(GlyphTable::Symbol, SlashSymbol); }
     // n in 1..30.
     const GlyphPicture& circled(int n) const { return picture(GlyphTable::Number, n); }
 
@@ -83,7 +89,7 @@ private:
 };
 
 // Points every slot of the three tables at its picture in set: DigitGlyphs 0..9 the digits and 10 the
-// comma; SymbolGlyphs plus, minus, times, divide, equals, (, ), name label, comma, cup, key title;
+// comma; SymbolGlyphs plus, minus, times, divide, equals, (, ), name label, comma, cup, key title, 年, 組, 番, ／;
 // NumberGlyphs 1..30 the circled numbers (slot 0 stays null).
 void fillGlyphTables(GlyphTables& tables, const GlyphSet& set);
 

@@ -27,17 +27,17 @@ PixelRect KeyLayout::block(std::int32_t sheet) const
     return { left, top, left + BlockWidth, top + BlockHeight };
 }
 
-KeyLayout ComputeKeyLayout(
-    std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet, std::int32_t sheetCount)
+KeyLayout ComputeKeyLayout(std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet,
+    std::int32_t sheetCount, PrintSize size)
 {
     // The key's sheets are laid out without a strip; their bands and grid are the key's too.
-    const PageLayout sheet = ComputePageLayout(pageWidth, pageHeight, countPerSheet, false);
+    const PageLayout sheet = ComputePageLayout(pageWidth, pageHeight, countPerSheet, false, size);
     KeyLayout l;
     l.PageWidth = pageWidth;
     l.PageHeight = pageHeight;
     l.Margin = sheet.Margin;
     // The title stands where a sheet has its name label, as high, and 396 : 106 wide like its picture.
-    const std::int32_t titleHeight = sheet.GlyphHeight;
+    const std::int32_t titleHeight = sheet.HeaderGlyphHeight;
     const std::int32_t titleWidth = 3 * titleHeight + (3 * titleHeight) / 4;
     const std::int32_t titleLeft = (pageWidth - titleWidth) / 2;
     l.Title = { titleLeft, sheet.Margin, titleLeft + titleWidth, sheet.Margin + titleHeight };

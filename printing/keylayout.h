@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pagelayout.h"
 #include "surface.h"
 
 #include <cstdint>
@@ -75,8 +76,9 @@ struct KeyLayout {
     friend bool operator==(const KeyLayout&, const KeyLayout&) = default;
 };
 
-// countPerSheet is 5, 10, 20 or 30, as for ComputePageLayout; sheetCount 0 or more (0: no key pages).
-KeyLayout ComputeKeyLayout(
-    std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet, std::int32_t sheetCount);
+// countPerSheet is 5, 10, 20 or 30, as for ComputePageLayout; sheetCount 0 or more (0: no key pages). In
+// large print the blocks take the large sheets' columns and rows, at the key's own glyph size.
+KeyLayout ComputeKeyLayout(std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t countPerSheet,
+    std::int32_t sheetCount, PrintSize size = PrintSize::Normal);
 
 } // namespace quorvel

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pagelayout.h"
+
 #include <cstdint>
 
 namespace quorvel {
@@ -30,6 +32,8 @@ public:
     {
         return !withAnswers() ? AnswerPlacement::Off : answersOnKey() ? AnswerPlacement::Key : AnswerPlacement::Strip;
     }
+    // Read once per run, for the layout and the header: 「学校の形式」 and 「大きな字」.
+    virtual SheetStyle sheetStyle() { return {}; }
 };
 
 // Options fixed for a whole run: for tools, tests and benchmarks.
@@ -49,11 +53,14 @@ public:
     std::int32_t countPerSheet() override { return m_perSheet; }
     bool withAnswers() override { return m_placement != AnswerPlacement::Off; }
     bool answersOnKey() override { return m_placement == AnswerPlacement::Key; }
+    SheetStyle sheetStyle() override { return m_style; }
+    void setSheetStyle(const SheetStyle& style) { m_style = style; }
 
 private:
     std::int32_t m_sheets;
     std::int32_t m_perSheet;
     AnswerPlacement m_placement;
+    SheetStyle m_style;
 };
 
 } // namespace quorvel

@@ -55,13 +55,50 @@ namespace {
         std::int32_t m_dy;
     };
 
+    std::int32_t digitCount(std::int32_t number)
+    {
+        std::int32_t digits = 1;
+        for (std::int32_t rest = number / 10; rest > 0; rest /= 10)
+            ++digits;
+        return digits;
+    }
+
+    PrintSize printSize(const RunRecord& record)
+    {
+        return !record.style.largePrint ? PrintSize::Normal
+            : record.threeOperands      ? PrintSize::LargeThreeOperands
+                                        : PrintSize::Large;
+    }
+
+    // Whether any row a run can print has a third operand.
+    bool holdsThreeOperands(const ProblemTables& tables)
+    {
+        const std::int32_t rows = std::clamp(tables.ValidCount, 0, TableRows);
+        for (std::int32_t i = 1; i <= rows; ++i)
+            if (row(tables.monai, i).Op2 > 0)
+                return true;
+        return false;
+    }
+
+    // A run's header in the school's form. A keyed run's sheets all start it after the room the run's
+    // highest number takes, so that it stands alike on every sheet; a reprint keeps the first run's.
+    SchoolHeader schoolHeaderOf(const RunRecord& record)
+    {
+        return { record.style.grade, record.style.classNumber, record.countPerSheet,
+            record.placement == AnswerPlacement::Key ? digitCount(record.sheetCount) : 0 };
+    }
+
     // One sheet: its header, its number on a keyed run, then its cells column by column, the row of the
     // n-th cell (0-based) from rowOf(n) and, with the strip, its answer where answered(n) says.
     template <typename RowOf, typename Answered>
-    void drawSheet(const DrawContext& ctx, SheetPainter& painter, AnswerPlacement placement, std::int32_t sheet,
+    void drawSheet(const DrawContext& ctx, SheetPainter& painter, const RunRecord& record, std::int32_t sheet,
         RowOf rowOf, Answered answered)
     {
-        painter.drawHeader(ctx);
+        const AnswerPlacement placement = record.placement;
+        if (record.style.schoolForm)
+            painter.drawSchoolHeader(ctx, schoolHeaderOf(record));
+        else
+            painter.drawHeader(ctx);
         if (placement == AnswerPlacement::Key)
             painter.drawSheetNumber(ctx, sheet);
         std::size_t cell = 0;
@@ -95,7 +132,8 @@ namespace {
         // A stop that ended the sheets asked for the key of those printed; one asked for during the key
         // ends the key as well.
         const bool stoppedBefore = run.result.cancelled;
-        const KeyLayout key = ComputeKeyLayout(run.page.width, run.page.height, record.countPerSheet, sheetsMade);
+        const KeyLayout key
+            = ComputeKeyLayout(run.page.width, run.page.height, record.countPerSheet, sheetsMade, printSize(record));
         if (sheetsMade != router.pages().sheets) {
             run.result.keyPagesRequested = key.PageCount;
             router.replan({ sheetsMade, key.PageCount });
@@ -179,18 +217,22 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
     const std::int32_t perSheet = options.countPerSheet();
     const AnswerPlacement placement = options.answerPlacement();
     const bool keyed = placement == AnswerPlacement::Key;
-    const PageLayout layout = ComputePageLayout(page.width, page.height, perSheet, placement == AnswerPlacement::Strip);
-    tables.ProblemIndex = 0;
-
     PrintRunResult result;
-    const std::int32_t sheetCount = options.sheetCount();
-    result.sheetsRequested = std::max(sheetCount, 0);
-    const KeyLayout key = ComputeKeyLayout(page.width, page.height, perSheet, keyed ? result.sheetsRequested : 0);
-    result.keyPagesRequested = key.PageCount;
     // The rows themselves, not their places in monai: the shuffle moves rows while the sheets are printed.
     RunRecord& record = result.record;
     record.countPerSheet = perSheet;
     record.placement = placement;
+    record.style = options.sheetStyle();
+    record.threeOperands = record.style.largePrint && holdsThreeOperands(tables);
+    const PageLayout layout
+        = ComputePageLayout(page.width, page.height, perSheet, placement == AnswerPlacement::Strip, printSize(record));
+    tables.ProblemIndex = 0;
+
+    const std::int32_t sheetCount = options.sheetCount();
+    result.sheetsRequested = std::max(sheetCount, 0);
+    const KeyLayout key
+        = ComputeKeyLayout(page.width, page.height, perSheet, keyed ? result.sheetsRequested : 0, printSize(record));
+    result.keyPagesRequested = key.PageCount;
     record.sheetCount = result.sheetsRequested;
     record.cellsPerSheet = layout.ColumnCount * layout.RowCount;
     SheetRouter router(target, hooks, result, sheetCount, { result.sheetsRequested, key.PageCount });
@@ -208,7 +250,7 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
             record.answered.push_back(answer);
             return answer;
         };
-        drawSheet(ctx, painter, placement, sheet, rowOf, answered);
+        drawSheet(ctx, painter, record, sheet, rowOf, answered);
     });
     return result;
 }
@@ -218,8 +260,8 @@ PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32
 {
     const PageSize page = target.pageSize();
     const AnswerPlacement placement = record.placement;
-    const PageLayout layout
-        = ComputePageLayout(page.width, page.height, record.countPerSheet, placement == AnswerPlacement::Strip);
+    const PageLayout layout = ComputePageLayout(
+        page.width, page.height, record.countPerSheet, placement == AnswerPlacement::Strip, printSize(record));
 
     // A record printSheets did not make (its cells not those of its layout) has no sheet to give.
     std::vector<std::int32_t> chosen;
@@ -236,8 +278,8 @@ PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32
     PrintRunResult result;
     const std::int32_t count = static_cast<std::int32_t>(chosen.size());
     result.sheetsRequested = count;
-    const KeyLayout key = ComputeKeyLayout(
-        page.width, page.height, record.countPerSheet, placement == AnswerPlacement::Key ? count : 0);
+    const KeyLayout key = ComputeKeyLayout(page.width, page.height, record.countPerSheet,
+        placement == AnswerPlacement::Key ? count : 0, printSize(record));
     result.keyPagesRequested = key.PageCount;
     SheetRouter router(target, hooks, result, record.sheetCount, { count, key.PageCount }, chosen);
     target.watchProgress(hooks.progress);
@@ -249,7 +291,7 @@ PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32
         const std::size_t first = static_cast<std::size_t>(sheet - 1) * static_cast<std::size_t>(record.cellsPerSheet);
         const auto rowOf = [&](std::size_t cell) -> const Problem& { return rows[cell]; };
         const auto answered = [&](std::size_t cell) { return record.answered[first + cell]; };
-        drawSheet(ctx, painter, placement, sheet, rowOf, answered);
+        drawSheet(ctx, painter, record, sheet, rowOf, answered);
     });
     return result;
 }

@@ -26,6 +26,9 @@ struct PrintRunHooks {
     // Told of every page delivered and asked before each whether to go on, the key's pages too; none
     // when null.
     RunProgress* progress = nullptr;
+    // Told, on the run's thread, just before a page's job begins on the target (never the fallback's):
+    // what the page holds, so a file per sheet can be named for it.
+    std::function<void(const RunPage&)> pageBegun = nullptr;
 };
 
 // The body of Button1Click between filling the glyph tables and covering the busy dot: computes the

@@ -17,6 +17,8 @@ namespace quorvel {
 struct RunRecord {
     std::int32_t countPerSheet = 0; // as read for the layout
     AnswerPlacement placement = AnswerPlacement::Off;
+    SheetStyle style; // as read for the layout
+    bool threeOperands = false; // whether monai held three-operand problems, which large print makes room for
     std::int32_t sheetCount = 0; // the sheets asked for, as the jobs were named: "2 of sheetCount"
     std::int32_t cellsPerSheet = 0;
     std::vector<Problem> rows;

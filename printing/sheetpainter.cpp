@@ -5,6 +5,11 @@ namespace quorvel {
 
 void SheetPainter::drawHeader(const DrawContext& ctx) { DrawHeader(ctx); }
 
+void SheetPainter::drawSchoolHeader(const DrawContext& ctx, const SchoolHeader& header)
+{
+    DrawSchoolHeader(ctx, header);
+}
+
 void SheetPainter::drawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row)
 {
     DrawProblem(ctx, k, r, row);

@@ -17,6 +17,8 @@ class SheetPainter {
 public:
     virtual ~SheetPainter() = default;
     virtual void drawHeader(const DrawContext& ctx);
+    // Instead of drawHeader, on a run in the school's form.
+    virtual void drawSchoolHeader(const DrawContext& ctx, const SchoolHeader& header);
     virtual void drawSheetNumber(const DrawContext& ctx, std::int32_t sheet);
     virtual void drawProblem(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);
     virtual void drawAnswer(const DrawContext& ctx, std::int32_t k, std::int32_t r, const Problem& row);

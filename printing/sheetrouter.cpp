@@ -70,7 +70,10 @@ bool SheetRouter::deliver(std::int32_t page)
 {
     if (m_fallback)
         return toFallback(page);
-    m_result.pagesBegun.push_back(contentOf(page));
+    const RunPage content = contentOf(page);
+    m_result.pagesBegun.push_back(content);
+    if (m_hooks.pageBegun)
+        m_hooks.pageBegun(content);
     const JobStatus status = deliverTo(m_target, jobOf(page), recordOf(page));
     m_lastHandedOver = page;
     if (status) {

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   cups libcups2-dev printer-driver-cups-pdf
-  xvfb xauth poppler-utils imagemagick
+  xvfb xauth poppler-utils imagemagick qpdf
   at-spi2-core python3-pyatspi dbus-daemon
   dpkg-dev file desktop-file-utils appstream lintian man-db
   emscripten chromium

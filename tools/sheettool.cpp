@@ -14,13 +14,17 @@
 //       drawing and handing the pages over, and the file size, on stderr.
 //
 //   sheettool --run HANDLER --seed S --sheets N --count C --answers off|strip|key [--size WxH]
-//             --trace | --render OUT.png|OUT.pdf
+//             [--school-form [--grade G] [--class C]] [--large-print]
+//             --trace | --render OUT.png|OUT.pdf | --files DIR --name NAME
 //       Runs one generation of HANDLER seeded with S, as gentool does, and prints its N sheets of C
 //       problems as the program would, with the answers off, in the strip, or on key pages after the
 //       sheets; the page is WxH device pixels (A4 at 600 dpi unless given). --trace writes every page's
 //       operations as the first form does, each page after a line "page P sheet K" or "page P key", and on
 //       a key page "block K" before the operations of sheet K's block. --render draws the pages through
 //       the Qt surface: OUT.pdf holds them all (A4 at 600 dpi), OUT.png becomes OUT-1.png, OUT-2.png ...
+//       --school-form, --grade, --class and --large-print are the window's 「学校の形式」, its 学年 and 組,
+//       and 「大きな字」. --files saves every sheet as a PDF of its own in DIR, as 「1 枚ずつのファイル」 does:
+//       NAME-01.pdf ... and the key as NAME-こたえ.pdf, replacing files of those names.
 
 #include "draw.h"
 #include "generation.h"
@@ -28,6 +32,7 @@
 #include "offscreenapp.h"
 #include "pagelayout.h"
 #include "pdfdocument.h"
+#include "pdffiles.h"
 #include "printrun.h"
 #include "qtsurface.h"
 #include "random.h"
@@ -64,7 +69,8 @@ int usage()
         "       sheettool --render OUT.png|OUT.pdf [--count N] [--answers] [--rows FILE] [--sheets S] "
         "[--size WxH]\n"
         "       sheettool --run HANDLER --seed S --sheets N --count C --answers off|strip|key [--size WxH] "
-        "--trace|--render OUT.png|OUT.pdf\n");
+        "[--school-form [--grade G] [--class C]] [--large-print] "
+        "--trace|--render OUT.png|OUT.pdf|--files DIR --name NAME\n");
     return 2;
 }
 
@@ -349,6 +355,13 @@ public:
         blocks.clear();
         counted(ctx, [&](const DrawContext& c) { SheetPainter::drawHeader(c); });
     }
+    void drawSchoolHeader(const DrawContext& ctx, const SchoolHeader& header) override
+    {
+        keyPage = false;
+        m_drawn = 0;
+        blocks.clear();
+        counted(ctx, [&](const DrawContext& c) { SheetPainter::drawSchoolHeader(c, header); });
+    }
     void drawSheetNumber(const DrawContext& ctx, std::int32_t sheet) override
     {
         counted(ctx, [&](const DrawContext& c) { SheetPainter::drawSheetNumber(c, sheet); });
@@ -471,13 +484,31 @@ int runAndPrint(const QStringList& args)
     PageSize page { 4961, 7016 };
     bool trace = false;
     QString out;
+    SheetStyle style;
+    std::optional<std::int32_t> grade;
+    std::optional<std::int32_t> classNumber;
+    QString filesFolder;
+    QString filesName;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == QLatin1String("--trace")) {
             trace = true;
+        } else if (a == QLatin1String("--school-form")) {
+            style.schoolForm = true;
+        } else if (a == QLatin1String("--large-print")) {
+            style.largePrint = true;
         } else if (!hasValue) {
             return usage();
+        } else if (a == QLatin1String("--grade") || a == QLatin1String("--class")) {
+            const auto n = parseInt(args[++i]);
+            if (!n || *n < 1 || *n > 99)
+                return usage();
+            (a == QLatin1String("--grade") ? grade : classNumber) = *n;
+        } else if (a == QLatin1String("--files")) {
+            filesFolder = args[++i];
+        } else if (a == QLatin1String("--name")) {
+            filesName = args[++i];
         } else if (a == QLatin1String("--run")) {
             type = typeByHandler(args[++i].toStdString());
             if (!type) {
@@ -520,14 +551,20 @@ int runAndPrint(const QStringList& args)
             return usage();
         }
     }
-    if (!type || !seed || !placement || trace == !out.isEmpty())
+    // The grade and class belong to the school's form; the files need both a folder and a name.
+    const int outputs = int(trace) + int(!out.isEmpty()) + int(!filesFolder.isEmpty());
+    if (!type || !seed || !placement || outputs != 1 || ((grade || classNumber) && !style.schoolForm)
+        || filesFolder.isEmpty() != filesName.isEmpty())
         return usage();
+    style.grade = grade.value_or(0);
+    style.classNumber = classNumber.value_or(0);
 
     ProblemTables& tables = programTables();
     Rng random(*seed);
     FixedAnswerLimits limits(DefaultDenominatorLimit, DefaultWholeLimit);
     runGeneration(tables, *type, random, limits);
     FixedPrintOptions options(sheets, count, *placement);
+    options.setSheetStyle(style);
 
     if (trace) {
         const GlyphTables glyphs; // the records name table and index; no picture is needed
@@ -540,11 +577,23 @@ int runAndPrint(const QStringList& args)
     GlyphTables glyphs;
     fillGlyphTables(glyphs, glyphSet);
     SheetPainter painter;
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    if (!filesFolder.isEmpty()) {
+        PdfFiles files(filesFolder, filesName, sheets, a4);
+        PrintRunHooks hooks;
+        hooks.pageBegun = [&files](const RunPage& page) { files.pageBegins(page); };
+        const PrintRunResult result = printSheets(tables, files, glyphs, options, random, painter, hooks);
+        if (!result.status) {
+            std::fprintf(stderr, "sheettool: cannot write %s\n", result.status.device.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "%d file(s) in %s\n", files.filesSaved(), qPrintable(filesFolder));
+        return 0;
+    }
     std::unique_ptr<PrintTarget> target;
     if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         // All pages of the run in one PDF, A4 at 600 dpi.
-        target = std::make_unique<PdfDocument>(out, PdfDocument::Naming::Replace,
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        target = std::make_unique<PdfDocument>(out, PdfDocument::Naming::Replace, a4);
     else if (out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         target = std::make_unique<PngPagesTarget>(page, out.chopped(4));
     else

@@ -124,8 +124,9 @@ private slots:
         QCOMPARE(countButtons, 79);
         QCOMPARE(activePictures, 4);
         QVERIFY(otherButtons >= 2); // the printer setup and 答えつき
-        // 22 inactive pictures, 4 labels, 3 number fields, the busy dot and the reprint field.
-        QCOMPARE(inert, 31);
+        // 22 inactive pictures, 4 labels, 3 number fields, the busy dot and the reprint field; 学年 and 組
+        // with their labels.
+        QCOMPARE(inert, 35);
         // The number fields' text shows the text cursor, not a hand.
         QCOMPARE(h.form.SpinEdit1->findChild<QLineEdit*>()->cursor().shape(), Qt::IBeamCursor);
     }

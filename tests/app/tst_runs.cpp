@@ -394,6 +394,95 @@ private slots:
         QVERIFY(!h.form.isVisible());
     }
 
+    // The row of sheet choices reaches the sheets: the school's header with 6 年 2 組 (学年 and 組 only while
+    // it is ticked), and large print.
+    void sheetChoicesReachTheSheets()
+    {
+        const auto firstSheet = [](bool school, bool large) {
+            test::WindowHarness h;
+            h.recordGenerators();
+            h.form.GradeField->setValue(6);
+            h.form.ClassField->setValue(2);
+            h.form.SchoolFormBox->setChecked(school);
+            h.form.LargePrintBox->setChecked(large);
+            h.form.setCountPerSheet(10);
+            h.form.printWorksheets();
+            return h.printed.sheets.at(0).operations();
+        };
+        const auto has = [](const std::vector<std::string>& ops, const std::string& start) {
+            return std::ranges::any_of(ops, [&](const std::string& op) { return op.starts_with(start); });
+        };
+        const std::vector<std::string> plain = firstSheet(false, false);
+        const std::vector<std::string> school = firstSheet(true, false);
+        QVERIFY(!has(plain, "glyph symbol 11 "));
+        QVERIFY(has(school, "glyph symbol 11 ")); // 年
+        QVERIFY(has(school, "glyph digit 6 "));
+        QVERIFY(has(school, "glyph symbol 14 ")); // the score box's ／
+        QVERIFY(firstSheet(false, true) != plain);
+        // Without the school's form nothing of it shows, whatever 学年 and 組 hold.
+        QCOMPARE(firstSheet(false, false), plain);
+    }
+
+    // 「1 枚ずつのファイル」: the name chosen in the save dialog names a file per sheet and one for the key, in
+    // its folder. Files of those names are asked about once for the run; the message names the folder and
+    // the number of files.
+    void aFilePerSheetIsAskedAboutOnceAndTold()
+    {
+        for (const bool replace : { true, false }) {
+            QTemporaryDir folder;
+            {
+                QFile earlier(folder.filePath("6年2組-02.pdf"));
+                QVERIFY(earlier.open(QIODevice::WriteOnly));
+                earlier.write("last week's sheet");
+                QFile other(folder.filePath("6年2組-こたえ.pdf"));
+                QVERIFY(other.open(QIODevice::WriteOnly));
+            }
+            test::RecordingSpooler spooler;
+            test::WindowHarness h;
+            h.printThrough(spooler, folder.path());
+            QStringList proposed;
+            h.savePathAsker = [&](const QString& p) {
+                proposed << p;
+                // No to replacing: the dialog again, and then cancel.
+                return proposed.size() == 1 ? folder.filePath("6年2組.pdf") : QString();
+            };
+            QStringList questions;
+            h.confirmer = [&](const QString& q) { return questions << q, replace; };
+            h.form.SpinEdit1->setValue(3);
+            h.form.CheckBox1->setChecked(true);
+            h.form.CheckBox3->setChecked(true);
+            h.form.SaveAsPdfBox->setChecked(true);
+            h.form.FilesPerSheetBox->setChecked(true);
+            h.form.SchoolFormBox->setChecked(true);
+            h.form.GradeField->setValue(6);
+            h.form.ClassField->setValue(2);
+
+            h.form.BitBtns[1]->click();
+
+            QCOMPARE(questions,
+                QStringList {
+                    QStringLiteral("%1 には「6年2組-02.pdf」など、同じ名前のファイルが 2 個あります。上書きしますか？")
+                        .arg(folder.path()) });
+            const QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+            if (!replace) {
+                QCOMPARE(proposed.size(), 2);
+                QCOMPARE(h.printRuns, 0);
+                QCOMPARE(files, (QStringList { "6年2組-02.pdf", "6年2組-こたえ.pdf" }));
+                continue;
+            }
+            QCOMPARE(files, (QStringList { "6年2組-01.pdf", "6年2組-02.pdf", "6年2組-03.pdf", "6年2組-こたえ.pdf" }));
+            for (const QString& name : files) {
+                QFile file(folder.filePath(name));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(test::pdfPageCount(file.readAll()), 1);
+            }
+            QCOMPARE(
+                h.messages, QStringList { QStringLiteral("4 個の PDF ファイルを保存しました。\n") + folder.path() });
+            // Nothing went to the printer.
+            QCOMPARE(spooler.jobs.size(), 0u);
+        }
+    }
+
     // The save dialog comes back after いいえ to replacing a file, until a name is agreed or it is cancelled.
     void noToReplacingAFileOpensTheSaveDialogAgain()
     {

@@ -59,7 +59,15 @@ struct Controls {
     QCheckBox* separate = new QCheckBox(QStringLiteral("答えは別紙"), &window);
     QCheckBox* pdf = new QCheckBox(QStringLiteral("PDF で保存"), &window);
 
-    KeptControls kept() const { return { sheets, denominator, whole, answers, separate, pdf }; }
+    KeptControls kept() const
+    {
+        return { .sheetCount = sheets,
+            .denominatorLimit = denominator,
+            .wholeLimit = whole,
+            .withAnswers = answers,
+            .answersOnSeparateSheet = separate,
+            .saveAsPdf = pdf };
+    }
 };
 
 // Types text into field as a teacher does, over what it holds.
@@ -135,6 +143,11 @@ private slots:
         expected.withAnswers = true;
         expected.answersOnSeparateSheet = true;
         expected.saveAsPdf = true;
+        expected.filesPerSheet = true;
+        expected.schoolForm = true;
+        expected.grade = 6;
+        expected.classNumber = 12;
+        expected.largePrint = true;
         expected.pdfFolder = folder;
         expected.printer = { QStringLiteral("職員室, 2F [Laser]"), QPageSize::B5, QPageLayout::Landscape, 3 };
 
@@ -145,6 +158,11 @@ private slots:
         store.set(&KeptSettings::withAnswers, true);
         store.set(&KeptSettings::answersOnSeparateSheet, true);
         store.set(&KeptSettings::saveAsPdf, true);
+        store.set(&KeptSettings::filesPerSheet, true);
+        store.set(&KeptSettings::schoolForm, true);
+        store.set(&KeptSettings::grade, 6);
+        store.set(&KeptSettings::classNumber, 12);
+        store.set(&KeptSettings::largePrint, true);
         store.setPdfFolder(folder);
         store.setPrinter(expected.printer);
 
@@ -197,6 +215,10 @@ private slots:
             { "separate sheet ticked", "[answers]\nonSeparateSheet=true\n",
                 [](KeptSettings& s) { s.answersOnSeparateSheet = true; } },
             { "PDF garbage", "[pdf]\nsaveInstead=maybe\n", [](KeptSettings&) {} },
+            { "a primary school has six grades", "[sheet]\ngrade=7\n", [](KeptSettings& s) { s.grade = 6; } },
+            { "class not a number: left blank", "[sheet]\nclass=い\n", [](KeptSettings&) {} },
+            { "school's form and large print", "[sheet]\nschoolForm=true\nlargePrint=true\n",
+                [](KeptSettings& s) { s.schoolForm = s.largePrint = true; } },
             { "PDF folder that exists", "[pdf]\nfolder=" + existing.toUtf8() + "\n",
                 [&](KeptSettings& s) { s.pdfFolder = existing; } },
             { "PDF folder since removed", "[pdf]\nfolder=" + existing.toUtf8() + "/gone\n", [](KeptSettings&) {} },

@@ -250,6 +250,11 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("Button\tプリンタ設定\tBitBtn25")));
         QVERIFY(lines.contains(QStringLiteral("StatusBar\t30 枚の印刷が終わりました\tQuietLine")));
         QVERIFY(lines.contains(QStringLiteral("CheckBox\t答えは別紙\tCheckBox3")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\t学校の形式\tSchoolFormBox")));
+        QVERIFY(lines.contains(QStringLiteral("SpinBox\t学年\tGradeField")));
+        QVERIFY(lines.contains(QStringLiteral("SpinBox\t組\tClassField")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\t大きな字\tLargePrintBox")));
+        QVERIFY(lines.contains(QStringLiteral("CheckBox\t1 枚ずつのファイル\tFilesPerSheetBox")));
         // Hidden controls are not there to be read.
         QVERIFY(!lines.join(u'\n').contains(QLatin1String("Button1print")));
     }
@@ -341,9 +346,9 @@ private slots:
             // The key again while the run goes on, as a held or a second press: the window is busy.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         };
-        // From the keyboard alone, from the first button of the panel (Image9's 5, two Tabs round from the
-        // last control) to Image6's 20, and start it.
-        h.form.ReprintButton->setFocus(Qt::TabFocusReason);
+        // From the keyboard alone, from the first button of the panel (Image9's 5, a Tab round from the
+        // last control that takes the focus) to Image6's 20, and start it.
+        h.form.LargePrintBox->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), countButton(h.form, 65));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -528,6 +533,10 @@ private slots:
                  << "CheckBox3"
                  << "ReprintSheets"
                  << "ReprintButton";
+        // Then the row of sheet choices; 「1 枚ずつのファイル」 only with 「PDF で保存」, 学年 and 組 only in the
+        // school's form, so these are passed over while greyed out.
+        expected << "SchoolFormBox"
+                 << "LargePrintBox";
         // ×: the first rows, no reduction, with reduction, various.
         for (const auto& [first, last] : { std::pair(65, 68), { 1, 12 }, { 73, 76 }, { 13, 24 }, { 50, 53 } })
             buttons(first, last);

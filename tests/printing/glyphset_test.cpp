@@ -46,6 +46,10 @@ TEST(GlyphSet, EveryGlyphLoadsWithItsNaturalSize)
         { "name-label", set.nameLabel(), { 264, 106 } },
         { "cup", set.cup(), { 319, 345 } },
         { "key-title", set.keyTitle(), { 396, 106 } },
+        { "class-year", set.year(), { 132, 106 } },
+        { "class-group", set.classGroup(), { 132, 106 } },
+        { "pupil-number", set.pupilNumber(), { 132, 106 } },
+        { "slash", set.slash(), digitFrame },
     };
     for (const auto& glyph : others) {
         EXPECT_EQ(glyph.picture.naturalSize(), glyph.size) << glyph.name;
@@ -63,7 +67,8 @@ TEST(GlyphSet, TablesPointIntoTheSetInSlotOrder)
         EXPECT_EQ(tables.DigitGlyphs[static_cast<std::size_t>(d)], &set.digit(d)) << d;
     EXPECT_EQ(tables.DigitGlyphs[10], &set.comma());
     const GlyphPicture* symbols[] = { &set.plus(), &set.minus(), &set.times(), &set.divide(), &set.equals(),
-        &set.parenOpen(), &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup(), &set.keyTitle() };
+        &set.parenOpen(), &set.parenClose(), &set.nameLabel(), &set.comma(), &set.cup(), &set.keyTitle(), &set.year(),
+        &set.classGroup(), &set.pupilNumber(), &set.slash() };
     for (std::size_t i = 0; i < std::size(symbols); ++i)
         EXPECT_EQ(tables.SymbolGlyphs[i], symbols[i]) << i;
     EXPECT_EQ(tables.NumberGlyphs[0], nullptr);
@@ -126,7 +131,8 @@ std::vector<TableSlot> tableSlots(const GlyphTables& tables)
         double cellSize;
     } symbols[] = { { "plus", Coarse }, { "minus", Coarse }, { "times", Coarse }, { "divide", Coarse },
         { "equals", Coarse }, { "opening bracket", Fine }, { "closing bracket", Fine }, { "name label", Fine },
-        { "comma", Fine }, { "cup", Coarse }, { "key title", Fine } };
+        { "comma", Fine }, { "cup", Coarse }, { "key title", Fine }, { "year", Fine }, { "class", Fine },
+        { "pupil number", Fine }, { "slash", Coarse } };
     static_assert(std::size(symbols) == std::tuple_size_v<decltype(tables.SymbolGlyphs)>);
 
     std::vector<TableSlot> result;
