@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace quorvel {
 
@@ -59,6 +60,8 @@ RunServices systemRunServices(PrintService& printService)
                 };
             },
         .printerExists = [](const QString& printer) { return !QPrinterInfo::printerInfo(printer).isNull(); },
+        .history = std::make_shared<RunHistory>(
+            RunStore(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/runs"))),
     };
 }
 

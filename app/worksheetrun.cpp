@@ -12,6 +12,7 @@
 #include "sheetlist.h"
 #include "settings.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -124,6 +125,7 @@ void WorksheetRun::start(ProblemType type)
         return;
     clearProblems();
     m_busyDot.show(BusyDot::Yellow);
+    m_type = type;
     m_random.reseed(Rng::clockSeed());
     m_services.generate(m_tables, type, m_random, m_options);
     print();
@@ -142,6 +144,7 @@ void WorksheetRun::print()
 std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
 {
     m_busyDot.show(BusyDot::Aqua);
+    m_startedAt = QDateTime::currentMSecsSinceEpoch();
     fillGlyphTables();
     DestinationPlan plan = m_services.printService.plan(printerSettings(), m_saveAs, fallbackFolder());
     // Each run would replace the file chosen in printer setup, and with it the sheets of the run before.
@@ -165,8 +168,7 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
         m_services.notify(m_window, *message);
     // Taken by the print service is not yet on paper. A reprint is followed as a run of the sheets it
     // printed again, and offers them from the run they belong to.
-    std::shared_ptr<const RunRecord> drawn
-        = result.record.sheetsDrawn() > 0 ? std::make_shared<const RunRecord>(std::move(result.record)) : nullptr;
+    std::shared_ptr<const RunRecord> drawn = keepRun(result, plan.target->handedOver());
     follow(plan.target->handedOver(), result, drawn ? drawn : m_reprinting);
     return drawn;
 }
@@ -178,6 +180,7 @@ void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::v
         return;
     const auto finish = beginRun();
     m_reprinting = record;
+    m_reprintOrder = sheets;
     if (choice == ReprintChoice::SavePdf) {
         m_saveAs = askSavePath();
         if (!m_saveAs || m_stopRequested)
@@ -190,13 +193,14 @@ void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::v
 
 std::optional<QString> WorksheetRun::reprintLastRun(const QString& sheetList)
 {
-    const std::int32_t sheetCount = m_lastRun ? m_lastRun->sheetsDrawn() : 0;
+    const std::shared_ptr<const RunRecord> last = lastRun();
+    const std::int32_t sheetCount = last ? last->sheetsDrawn() : 0;
     if (sheetCount == 0)
         return QStringLiteral("もう一度印刷できる用紙がありません。先に印刷してください。");
     const SheetList chosen = readSheetList(sheetList, sheetCount);
     if (chosen.error != SheetListError::None)
         return QStringLiteral("用紙の番号は 1 から %1 までで、「3, 7-9」のように入れてください。").arg(sheetCount);
-    reprint(m_lastRun, chosen.sheets, m_options.saveAsPdf() ? ReprintChoice::SavePdf : ReprintChoice::Print);
+    reprint(last, chosen.sheets, m_options.saveAsPdf() ? ReprintChoice::SavePdf : ReprintChoice::Print);
     return std::nullopt;
 }
 
@@ -218,6 +222,7 @@ void WorksheetRun::follow(
     QObject::connect(follower, &RunFollower::noticed, m_window,
         [this, record = std::move(record), shownStop = std::function<void()>()](
             const FollowNotice& notice) mutable { tell(notice, record, shownStop); });
+    keepFollowing(*follower, record);
     QObject::connect(follower, &RunFollower::finished, follower, &QObject::deleteLater);
     follower->start();
 }

@@ -9,6 +9,7 @@
 #include "problemtypes.h"
 #include "random.h"
 #include "runfollower.h"
+#include "runhistory.h"
 #include "tables.h"
 
 #include <QString>
@@ -59,6 +60,8 @@ struct RunServices {
         QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose)>
         offer;
     std::function<bool(const QString& printer)> printerExists; // whether the print service has that printer
+    // Where every run is kept, to print its sheets again after the program has ended.
+    std::shared_ptr<RunHistory> history;
 };
 
 // The window's options as a run reads them, each at the moment it is needed (the controls are the only
@@ -115,6 +118,13 @@ public:
     void setPrinterSettings(const PrinterSettings& settings);
 
     bool isRunning() const;
+
+    // The kept runs, for the history window.
+    RunHistory& history() { return *m_services.history; }
+    // Sheets of kept run id named in sheetList, printed again as in reprintLastRun; or, with answersOnly,
+    // the key pages of those sheets alone. What is wrong with the list, if anything.
+    std::optional<QString> reprintKept(
+        const QString& id, const QString& sheetList, ReprintChoice choice, bool answersOnly = false);
 
     // Stops the run in progress before its next sheet, as 中止 does, whatever its progress window says;
     // nothing when no run is going. For events handled while the run lets the window live.
@@ -185,6 +195,21 @@ private:
     std::shared_ptr<const RunRecord> m_reprinting;
     bool m_closeWhenDone = false;
     bool m_askingToStop = false; // a second close request while the question is open asks nothing
+
+    // Keeping runs (runkeeping.cpp).
+    // The run just printed, kept with what became of its sheets: the record to print them again from. For
+    // a reprint, what became of the sheets it printed again is written into the run they belong to.
+    std::shared_ptr<const RunRecord> keepRun(PrintRunResult& result, const HandedOver& handed);
+    // The last run that drew sheets, from this session or else the newest kept one.
+    std::shared_ptr<const RunRecord> lastRun();
+    // Writes what the follower learns into the kept run of record, if it was kept.
+    void keepFollowing(RunFollower& follower, const std::shared_ptr<const RunRecord>& record);
+    // Says in the quiet line the kept runs that cannot be read, each once.
+    void sayUnreadRuns();
+    std::optional<ProblemType> m_type; // of the last click
+    std::int64_t m_startedAt = 0; // ms since the epoch, of the run in progress
+    std::vector<std::int32_t> m_reprintOrder; // the sheets a reprint prints, in order, each once
+    bool m_answersOnly = false; // the reprint in progress prints the key alone
 };
 
 } // namespace quorvel

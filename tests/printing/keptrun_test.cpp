@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "generation.h"
+#include "keptrun.h"
+#include "printkit.h"
+#include "runhistory.h"
+#include "runstore.h"
+#include "testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace quorvel;
+using test::PrintLog;
+using test::RecordingTarget;
+
+namespace {
+
+// Draws nothing: a record is all these tests need, and 9999 sheets drawn would only take time.
+class BlankPainter final : public SheetPainter {
+public:
+    void drawHeader(const DrawContext&) override { }
+    void drawSheetNumber(const DrawContext&, std::int32_t) override { }
+    void drawProblem(const DrawContext&, std::int32_t, std::int32_t, const Problem&) override { }
+    void drawAnswer(const DrawContext&, std::int32_t, std::int32_t, const Problem&) override { }
+    void drawKeyTitle(const DrawContext&, const KeyLayout&) override { }
+    void drawKeyBlock(const DrawContext&, const KeyLayout&, std::int32_t, std::span<const Problem>) override { }
+};
+
+// A kept run of a real generation and print run: sheets of perSheet problems of type, the answers where
+// placement puts them, every sheet on the printer "Office" as job 100 + sheet.
+KeptRun keptRunOf(
+    ProblemType type, std::int32_t sheets, std::int32_t perSheet, AnswerPlacement placement, std::uint64_t seed = 7)
+{
+    test::OwnTables tables;
+    Rng random(seed);
+    // The widest limits the window takes: the most distinct rows, the largest records.
+    FixedAnswerLimits limits(9999, 9999);
+    runGeneration(*tables, type, random, limits);
+    PrintLog log;
+    RecordingTarget target(log);
+    FixedPrintOptions options(sheets, perSheet, placement);
+    BlankPainter painter;
+    PrintRunResult result = printSheets(*tables, target, GlyphTables {}, options, random, painter, {});
+
+    KeptRun run;
+    run.startedAt = 1'765'800'000'000;
+    run.type = type;
+    run.denominatorLimit = 9999;
+    run.wholeLimit = 9999;
+    run.paper = QStringLiteral("A4");
+    run.page = test::A4;
+    run.record = std::move(result.record);
+    const std::int32_t office = run.placeIndex(QStringLiteral("Office"));
+    for (std::int32_t sheet = 1; sheet <= run.record.sheetsDrawn(); ++sheet)
+        run.sheets.push_back({ SheetFate::State::Waiting, office, 100 + sheet });
+    return run;
+}
+
+TEST(KeptRunFormat, ReadsBackEveryPlacementExactly)
+{
+    for (const AnswerPlacement placement : { AnswerPlacement::Off, AnswerPlacement::Strip, AnswerPlacement::Key }) {
+        SCOPED_TRACE(static_cast<int>(placement));
+        KeptRun run = keptRunOf(ProblemType::Image4, 4, 20, placement);
+        // A mixed fate: a PDF place, a lost and a printed sheet.
+        run.sheets[1] = { SheetFate::State::Saved, run.placeIndex(QStringLiteral("/home/t/Quorvel-1.pdf")), 0 };
+        run.sheets[2].state = SheetFate::State::Canceled;
+        run.sheets[3].state = SheetFate::State::Printed;
+        run.record.answered.assign(run.record.answered.size(), true);
+        if (placement == AnswerPlacement::Strip)
+            run.record.answered[5] = false; // the box unticked for one answer
+        const std::optional<KeptRun> read = decodeKeptRun(encodeKeptRun(run));
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(*read == run);
+    }
+}
+
+TEST(KeptRunFormat, SummaryHoldsWhatAListShowsWithoutTheRows)
+{
+    const KeptRun run = keptRunOf(ProblemType::Image11, 3, 10, AnswerPlacement::Key);
+    const std::optional<KeptRun> summary = decodeKeptRun(encodeKeptRun(run), nullptr, KeptRunPart::Summary);
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->record.rows.empty());
+    EXPECT_EQ(summary->sheets, run.sheets);
+    EXPECT_EQ(summary->places, run.places);
+    EXPECT_EQ(summary->record.sheetCount, 3);
+    EXPECT_EQ(summary->type, ProblemType::Image11);
+}
+
+// The sizes the format is made for, with the type that draws the most distinct rows (mixed numbers,
+// over 40000 with these limits) and the strip's marks.
+TEST(KeptRunFormat, SizesStayWithinTheirBounds)
+{
+    const QByteArray small = encodeKeptRun(keptRunOf(ProblemType::Image4, 30, 30, AnswerPlacement::Strip));
+    EXPECT_LE(small.size(), 20 * 1024);
+    const QByteArray large = encodeKeptRun(keptRunOf(ProblemType::Image4, 9999, 30, AnswerPlacement::Strip));
+    EXPECT_LE(large.size(), 2 * 1024 * 1024);
+    std::printf("30 x 30: %lld bytes; 9999 x 30: %lld bytes\n", static_cast<long long>(small.size()),
+        static_cast<long long>(large.size()));
+}
+
+// Every way a record can be spoiled is refused with its reason, never read as a run.
+TEST(KeptRunFormat, SpoiledRecordsAreRefusedByReason)
+{
+    const QByteArray good = encodeKeptRun(keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Strip));
+    QByteArray newer = good;
+    newer[4] = static_cast<char>(KeptRunVersion + 1);
+    QByteArray flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        KeptRunFault fault;
+    } cases[] = {
+        { "empty file", {}, KeptRunFault::Garbage },
+        { "another file's bytes", QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), KeptRunFault::Garbage },
+        { "header only", good.left(5), KeptRunFault::Truncated },
+        { "cut in the rows", good.left(good.size() / 2), KeptRunFault::Truncated },
+        { "last byte missing", good.chopped(1), KeptRunFault::Truncated },
+        { "a later program's", newer, KeptRunFault::NewerVersion },
+        { "one bit flipped", flipped, KeptRunFault::Damaged },
+        { "bytes after its end", good + "xx", KeptRunFault::Damaged },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const KeptRunPart part : { KeptRunPart::Whole, KeptRunPart::Summary }) {
+            KeptRunFault fault = KeptRunFault::None;
+            EXPECT_FALSE(decodeKeptRun(c.bytes, &fault, part));
+            EXPECT_EQ(fault, c.fault);
+        }
+    }
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Spoiled files beside good runs: the good ones are all listed, the others named once.
+TEST(RunStore, SpoiledFilesHideNoOtherRunAndAreNamedOnce)
+{
+    QTemporaryDir dir;
+    RunStore store(dir.filePath("runs"));
+    KeptRun older = keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Off);
+    KeptRun newer = older;
+    newer.startedAt += 60'000;
+    ASSERT_FALSE(store.keep(older).id.isEmpty());
+    const QString newest = store.keep(newer).id;
+    const QByteArray good = readFile(dir.filePath("runs/" + newest + ".run"));
+    QByteArray later = good;
+    later[4] = static_cast<char>(KeptRunVersion + 1);
+    writeFile(dir.filePath("runs/a-truncated.run"), good.left(good.size() - 9));
+    writeFile(dir.filePath("runs/b-garbage.run"), QByteArray(300, '\x5a'));
+    writeFile(dir.filePath("runs/c-later.run"), later);
+    writeFile(dir.filePath("runs/notes.txt"), "not a run");
+
+    RunHistory history(store);
+    ASSERT_EQ(history.runs().size(), 2u);
+    EXPECT_EQ(history.runs()[0].id, newest);
+    EXPECT_EQ(history.runs()[1].run.startedAt, older.startedAt);
+    EXPECT_EQ(history.takeSkippedLine(),
+        QStringLiteral("読めない履歴を飛ばしました: a-truncated.run、b-garbage.run、c-later.run"));
+    EXPECT_EQ(history.takeSkippedLine(), std::nullopt);
+    std::optional<QString> problem;
+    const std::shared_ptr<const RunRecord> record = history.record(newest, problem);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->rows, newer.record.rows);
+    EXPECT_FALSE(history.record(QStringLiteral("a-truncated"), problem));
+    EXPECT_EQ(problem, QStringLiteral("履歴 a-truncated を読めません。"));
+}
+
+// Two programs keeping runs at the same moment in one folder: every run whole, under a name of its own.
+TEST(RunStore, TwoProgramsKeepingAtOnceBothKeepEveryRunWhole)
+{
+    QTemporaryDir dir;
+    const KeptRun run = keptRunOf(ProblemType::Image9, 3, 30, AnswerPlacement::Key);
+    std::vector<QString> ids[2];
+    const auto keeper = [&](std::vector<QString>& kept) {
+        RunStore store(dir.filePath("runs"));
+        for (int i = 0; i < 20; ++i)
+            kept.push_back(store.keep(run).id);
+    };
+    std::thread first(keeper, std::ref(ids[0]));
+    std::thread second(keeper, std::ref(ids[1]));
+    first.join();
+    second.join();
+
+    RunStore store(dir.filePath("runs"));
+    const RunListing listing = store.list();
+    EXPECT_EQ(listing.runs.size(), 40u);
+    EXPECT_TRUE(listing.skipped.empty());
+    for (const auto& kept : ids) {
+        for (const QString& id : kept) {
+            const std::optional<KeptRun> read = store.load(id);
+            ASSERT_TRUE(read) << id.toStdString();
+            EXPECT_TRUE(*read == run);
+        }
+    }
+    EXPECT_TRUE(QDir(dir.filePath("runs")).entryList({ "*.part" }, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(RunStore, AnUnwritableFolderKeepsNothingAndSaysWhy)
+{
+    // Beneath a file: no folder can be made there, whoever runs the test.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("file"), "a file");
+    RunHistory history(RunStore(dir.filePath("file/runs")));
+    std::optional<QString> problem;
+    const std::shared_ptr<const RunRecord> record
+        = history.keep(keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Off), problem);
+    ASSERT_TRUE(record); // the sheets can still be printed again in this session
+    EXPECT_EQ(record->sheetsDrawn(), 2);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->startsWith(QStringLiteral("履歴に残せませんでした")));
+    EXPECT_TRUE(history.runs().empty());
+}
+
+StoredRun storedRun(const char* id, std::int64_t bytes, bool settled)
+{
+    StoredRun stored { QString::fromLatin1(id), bytes, {} };
+    stored.run.sheets = { { settled ? SheetFate::State::Printed : SheetFate::State::Waiting, 0, 1 } };
+    return stored;
+}
+
+TEST(RunStore, TheOldestSettledRunsGoFirst)
+{
+    const HistoryLimits limits { 3, 100 };
+    const struct {
+        const char* name;
+        std::vector<StoredRun> newestFirst;
+        std::vector<QString> dropped;
+    } cases[] = {
+        { "within both limits", { storedRun("d", 10, true), storedRun("c", 10, true), storedRun("b", 10, true) }, {} },
+        { "one run too many: the oldest goes",
+            { storedRun("d", 10, true), storedRun("c", 10, true), storedRun("b", 10, true), storedRun("a", 10, true) },
+            { "a" } },
+        { "too many bytes: old runs go until the rest fit",
+            { storedRun("c", 80, true), storedRun("b", 30, true), storedRun("a", 30, true) }, { "a", "b" } },
+        { "a run with a sheet not known printed stays; the next oldest goes",
+            { storedRun("d", 10, true), storedRun("c", 10, true), storedRun("b", 10, true), storedRun("a", 10, false) },
+            { "b" } },
+        { "only unsettled runs: the history may stay above its limits",
+            { storedRun("b", 90, false), storedRun("a", 90, false) }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runsToDrop(c.newestFirst, limits), c.dropped);
+    }
+}
+
+FollowNotice notice(FollowNotice::Kind kind, std::vector<int> sheets, LossCause cause = LossCause::Gone)
+{
+    FollowNotice told;
+    told.kind = kind;
+    told.sheets = std::move(sheets);
+    told.cause = cause;
+    return told;
+}
+
+// What a hand-over and the follow-up tell of the sheets, written into the run.
+TEST(RunHistoryNotes, SheetsFollowTheirJobsToThePaper)
+{
+    KeptRun run;
+    run.record.cellsPerSheet = 1;
+    run.record.rows.resize(4);
+    run.sheets.resize(4);
+
+    // Sheets 1 and 2 taken by the printer, 3 and 4 refused and saved in the fallback's PDF.
+    PrintRunResult result;
+    result.sheetsPrinted = 2;
+    result.usedFallback = true;
+    result.sheetsSaved = 2;
+    result.savedFile = "/home/t/Quorvel-1.pdf";
+    result.pagesBegun = { { 1, 1, 0 }, { 2, 2, 0 } };
+    HandedOver handed { "Office", { { 1, 501 }, { 2, 502 } } };
+    const std::vector<std::int32_t> order { 1, 2, 3, 4 };
+    noteDelivery(run, order, result, handed);
+    using S = SheetFate::State;
+    EXPECT_EQ(run.sheets,
+        (std::vector<SheetFate> {
+            { S::Waiting, 0, 501 }, { S::Waiting, 0, 502 }, { S::Saved, 1, 0 }, { S::Saved, 1, 0 } }));
+
+    noteFollowUp(run, notice(FollowNotice::Kind::PrinterStopped, { 1, 2 }));
+    EXPECT_EQ(run.sheets[0].state, S::Held);
+    noteFollowUp(run, notice(FollowNotice::Kind::SheetsLost, { 2 }, LossCause::Aborted));
+    noteFollowUp(run, notice(FollowNotice::Kind::Printed, { 1 }));
+    EXPECT_EQ(run.unprintedSheets(), std::vector<std::int32_t> { 2 });
+    EXPECT_EQ(run.sheets[1].state, S::Aborted);
+
+    // Sheet 2 printed again on another printer: followed there, and a late word of the old job undoes
+    // nothing once it came out.
+    PrintRunResult again;
+    again.sheetsPrinted = 1;
+    again.pagesBegun = { { 1, 2, 0 } };
+    noteDelivery(run, std::vector<std::int32_t> { 2 }, again, { "Library", { { 1, 77 } } });
+    EXPECT_EQ(run.sheets[1], (SheetFate { S::Waiting, 2, 77 }));
+    noteFollowUp(run, notice(FollowNotice::Kind::Printed, { 2 }));
+    noteFollowUp(run, notice(FollowNotice::Kind::PrinterGone, { 2 }));
+    EXPECT_TRUE(run.isSettled());
+}
+
+} // namespace
