@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs that outlast the program: every run is kept, and its sheets come out again after a restart
+// exactly as they first did.
+
+#include "printkit.h"
+#include "qtsurface.h"
+#include "windowkit.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace quorvel;
+
+namespace {
+
+// A4 at 150 dpi: small enough to keep a few pages as pictures.
+constexpr PageSize SmallA4 { 1240, 1754 };
+
+// A printer that draws each page into a picture, as the page would come out.
+class PictureTarget final : public PrintTarget {
+public:
+    explicit PictureTarget(std::vector<QImage>& pages)
+        : m_pages(pages)
+    {
+    }
+    PageSize pageSize() override { return SmallA4; }
+    JobStatus beginJob(const PrintJob&) override
+    {
+        m_pages.emplace_back(SmallA4.width, SmallA4.height, QImage::Format_RGB32);
+        m_pages.back().fill(Qt::white);
+        m_painter = std::make_unique<QPainter>(&m_pages.back());
+        m_surface = std::make_unique<QtSurface>(*m_painter);
+        return JobStatus::success();
+    }
+    DrawingSurface& surface() override { return *m_surface; }
+    JobStatus endJob() override
+    {
+        m_surface.reset();
+        m_painter.reset();
+        return JobStatus::success();
+    }
+
+private:
+    std::vector<QImage>& m_pages;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QtSurface> m_surface;
+};
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            differ += left[x] != right[x];
+    }
+    return differ;
+}
+
+// A window whose runs print into pictures, keeping its settings and runs where a window before it did.
+struct PictureWindow {
+    explicit PictureWindow(const QTemporaryDir& home)
+        : h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"))
+    {
+        h.attachGlyphs();
+        h.planner = [this](const PrinterSettings&, const std::optional<QString>&, const QString&) {
+            DestinationPlan plan;
+            plan.target = std::make_unique<PictureTarget>(pages);
+            return plan;
+        };
+    }
+    void reprint(const QString& sheets)
+    {
+        h.form.ReprintSheets->setText(sheets);
+        h.form.ReprintButton->click();
+    }
+    std::vector<QImage> pages;
+    test::WindowHarness h;
+};
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+private slots:
+    // Print, quit, start again: 「再印刷」 2 gives sheet 2 and its key as a reprint before the restart did,
+    // pixel for pixel, and sheet 2 as it first came out.
+    void aSheetComesBackAfterARestartExactly()
+    {
+        QTemporaryDir home;
+        std::vector<QImage> first;
+        {
+            PictureWindow window(home);
+            window.h.form.SpinEdit1->setValue(3);
+            window.h.form.CheckBox1->setChecked(true);
+            window.h.form.CheckBox3->setChecked(true);
+            window.h.form.BitBtns[2]->click(); // 3 numbered sheets of 10, then the key
+            QCOMPARE(window.pages.size(), std::size_t(4));
+            window.reprint(QStringLiteral("2"));
+            QCOMPARE(window.pages.size(), std::size_t(6));
+            first = window.pages;
+        }
+
+        PictureWindow again(home);
+        again.reprint(QStringLiteral("2"));
+        QCOMPARE(again.pages.size(), std::size_t(2));
+        QVERIFY(again.h.messages.isEmpty());
+        QCOMPARE(differingPixels(again.pages[0], first[1]), 0);
+        QCOMPARE(differingPixels(again.pages[0], first[4]), 0);
+        QCOMPARE(differingPixels(again.pages[1], first[5]), 0); // the key of sheet 2 alone
+        QVERIFY(differingPixels(again.pages[0], first[0]) > 0); // a sheet of its own, not any sheet
+    }
+
+    // Sheets still print where no run can be kept, and the quiet line says so.
+    void anUnwritableHistoryFolderStillPrints()
+    {
+        QTemporaryDir home;
+        QFile file(home.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("file/runs"));
+        h.form.SpinEdit1->setValue(2);
+        h.form.BitBtns[1]->click();
+        QCOMPARE(h.printed.jobNames.size(), std::size_t(2));
+        QVERIFY2(h.form.QuietLine->text().startsWith(QStringLiteral("履歴に残せませんでした")),
+            qPrintable(h.form.QuietLine->text()));
+        // Its sheets can still be printed again while the program runs.
+        h.form.ReprintSheets->setText(QStringLiteral("2"));
+        h.form.ReprintButton->click();
+        QCOMPARE(h.printed.jobNames.size(), std::size_t(3));
+    }
+
+    // A spoiled record is named in the quiet line, and the run kept before it still prints again.
+    void aSpoiledRecordIsNamedAndHidesNoOtherRun()
+    {
+        QTemporaryDir home;
+        {
+            test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
+            h.form.SpinEdit1->setValue(2);
+            h.form.BitBtns[1]->click();
+        }
+        QFile spoiled(home.filePath("runs/99999999-000000000.run"));
+        QVERIFY(spoiled.open(QIODevice::WriteOnly));
+        spoiled.write("QVRN\x01 cut short");
+        spoiled.close();
+
+        test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
+        h.form.ReprintSheets->setText(QStringLiteral("1"));
+        h.form.ReprintButton->click();
+        QCOMPARE(h.printed.jobNames.size(), std::size_t(1));
+        QCOMPARE(h.form.QuietLine->text(), QStringLiteral("読めない履歴を飛ばしました: 99999999-000000000.run"));
+    }
+};
+
+QTEST_MAIN(TestHistory)
+#include "tst_history.moc"
