@@ -97,7 +97,6 @@ std::optional<QString> WorksheetRun::reprintKept(
             .arg(record->sheetsDrawn());
     m_answersOnly = answersOnly;
     reprint(record, chosen.sheets, choice);
-    m_answersOnly = false;
     return std::nullopt;
 }
 

@@ -176,6 +176,7 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
 void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::vector<std::int32_t>& sheets,
     ReprintChoice choice)
 {
+    const bool answersOnly = std::exchange(m_answersOnly, false);
     if (choice == ReprintChoice::None || !record || sheets.empty() || m_gate->isRunning())
         return;
     const auto finish = beginRun();
@@ -187,7 +188,8 @@ void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::v
             return;
     }
     printTo([&](PrintTarget& target, SheetPainter& painter, const PrintRunHooks& hooks) {
-        return reprintSheets(*record, sheets, target, m_glyphTables, painter, hooks);
+        return answersOnly ? reprintKey(*record, sheets, target, m_glyphTables, painter, hooks)
+                           : reprintSheets(*record, sheets, target, m_glyphTables, painter, hooks);
     });
 }
 
@@ -219,10 +221,10 @@ void WorksheetRun::follow(
     // The follower belongs to the window and goes when its run has ended; runs after it have their own.
     RunFollower* follower = m_services.follow(std::move(run)).release();
     follower->setParent(m_window);
+    keepFollowing(*follower, record);
     QObject::connect(follower, &RunFollower::noticed, m_window,
         [this, record = std::move(record), shownStop = std::function<void()>()](
             const FollowNotice& notice) mutable { tell(notice, record, shownStop); });
-    keepFollowing(*follower, record);
     QObject::connect(follower, &RunFollower::finished, follower, &QObject::deleteLater);
     follower->start();
 }

@@ -121,6 +121,8 @@ public:
 
     // The kept runs, for the history window.
     RunHistory& history() { return *m_services.history; }
+    // Says in the quiet line the kept runs that cannot be read, each once.
+    void sayUnreadRuns();
     // Sheets of kept run id named in sheetList, printed again as in reprintLastRun; or, with answersOnly,
     // the key pages of those sheets alone. What is wrong with the list, if anything.
     std::optional<QString> reprintKept(
@@ -204,8 +206,6 @@ private:
     std::shared_ptr<const RunRecord> lastRun();
     // Writes what the follower learns into the kept run of record, if it was kept.
     void keepFollowing(RunFollower& follower, const std::shared_ptr<const RunRecord>& record);
-    // Says in the quiet line the kept runs that cannot be read, each once.
-    void sayUnreadRuns();
     std::optional<ProblemType> m_type; // of the last click
     std::int64_t m_startedAt = 0; // ms since the epoch, of the run in progress
     std::vector<std::int32_t> m_reprintOrder; // the sheets a reprint prints, in order, each once

@@ -2,13 +2,17 @@
 // Runs that outlast the program: every run is kept, and its sheets come out again after a restart
 // exactly as they first did.
 
+#include "historywindow.h"
 #include "printkit.h"
 #include "qtsurface.h"
 #include "windowkit.h"
 
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +91,14 @@ struct PictureWindow {
     test::WindowHarness h;
 };
 
+HistoryWindow* openHistory(test::WindowHarness& h)
+{
+    h.form.HistoryButton->click();
+    return h.form.findChild<HistoryWindow*>();
+}
+
+QString cell(const HistoryWindow* window, int row, int column) { return window->Runs->item(row, column)->text(); }
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -118,6 +130,84 @@ private slots:
         QCOMPARE(differingPixels(again.pages[0], first[4]), 0);
         QCOMPARE(differingPixels(again.pages[1], first[5]), 0); // the key of sheet 2 alone
         QVERIFY(differingPixels(again.pages[0], first[0]) > 0); // a sheet of its own, not any sheet
+
+        // And from the history window, the same.
+        HistoryWindow* history = openHistory(again.h);
+        QVERIFY(history);
+        history->Sheets->setText(QStringLiteral("2"));
+        history->ReprintButton->click();
+        QCOMPARE(again.pages.size(), std::size_t(4));
+        QCOMPARE(differingPixels(again.pages[2], first[1]), 0);
+        QCOMPARE(differingPixels(again.pages[3], first[5]), 0);
+    }
+
+    // The runs newest first, with what the follow-up learned of their sheets; any run's sheets again,
+    // their answers alone, or a new run like it, from the keyboard.
+    void theHistoryListsTheRunsAndActsOnTheOneChosen()
+    {
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.printThrough(spooler, h.scratch.path());
+        h.form.SpinEdit1->setValue(2);
+        h.form.BitBtns[1]->click(); // 2 sheets of 5
+        h.form.SpinEdit1->setValue(3);
+        h.form.CheckBox1->setChecked(true);
+        h.form.CheckBox3->setChecked(true);
+        h.form.BitBtns[2]->click(); // 3 numbered sheets of 10, then the key
+        QCOMPARE(spooler.jobs.size(), std::size_t(6));
+        for (int job = 0; job < 6; ++job)
+            h.jobWatch->setJob(spooler.firstJobId + job, job == 3 ? JobState::Canceled : JobState::Completed);
+        QTRY_COMPARE(h.offers.size(), std::size_t(1)); // sheet 2 of the second run
+        QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("2 枚の印刷が終わりました"));
+
+        HistoryWindow* window = openHistory(h);
+        QVERIFY(window);
+        QCOMPARE(window->Runs->rowCount(), 2);
+        QCOMPARE(cell(window, 0, 2), QStringLiteral("10 問 × 3 枚"));
+        QCOMPARE(cell(window, 0, 3), QStringLiteral("Staff Room Laser"));
+        QCOMPARE(cell(window, 0, 4), QStringLiteral("別紙"));
+        QCOMPARE(cell(window, 0, 5), QStringLiteral("※ 2 枚目"));
+        QCOMPARE(cell(window, 1, 2), QStringLiteral("5 問 × 2 枚"));
+        QCOMPARE(cell(window, 1, 4), QStringLiteral("なし"));
+        QCOMPARE(cell(window, 1, 5), QString());
+        // The sheet not printed is the one offered.
+        QCOMPARE(window->chosenRow(), 0);
+        QCOMPARE(window->Sheets->text(), QStringLiteral("2"));
+
+        // Its answers alone: the key of sheets 2 and 3, one page.
+        window->Sheets->setText(QStringLiteral("2-3"));
+        window->AnswersButton->click();
+        QCOMPARE(spooler.jobs.size(), std::size_t(7));
+        QCOMPARE(spooler.jobs[6].title, QStringLiteral("Quorvel answer key 1 of 1"));
+
+        // The older run by the arrow key, its sheet 2 by Enter in the field.
+        window->Runs->setFocus();
+        QTest::keyClick(window->Runs, Qt::Key_Down);
+        QCOMPARE(window->chosenRow(), 1);
+        QCOMPARE(window->Sheets->text(), QStringLiteral("1-2"));
+        window->Sheets->setText(QStringLiteral("2"));
+        QTest::keyClick(window->Sheets, Qt::Key_Return);
+        QCOMPARE(spooler.jobs.size(), std::size_t(8));
+        QCOMPARE(spooler.jobs[7].title, QStringLiteral("Quorvel worksheet 2 of 2"));
+        window->Sheets->setText(QStringLiteral("5"));
+        window->ReprintButton->click();
+        QCOMPARE(window->Problem->text(), QStringLiteral("用紙の番号は 1 から 2 までで、「3, 7-9」のように入れてください。"));
+        QCOMPARE(spooler.jobs.size(), std::size_t(8));
+
+        // Every control is named for a screen reader.
+        for (const QWidget* control : window->findChildren<QWidget*>()) {
+            if (control->isVisible() && control->focusPolicy() != Qt::NoFocus && control->parent() == window)
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+
+        // A new run like the older one: its counts and answers set again, new sheets printed.
+        h.form.SpinEdit1->setValue(7);
+        window->NewRunButton->click();
+        QCOMPARE(spooler.jobs.size(), std::size_t(10));
+        QCOMPARE(h.form.SpinEdit1->value(), 2);
+        QCOMPARE(h.form.SpinEdit2->value(), 5);
+        QVERIFY(!h.form.CheckBox1->isChecked());
+        QTRY_VERIFY(!h.form.findChild<HistoryWindow*>());
     }
 
     // Sheets still print where no run can be kept, and the quiet line says so.

@@ -485,10 +485,11 @@ private slots:
         expected << "SpinEdit4"
                  << "SpinEdit5";
         buttons(50, 80);
-        // Added after the window's own controls: 「PDF で保存」, then 「再印刷」's field and button.
+        // Added after the window's own controls: 「PDF で保存」, then 「再印刷」's field and button, then 「履歴」.
         expected << "SaveAsPdfBox"
                  << "ReprintSheets"
-                 << "ReprintButton";
+                 << "ReprintButton"
+                 << "HistoryButton";
 
         QStringList visited;
         for (int i = 0; i < expected.size(); ++i) {
