@@ -7,10 +7,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
+#include <QPushButton>
 
 namespace quorvel {
 
@@ -38,7 +37,10 @@ RunServices systemRunServices(PrintService& printService)
             },
         .fallbackFolder = defaultFallbackFolder,
         .systemPrinter = [] { return PrinterSettings::from(QPrinter(QPrinter::HighResolution)); },
-        .follow = [](FollowedRun run) { return std::make_unique<RunFollower>(std::make_shared<CupsJobWatch>(), std::move(run)); },
+        .follow =
+            [](FollowedRun run) {
+                return std::make_unique<RunFollower>(std::make_shared<CupsJobWatch>(), std::move(run));
+            },
         .offer =
             [](QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose) {
                 // Not modal: the window and a new run stay free while the teacher sees to the printer.
@@ -60,8 +62,7 @@ RunServices systemRunServices(PrintService& printService)
                 };
             },
         .printerExists = [](const QString& printer) { return !QPrinterInfo::printerInfo(printer).isNull(); },
-        .history = std::make_shared<RunHistory>(
-            RunStore(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/runs"))),
+        .history = std::make_shared<RunHistory>(RunStore(keptRunsFolder())),
     };
 }
 

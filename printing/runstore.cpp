@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -16,6 +17,11 @@ namespace quorvel {
 
 namespace {
     const QString Suffix = QStringLiteral(".run");
+}
+
+QString keptRunsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/runs");
 }
 
 RunStore::RunStore(QString folder, FileSystem& files)

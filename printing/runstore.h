@@ -56,6 +56,10 @@ private:
     FileSystem& m_files;
 };
 
+// Where the program keeps its runs: "runs" in the application's data folder
+// (QStandardPaths::AppDataLocation), so the application must be named Quorvel by then.
+QString keptRunsFolder();
+
 // How many runs and bytes a history keeps at most.
 struct HistoryLimits {
     std::size_t runs = 100;
