@@ -91,18 +91,16 @@ void RunStore::remove(const QString& id) { m_files.remove(QFile::encodeName(path
 
 std::vector<QString> runsToDrop(const std::vector<StoredRun>& newestFirst, const HistoryLimits& limits)
 {
-    std::size_t runs = newestFirst.size();
     std::int64_t bytes = 0;
     for (const StoredRun& stored : newestFirst)
         bytes += stored.bytes;
     std::vector<QString> dropped;
-    for (auto it = newestFirst.rbegin(); it != newestFirst.rend() && (runs > limits.runs || bytes > limits.bytes);
-         ++it) {
-        if (!it->run.isSettled())
+    for (std::size_t i = newestFirst.size(); i-- > 0;) {
+        const StoredRun& stored = newestFirst[i];
+        if ((i < limits.runs && bytes <= limits.bytes) || !stored.run.isSettled())
             continue;
-        dropped.push_back(it->id);
-        --runs;
-        bytes -= it->bytes;
+        dropped.push_back(stored.id);
+        bytes -= stored.bytes;
     }
     return dropped;
 }

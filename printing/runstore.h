@@ -66,8 +66,9 @@ struct HistoryLimits {
     std::int64_t bytes = 50 * 1024 * 1024;
 };
 
-// The runs to drop, oldest first, until the rest fit within limits; a run with a sheet not known to be
-// printed or saved is never dropped, so the rest may stay above the limits until it is.
+// The runs to drop, oldest first: every run older than the newest limits.runs, then more old ones until
+// the rest fit in limits.bytes. A run with a sheet not known to be printed or saved is never dropped, so
+// such runs may stay beyond the limits until their sheets are printed.
 std::vector<QString> runsToDrop(const std::vector<StoredRun>& newestFirst, const HistoryLimits& limits);
 
 } // namespace quorvel

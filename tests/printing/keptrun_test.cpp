@@ -227,6 +227,15 @@ TEST(RunStore, AnUnwritableFolderKeepsNothingAndSaysWhy)
     EXPECT_TRUE(history.runs().empty());
 }
 
+FollowNotice notice(FollowNotice::Kind kind, std::vector<int> sheets, LossCause cause = LossCause::Gone)
+{
+    FollowNotice told;
+    told.kind = kind;
+    told.sheets = std::move(sheets);
+    told.cause = cause;
+    return told;
+}
+
 StoredRun storedRun(const char* id, std::int64_t bytes, bool settled)
 {
     StoredRun stored { QString::fromLatin1(id), bytes, {} };
@@ -248,9 +257,12 @@ TEST(RunStore, TheOldestSettledRunsGoFirst)
             { "a" } },
         { "too many bytes: old runs go until the rest fit",
             { storedRun("c", 80, true), storedRun("b", 30, true), storedRun("a", 30, true) }, { "a", "b" } },
-        { "a run with a sheet not known printed stays; the next oldest goes",
-            { storedRun("d", 10, true), storedRun("c", 10, true), storedRun("b", 10, true), storedRun("a", 10, false) },
-            { "b" } },
+        { "a run with a sheet not known printed stays beyond the newest runs",
+            { storedRun("e", 10, true), storedRun("d", 10, true), storedRun("c", 10, true), storedRun("b", 10, false),
+                storedRun("a", 10, true) },
+            { "a" } },
+        { "too many bytes: an unsettled run stays, the next oldest goes",
+            { storedRun("c", 60, true), storedRun("b", 30, true), storedRun("a", 30, false) }, { "b" } },
         { "only unsettled runs: the history may stay above its limits",
             { storedRun("b", 90, false), storedRun("a", 90, false) }, {} },
     };
@@ -260,13 +272,36 @@ TEST(RunStore, TheOldestSettledRunsGoFirst)
     }
 }
 
-FollowNotice notice(FollowNotice::Kind kind, std::vector<int> sheets, LossCause cause = LossCause::Gone)
+// Keeping a run drops the oldest runs the limits no longer hold, from the disk too, but never one with a
+// sheet still to print; once its sheets are printed it goes as well.
+TEST(RunHistory, KeepingARunDropsTheOldestSettledOnes)
 {
-    FollowNotice told;
-    told.kind = kind;
-    told.sheets = std::move(sheets);
-    told.cause = cause;
-    return told;
+    QTemporaryDir dir;
+    RunHistory history(RunStore(dir.filePath("runs")), HistoryLimits { 2, 1 << 20 });
+    KeptRun run = keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Off);
+    std::vector<QString> ids;
+    for (int i = 0; i < 4; ++i) {
+        run.startedAt += 1000;
+        // The first run's sheet 2 is not known printed; the others are.
+        for (std::size_t sheet = 0; sheet < run.sheets.size(); ++sheet)
+            run.sheets[sheet].state = i == 0 && sheet == 1 ? SheetFate::State::Waiting : SheetFate::State::Printed;
+        std::optional<QString> problem;
+        ASSERT_TRUE(history.keep(run, problem));
+        ASSERT_FALSE(problem);
+        ids.push_back(history.runs().front().id);
+    }
+    const auto kept = [&] {
+        std::vector<QString> left;
+        for (const StoredRun& stored : RunStore(dir.filePath("runs")).list().runs)
+            left.push_back(stored.id);
+        return left;
+    };
+    EXPECT_EQ(kept(), (std::vector<QString> { ids[3], ids[2], ids[0] }));
+
+    history.noticed(ids[0], notice(FollowNotice::Kind::Printed, { 2 }));
+    EXPECT_EQ(kept(), (std::vector<QString> { ids[3], ids[2] }));
+    ASSERT_EQ(history.runs().size(), 2u);
+    EXPECT_EQ(history.runs()[1].id, ids[2]);
 }
 
 // What a hand-over and the follow-up tell of the sheets, written into the run.
