@@ -363,6 +363,7 @@ void TForm1::showHistory()
         open->activateWindow();
         return;
     }
+    m_run->history().reload();
     m_run->sayUnreadRuns();
     HistoryWindow::Actions actions {
         .reprint = [this](const QString& id, const QString& sheets, ReprintChoice choice,

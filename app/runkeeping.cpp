@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvel {
@@ -91,12 +92,20 @@ std::optional<QString> WorksheetRun::reprintKept(
     const std::shared_ptr<const RunRecord> record = m_services.history->record(id, problem);
     if (!record)
         return problem;
+    m_answersOnly = answersOnly;
+    problem = reprintListed(record, sheetList, choice);
+    m_answersOnly = false;
+    return problem;
+}
+
+std::optional<QString> WorksheetRun::reprintListed(
+    std::shared_ptr<const RunRecord> record, const QString& sheetList, ReprintChoice choice)
+{
     const SheetList chosen = readSheetList(sheetList, record->sheetsDrawn());
     if (chosen.error != SheetListError::None)
         return QStringLiteral("用紙の番号は 1 から %1 までで、「3, 7-9」のように入れてください。")
             .arg(record->sheetsDrawn());
-    m_answersOnly = answersOnly;
-    reprint(record, chosen.sheets, choice);
+    reprint(std::move(record), chosen.sheets, choice);
     return std::nullopt;
 }
 

@@ -199,11 +199,7 @@ std::optional<QString> WorksheetRun::reprintLastRun(const QString& sheetList)
     const std::int32_t sheetCount = last ? last->sheetsDrawn() : 0;
     if (sheetCount == 0)
         return QStringLiteral("もう一度印刷できる用紙がありません。先に印刷してください。");
-    const SheetList chosen = readSheetList(sheetList, sheetCount);
-    if (chosen.error != SheetListError::None)
-        return QStringLiteral("用紙の番号は 1 から %1 までで、「3, 7-9」のように入れてください。").arg(sheetCount);
-    reprint(last, chosen.sheets, m_options.saveAsPdf() ? ReprintChoice::SavePdf : ReprintChoice::Print);
-    return std::nullopt;
+    return reprintListed(last, sheetList, m_options.saveAsPdf() ? ReprintChoice::SavePdf : ReprintChoice::Print);
 }
 
 void WorksheetRun::follow(

@@ -204,6 +204,9 @@ private:
     std::shared_ptr<const RunRecord> keepRun(PrintRunResult& result, const HandedOver& handed);
     // The last run that drew sheets, from this session or else the newest kept one.
     std::shared_ptr<const RunRecord> lastRun();
+    // The sheets of record named in sheetList printed again, or what is wrong with the list.
+    std::optional<QString> reprintListed(
+        std::shared_ptr<const RunRecord> record, const QString& sheetList, ReprintChoice choice);
     // Writes what the follower learns into the kept run of record, if it was kept.
     void keepFollowing(RunFollower& follower, const std::shared_ptr<const RunRecord>& record);
     std::optional<ProblemType> m_type; // of the last click

@@ -33,6 +33,8 @@ public:
 
     // The kept runs, newest first, read once and then kept up to date.
     const std::vector<StoredRun>& runs();
+    // Reads the folder again at the next runs(): another program may have kept runs there meanwhile.
+    void reload() { m_listing.reset(); }
     // The files that could not be read and have not been told yet, in the teacher's words; each file once.
     std::optional<QString> takeSkippedLine();
 
