@@ -135,6 +135,42 @@ TEST(KeptRunFormat, SpoiledRecordsAreRefusedByReason)
     }
 }
 
+// A record damaged and then given a right size and checksum, as a faulty program might write it: every
+// byte of it replaced in turn, and every cut, is read without a crash or a runaway allocation, and a run
+// read from it can still be drawn (its counts agree).
+TEST(KeptRunFormat, DamageBehindAGoodChecksumIsCaughtByTheCounts)
+{
+    const QByteArray good = encodeKeptRun(keptRunOf(ProblemType::Image16, 2, 5, AnswerPlacement::Strip));
+    const auto resealed = [](QByteArray bytes) {
+        const auto put = [&](qsizetype at, std::uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+        };
+        put(5, static_cast<std::uint32_t>(bytes.size()));
+        std::uint32_t hash = 2166136261u; // FNV-1a, as the format's checksum
+        for (qsizetype i = 0; i < bytes.size() - 4; ++i) {
+            hash ^= static_cast<std::uint8_t>(bytes[i]);
+            hash *= 16777619u;
+        }
+        put(bytes.size() - 4, hash);
+        return bytes;
+    };
+    ASSERT_TRUE(decodeKeptRun(resealed(good)));
+    for (qsizetype at = 9; at < good.size() - 4; ++at) {
+        for (const char value : { '\x00', '\x7f', '\xff' }) {
+            QByteArray damaged = good;
+            damaged[at] = value;
+            if (const std::optional<KeptRun> run = decodeKeptRun(resealed(damaged))) {
+                ASSERT_EQ(run->record.rows.size(),
+                    static_cast<std::size_t>(run->record.sheetsDrawn() * run->record.cellsPerSheet));
+                ASSERT_EQ(run->sheets.size(), static_cast<std::size_t>(run->record.sheetsDrawn()));
+            }
+        }
+    }
+    for (qsizetype size = 13; size < good.size(); ++size)
+        EXPECT_FALSE(decodeKeptRun(resealed(good.left(size)))) << size;
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
