@@ -45,7 +45,7 @@ struct KeptRun {
     QString paper; // the paper's name, "A4"
     PageSize page; // its printable area in 600 dpi device pixels, as the sheets were laid out on
     RunRecord record;
-    // Printers by queue name and PDFs by path, once each.
+    // Printers by queue name and PDFs by absolute path (a queue's name never holds a '/'), once each.
     std::vector<QString> places;
     std::vector<SheetFate> sheets; // sheet n at [n - 1], one for every sheet drawn
 

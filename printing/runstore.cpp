@@ -94,13 +94,22 @@ std::vector<QString> runsToDrop(const std::vector<StoredRun>& newestFirst, const
     std::int64_t bytes = 0;
     for (const StoredRun& stored : newestFirst)
         bytes += stored.bytes;
+    std::vector<bool> gone(newestFirst.size());
     std::vector<QString> dropped;
+    const auto drop = [&](std::size_t i) {
+        gone[i] = true;
+        dropped.push_back(newestFirst[i].id);
+        bytes -= newestFirst[i].bytes;
+    };
     for (std::size_t i = newestFirst.size(); i-- > 0;) {
-        const StoredRun& stored = newestFirst[i];
-        if ((i < limits.runs && bytes <= limits.bytes) || !stored.run.isSettled())
-            continue;
-        dropped.push_back(stored.id);
-        bytes -= stored.bytes;
+        if ((i >= limits.runs || bytes > limits.bytes) && newestFirst[i].run.isSettled())
+            drop(i);
+    }
+    // Runs whose sheets no one follows any more (the program ended before the printer did) would
+    // otherwise pile up for ever: the bytes bound holds for them too.
+    for (std::size_t i = newestFirst.size(); i-- > 1 && bytes > limits.bytes;) {
+        if (!gone[i])
+            drop(i);
     }
     return dropped;
 }

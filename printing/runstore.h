@@ -67,8 +67,9 @@ struct HistoryLimits {
 };
 
 // The runs to drop, oldest first: every run older than the newest limits.runs, then more old ones until
-// the rest fit in limits.bytes. A run with a sheet not known to be printed or saved is never dropped, so
-// such runs may stay beyond the limits until their sheets are printed.
+// the rest fit in limits.bytes. A run with a sheet not known to be printed or saved stays beyond the count
+// until its sheets are printed; only when the bytes still do not fit does it go too, the oldest first,
+// and the newest run never.
 std::vector<QString> runsToDrop(const std::vector<StoredRun>& newestFirst, const HistoryLimits& limits);
 
 } // namespace quorvel

@@ -299,8 +299,12 @@ TEST(RunStore, TheOldestSettledRunsGoFirst)
             { "a" } },
         { "too many bytes: an unsettled run stays, the next oldest goes",
             { storedRun("c", 60, true), storedRun("b", 30, true), storedRun("a", 30, false) }, { "b" } },
-        { "only unsettled runs: the history may stay above its limits",
-            { storedRun("b", 90, false), storedRun("a", 90, false) }, {} },
+        { "unsettled runs stay beyond the count",
+            { storedRun("e", 10, false), storedRun("d", 10, false), storedRun("c", 10, false),
+                storedRun("b", 10, false), storedRun("a", 10, false) },
+            {} },
+        { "but not beyond the bytes: the oldest go, never the newest",
+            { storedRun("c", 150, false), storedRun("b", 60, false), storedRun("a", 60, true) }, { "a", "b" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
