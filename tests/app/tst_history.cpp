@@ -191,8 +191,20 @@ private slots:
         QCOMPARE(spooler.jobs[7].title, QStringLiteral("Quorvel worksheet 2 of 2"));
         window->Sheets->setText(QStringLiteral("5"));
         window->ReprintButton->click();
-        QCOMPARE(window->Problem->text(), QStringLiteral("用紙の番号は 1 から 2 までで、「3, 7-9」のように入れてください。"));
+        QCOMPARE(window->Problem->text(),
+            QStringLiteral("用紙の番号は 1 から 2 までで、「3, 7-9」のように入れてください。"));
         QCOMPARE(spooler.jobs.size(), std::size_t(8));
+
+        // The newer run's lost sheet saved as a PDF instead: the row then says where it went, and nothing
+        // of that run waits any more.
+        const QString pdf = h.scratch.filePath(QStringLiteral("sheet2.pdf"));
+        h.savePathAsker = [&](const QString&) { return pdf; };
+        window->Runs->selectRow(0);
+        QCOMPARE(window->Sheets->text(), QStringLiteral("2"));
+        window->PdfButton->click();
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(cell(window, 0, 3), QStringLiteral("Staff Room Laser、PDF（sheet2.pdf）"));
+        QCOMPARE(cell(window, 0, 5), QString());
 
         // Every control is named for a screen reader.
         for (const QWidget* control : window->findChildren<QWidget*>()) {
@@ -202,6 +214,7 @@ private slots:
 
         // A new run like the older one: its counts and answers set again, new sheets printed.
         h.form.SpinEdit1->setValue(7);
+        window->Runs->selectRow(1);
         window->NewRunButton->click();
         QCOMPARE(spooler.jobs.size(), std::size_t(10));
         QCOMPARE(h.form.SpinEdit1->value(), 2);
