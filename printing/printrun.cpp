@@ -129,7 +129,8 @@ namespace {
     // The key of the sheets delivered, numbers[0 .. sheets delivered), on the pages after them: in
     // block order, each block headed by its sheet's number and holding its rows from record.
     // alone: the key of all numbers, on pages of its own with no sheets before them.
-    void printKey(const PageRun& run, const RunRecord& record, std::span<const std::int32_t> numbers, bool alone = false)
+    void printKey(
+        const PageRun& run, const RunRecord& record, std::span<const std::int32_t> numbers, bool alone = false)
     {
         SheetRouter& router = run.router;
         const std::int32_t sheetsMade = router.sheetsDelivered();
@@ -302,8 +303,8 @@ PrintRunResult reprintKey(const RunRecord& record, std::span<const std::int32_t>
     const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks)
 {
     const PageSize page = target.pageSize();
-    const PageLayout layout = ComputePageLayout(
-        page.width, page.height, record.countPerSheet, record.placement == AnswerPlacement::Strip);
+    const PageLayout layout
+        = ComputePageLayout(page.width, page.height, record.countPerSheet, record.placement == AnswerPlacement::Strip);
     const std::vector<std::int32_t> chosen = sheetsToReprint(record, sheets, layout);
 
     PrintRunResult result;

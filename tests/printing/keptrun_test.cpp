@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "generation.h"
 #include "keptrun.h"
+#include "keylayout.h"
 #include "printkit.h"
 #include "runhistory.h"
 #include "runstore.h"
@@ -169,6 +170,37 @@ TEST(KeptRunFormat, DamageBehindAGoodChecksumIsCaughtByTheCounts)
     }
     for (qsizetype size = 13; size < good.size(); ++size)
         EXPECT_FALSE(decodeKeptRun(resealed(good.left(size)))) << size;
+}
+
+// The answers alone of chosen sheets: exactly the key page a reprint of those sheets ends with, on a
+// keyed run; and a key of their own for a run that had its answers in the strip.
+TEST(ReprintKey, GivesTheKeyPagesOfTheChosenSheetsAlone)
+{
+    for (const AnswerPlacement placement : { AnswerPlacement::Key, AnswerPlacement::Strip }) {
+        SCOPED_TRACE(static_cast<int>(placement));
+        const KeptRun run = keptRunOf(ProblemType::Image11, 4, 10, placement);
+        const std::vector<std::int32_t> chosen { 3, 2, 3 };
+        PrintLog alone;
+        RecordingTarget aloneTarget(alone);
+        SheetPainter painter;
+        const PrintRunResult result = reprintKey(run.record, chosen, aloneTarget, GlyphTables {}, painter, {});
+        EXPECT_EQ(result.sheetsRequested, 0);
+        EXPECT_EQ(result.keyPagesPrinted, 1);
+        ASSERT_EQ(alone.jobNames, std::vector<std::string> { keyJobName(1, 1) });
+        if (placement == AnswerPlacement::Key) {
+            PrintLog whole;
+            RecordingTarget wholeTarget(whole);
+            reprintSheets(run.record, chosen, wholeTarget, GlyphTables {}, painter, {});
+            ASSERT_EQ(whole.sheets.size(), 3u);
+            EXPECT_EQ(alone.sheets[0].operations(), whole.sheets[2].operations());
+        }
+        const KeyLayout key = ComputeKeyLayout(test::A4.width, test::A4.height, 10, 2);
+        // Two blocks, sheet 3's then sheet 2's, each with its answers.
+        const std::vector<std::string> first = test::blockOperations(alone.sheets[0], key, 1);
+        EXPECT_FALSE(first.empty());
+        EXPECT_NE(first, test::blockOperations(alone.sheets[0], key, 2));
+        EXPECT_FALSE(test::blockOperations(alone.sheets[0], key, 2).empty());
+    }
 }
 
 QByteArray readFile(const QString& path)
