@@ -364,7 +364,7 @@ void TForm1::showHistory()
         return;
     }
     m_run->history().reload();
-    m_run->sayUnreadRuns();
+    m_run->readKeptRuns();
     HistoryWindow::Actions actions {
         .reprint = [this](const QString& id, const QString& sheets, ReprintChoice choice,
                        bool answersOnly) { return m_run->reprintKept(id, sheets, choice, answersOnly); },

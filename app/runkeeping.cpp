@@ -7,9 +7,11 @@
 #include "sheetlist.h"
 
 #include <QPageSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace quorvel {
@@ -52,6 +54,10 @@ std::shared_ptr<const RunRecord> WorksheetRun::keepRun(PrintRunResult& result, c
     std::shared_ptr<const RunRecord> record = history.keep(std::move(run), problem);
     if (problem)
         m_say(*problem);
+    // Reading the other runs, dropping the oldest and following those an earlier session left with a
+    // printer wait until the run has ended: the teacher waits for none of it.
+    if (!m_leftRunsFollowed)
+        QTimer::singleShot(0, m_window, [this] { readKeptRuns(); });
     return record;
 }
 
@@ -60,7 +66,7 @@ std::shared_ptr<const RunRecord> WorksheetRun::lastRun()
     if (m_lastRun)
         return m_lastRun;
     RunHistory& history = *m_services.history;
-    sayUnreadRuns();
+    readKeptRuns();
     if (history.runs().empty())
         return nullptr;
     std::optional<QString> problem;
@@ -79,10 +85,40 @@ void WorksheetRun::keepFollowing(RunFollower& follower, const std::shared_ptr<co
         [history = m_services.history, id = *id](const FollowNotice& notice) { history->noticed(id, notice); });
 }
 
-void WorksheetRun::sayUnreadRuns()
+void WorksheetRun::followLeftRuns()
+{
+    if (std::exchange(m_leftRunsFollowed, true))
+        return;
+    const std::shared_ptr<RunHistory> history = m_services.history;
+    for (const StoredRun& stored : history->runs()) {
+        const KeptRun& run = stored.run;
+        // This session's runs have followers of their own.
+        if (run.startedAt >= m_sessionStart)
+            continue;
+        std::map<std::int32_t, FollowedRun> byPrinter;
+        for (std::size_t i = 0; i < run.sheets.size(); ++i) {
+            const SheetFate& fate = run.sheets[i];
+            const bool withPrinter = fate.state == SheetFate::State::Waiting || fate.state == SheetFate::State::Held;
+            if (withPrinter && fate.jobId > 0 && fate.place >= 0)
+                byPrinter[fate.place].jobs.push_back({ static_cast<int>(i) + 1, fate.jobId });
+        }
+        for (auto& [place, followed] : byPrinter) {
+            followed.printer = run.places[static_cast<std::size_t>(place)];
+            RunFollower* follower = m_services.follow(std::move(followed)).release();
+            follower->setParent(m_window);
+            QObject::connect(follower, &RunFollower::noticed, m_window,
+                [history, id = stored.id](const FollowNotice& notice) { history->noticed(id, notice); });
+            QObject::connect(follower, &RunFollower::finished, follower, &QObject::deleteLater);
+            follower->start();
+        }
+    }
+}
+
+void WorksheetRun::readKeptRuns()
 {
     if (const std::optional<QString> line = m_services.history->takeSkippedLine())
         m_say(*line);
+    followLeftRuns();
 }
 
 std::optional<QString> WorksheetRun::reprintKept(

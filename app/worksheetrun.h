@@ -12,6 +12,7 @@
 #include "runhistory.h"
 #include "tables.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -121,8 +122,10 @@ public:
 
     // The kept runs, for the history window.
     RunHistory& history() { return *m_services.history; }
-    // Says in the quiet line the kept runs that cannot be read, each once.
-    void sayUnreadRuns();
+    // What the history window and the first 「再印刷」 of a session do before reading the kept runs: files
+    // that cannot be read are named in the quiet line, each once, and the sheets earlier sessions left
+    // with a printer are followed again (once a session).
+    void readKeptRuns();
     // Sheets of kept run id named in sheetList, printed again as in reprintLastRun; or, with answersOnly,
     // the key pages of those sheets alone. What is wrong with the list, if anything.
     std::optional<QString> reprintKept(
@@ -207,12 +210,17 @@ private:
     // The sheets of record named in sheetList printed again, or what is wrong with the list.
     std::optional<QString> reprintListed(
         std::shared_ptr<const RunRecord> record, const QString& sheetList, ReprintChoice choice);
+    // Follows, once a session, the sheets of runs kept before it that were still with a printer when the
+    // program ended, so that what became of them is known (and a history of printed runs can shrink).
+    void followLeftRuns();
     // Writes what the follower learns into the kept run of record, if it was kept.
     void keepFollowing(RunFollower& follower, const std::shared_ptr<const RunRecord>& record);
     std::optional<ProblemType> m_type; // of the last click
     std::int64_t m_startedAt = 0; // ms since the epoch, of the run in progress
     std::vector<std::int32_t> m_reprintOrder; // the sheets a reprint prints, in order, each once
     bool m_answersOnly = false; // the reprint in progress prints the key alone
+    const std::int64_t m_sessionStart = QDateTime::currentMSecsSinceEpoch();
+    bool m_leftRunsFollowed = false;
 };
 
 } // namespace quorvel

@@ -116,8 +116,10 @@ RunHistory::RunHistory(RunStore store, HistoryLimits limits)
 
 const std::vector<StoredRun>& RunHistory::runs()
 {
-    if (!m_listing)
+    if (!m_listing) {
         m_listing = m_store.list();
+        prune();
+    }
     return m_listing->runs;
 }
 
@@ -146,16 +148,18 @@ StoredRun* RunHistory::find(const QString& id)
 
 std::shared_ptr<const RunRecord> RunHistory::keep(KeptRun run, std::optional<QString>& problem)
 {
-    runs();
     auto whole = std::make_shared<KeptRun>(std::move(run));
     const RunStore::Kept kept = m_store.keep(*whole);
     if (kept.id.isEmpty()) {
         problem = QStringLiteral("履歴に残せませんでした（%1）。この印刷は、次に起動したあとは再印刷できません。")
                       .arg(m_store.folder());
     } else {
-        m_listing->runs.insert(m_listing->runs.begin(), { kept.id, kept.bytes, summaryOf(*whole) });
         m_whole[kept.id] = whole;
-        prune();
+        // Not read yet: the run is found with the others when the folder is read.
+        if (m_listing) {
+            m_listing->runs.insert(m_listing->runs.begin(), { kept.id, kept.bytes, summaryOf(*whole) });
+            prune();
+        }
     }
     return std::shared_ptr<const RunRecord>(whole, &whole->record);
 }

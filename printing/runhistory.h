@@ -31,15 +31,17 @@ class RunHistory {
 public:
     explicit RunHistory(RunStore store, HistoryLimits limits = {});
 
-    // The kept runs, newest first, read once and then kept up to date.
+    // The kept runs, newest first, read once (dropping what the limits no longer hold) and then kept up
+    // to date.
     const std::vector<StoredRun>& runs();
     // Reads the folder again at the next runs(): another program may have kept runs there meanwhile.
     void reload() { m_listing.reset(); }
     // The files that could not be read and have not been told yet, in the teacher's words; each file once.
     std::optional<QString> takeSkippedLine();
 
-    // Keeps a run that drew sheets, then drops what the limits no longer hold. The record to print its
-    // sheets again from; the line for the quiet line when it could not be kept.
+    // Keeps a run that drew sheets; once the runs have been read, also drops what the limits no longer
+    // hold. The record to print its sheets again from; the line for the quiet line when it could not be
+    // kept.
     std::shared_ptr<const RunRecord> keep(KeptRun run, std::optional<QString>& problem);
     // The record of kept run id, read whole; null when it cannot be read (problem says so).
     std::shared_ptr<const RunRecord> record(const QString& id, std::optional<QString>& problem);

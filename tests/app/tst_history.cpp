@@ -223,6 +223,31 @@ private slots:
         QTRY_VERIFY(!h.form.findChild<HistoryWindow*>());
     }
 
+    // Sheets still with the printer when the program ended are followed again in the next session, so
+    // that the run is known printed.
+    void sheetsLeftWithThePrinterAreFollowedAfterARestart()
+    {
+        QTemporaryDir home;
+        int firstJob = 0;
+        {
+            test::RecordingSpooler spooler;
+            test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
+            h.printThrough(spooler, h.scratch.path());
+            h.form.SpinEdit1->setValue(2);
+            h.form.BitBtns[1]->click();
+            QCOMPARE(spooler.accepted(), 2);
+            firstJob = spooler.firstJobId;
+        }
+
+        test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
+        QCOMPARE(h.history->runs().front().run.unprintedSheets(), (std::vector<std::int32_t> { 1, 2 }));
+        h.jobWatch->setJob(firstJob, JobState::Completed);
+        h.jobWatch->setJob(firstJob + 1, JobState::Completed);
+        openHistory(h);
+        QTRY_VERIFY(h.history->runs().front().run.isSettled());
+        QVERIFY(h.offers.empty()); // nothing to tell of an earlier session's run
+    }
+
     // Sheets still print where no run can be kept, and the quiet line says so.
     void anUnwritableHistoryFolderStillPrints()
     {
