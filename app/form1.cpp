@@ -5,6 +5,7 @@
 #include "answertools.h"
 #include "colours.h"
 #include "fonts.h"
+#include "historywindow.h"
 #include "keepsettings.h"
 #include "look.h"
 #include "panellayout.h"
@@ -210,6 +211,16 @@ void TForm1::buildOptionControls()
     };
     connect(ReprintButton, &QPushButton::clicked, this, reprint);
     connect(ReprintSheets, &QLineEdit::returnPressed, this, reprint);
+    // 「履歴」: every kept run, days later too.
+    HistoryButton = new QPushButton(QStringLiteral("履歴"), this);
+    HistoryButton->setObjectName(QStringLiteral("HistoryButton"));
+    HistoryButton->setGeometry(840, 574, 76, 30);
+    HistoryButton->setFont(uiFont(17, true));
+    HistoryButton->setAccessibleDescription(
+        QStringLiteral("これまでの印刷の一覧を開き、どの回の用紙も同じ問題でもう一度印刷できます"));
+    setTextColour(HistoryButton, QPalette::ButtonText, Navy);
+    styleCommandButton(HistoryButton);
+    connect(HistoryButton, &QPushButton::clicked, this, &TForm1::showHistory);
 
     BitBtn25 = new QPushButton(QStringLiteral("プリンタ設定"), this);
     BitBtn25->setObjectName(QStringLiteral("BitBtn25"));
@@ -281,6 +292,7 @@ std::vector<QWidget*> TForm1::keyboardOrder() const
         CheckBox3,
         ReprintSheets,
         ReprintButton,
+        HistoryButton,
         // The choices of how sheets look and are saved, along the bottom.
         SchoolFormBox,
         GradeField,
@@ -363,6 +375,37 @@ void TForm1::paintEvent(QPaintEvent*)
         painter.fillRect(SampleCountArea, Navy);
         painter.drawText(SampleCountArea, Qt::AlignLeft | Qt::AlignTop, *m_sampleCount);
     }
+}
+
+void TForm1::showHistory()
+{
+    if (auto* open = findChild<HistoryWindow*>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    m_run->history().reload();
+    m_run->readKeptRuns();
+    HistoryWindow::Actions actions {
+        .reprint = [this](const QString& id, const QString& sheets, ReprintChoice choice,
+                       bool answersOnly) { return m_run->reprintKept(id, sheets, choice, answersOnly); },
+        .startLike = [this](const KeptRun& run) { startLike(run); },
+    };
+    auto* window = new HistoryWindow(m_run->history(), std::move(actions), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+void TForm1::startLike(const KeptRun& run)
+{
+    SpinEdit1->setValue(run.record.sheetCount);
+    setCountPerSheet(run.record.countPerSheet);
+    SpinEdit4->setValue(run.denominatorLimit);
+    SpinEdit5->setValue(run.wholeLimit);
+    CheckBox1->setChecked(run.record.placement != AnswerPlacement::Off);
+    if (run.record.placement != AnswerPlacement::Off)
+        CheckBox3->setChecked(run.record.placement == AnswerPlacement::Key);
+    generate(run.type);
 }
 
 } // namespace quorvel

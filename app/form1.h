@@ -110,6 +110,7 @@ public:
     QPushButton* BitBtn25 = nullptr; // printer setup
     QLineEdit* ReprintSheets = nullptr; // the sheet numbers of the last run to print again: "3, 7-9"
     QPushButton* ReprintButton = nullptr; // 「再印刷」
+    QPushButton* HistoryButton = nullptr; // 「履歴」: opens the history window
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -119,6 +120,11 @@ public:
     // neither the keyboard nor assistive technology can reach them; only the program presses them.
     std::array<QPushButton*, 8> HiddenButtons {};
     std::array<QPushButton*, 81> BitBtns {}; // BitBtn1..BitBtn80 at [1..80]; [25] is the printer setup
+
+    // The history window: the kept runs, any of whose sheets can be printed again. One at a time.
+    void showHistory();
+    // A new run like run: its type, counts, limits and answers set in the controls, then started.
+    void startLike(const KeptRun& run);
 
     // Stops the run in progress before its next sheet, as 中止 does; nothing when none is going.
     void stopRun() { m_run->requestStop(); }

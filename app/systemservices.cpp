@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace quorvel {
 
@@ -39,7 +39,10 @@ RunServices systemRunServices(PrintService& printService)
             },
         .fallbackFolder = defaultFallbackFolder,
         .systemPrinter = [] { return PrinterSettings::from(QPrinter(QPrinter::HighResolution)); },
-        .follow = [](FollowedRun run) { return std::make_unique<RunFollower>(std::make_shared<CupsJobWatch>(), std::move(run)); },
+        .follow =
+            [](FollowedRun run) {
+                return std::make_unique<RunFollower>(std::make_shared<CupsJobWatch>(), std::move(run));
+            },
         .offer =
             [](QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose) {
                 // Not modal: the window and a new run stay free while the teacher sees to the printer.
@@ -63,6 +66,7 @@ RunServices systemRunServices(PrintService& printService)
         .printerExists = [](const QString& printer) { return !QPrinterInfo::printerInfo(printer).isNull(); },
         .setUpPrinter = askPrinterSetup,
         .fileExists = [](const QString& path) { return QFileInfo::exists(path); },
+        .history = std::make_shared<RunHistory>(RunStore(keptRunsFolder())),
     };
 }
 

@@ -13,6 +13,7 @@
 #include "settings.h"
 #include "sheetlist.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -135,6 +136,7 @@ void WorksheetRun::start(ProblemType type)
         return tellStoppedInSaveDialog();
     clearProblems();
     m_busyDot.show(BusyDot::Yellow);
+    m_type = type;
     m_random.reseed(Rng::clockSeed());
     m_services.generate(m_tables, type, m_random, m_options);
     print();
@@ -153,6 +155,7 @@ void WorksheetRun::print()
 std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
 {
     m_busyDot.show(BusyDot::Aqua);
+    m_startedAt = QDateTime::currentMSecsSinceEpoch();
     fillGlyphTables();
     PdfFiles* files = nullptr;
     DestinationPlan plan;
@@ -191,8 +194,7 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
         m_say(*line);
     // Taken by the print service is not yet on paper. A reprint is followed as a run of the sheets it
     // printed again, and offers them from the run they belong to.
-    std::shared_ptr<const RunRecord> drawn
-        = result.record.sheetsDrawn() > 0 ? std::make_shared<const RunRecord>(std::move(result.record)) : nullptr;
+    std::shared_ptr<const RunRecord> drawn = keepRun(result, plan.target->handedOver());
     follow(plan.target->handedOver(), result, drawn ? drawn : m_reprinting);
     return drawn;
 }
@@ -200,11 +202,13 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
 void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::vector<std::int32_t>& sheets,
     ReprintChoice choice)
 {
+    const bool answersOnly = std::exchange(m_answersOnly, false);
     if (choice == ReprintChoice::None || !record || sheets.empty() || m_gate->isRunning()
         || !manySheetsAgreed(static_cast<std::int32_t>(sheets.size())))
         return;
     const auto finish = beginRun();
     m_reprinting = record;
+    m_reprintOrder = sheets;
     if (choice == ReprintChoice::SavePdf && m_options.filesPerSheet()) {
         m_files = askFiles(sheets, record->sheetCount, record->placement == AnswerPlacement::Key);
         if (!m_files)
@@ -219,20 +223,18 @@ void WorksheetRun::reprint(std::shared_ptr<const RunRecord> record, const std::v
             return tellStoppedInSaveDialog();
     }
     printTo([&](PrintTarget& target, SheetPainter& painter, const PrintRunHooks& hooks) {
-        return reprintSheets(*record, sheets, target, m_glyphTables, painter, hooks);
+        return answersOnly ? reprintKey(*record, sheets, target, m_glyphTables, painter, hooks)
+                           : reprintSheets(*record, sheets, target, m_glyphTables, painter, hooks);
     });
 }
 
 std::optional<QString> WorksheetRun::reprintLastRun(const QString& sheetList)
 {
-    const std::int32_t sheetCount = m_lastRun ? m_lastRun->sheetsDrawn() : 0;
+    const std::shared_ptr<const RunRecord> last = lastRun();
+    const std::int32_t sheetCount = last ? last->sheetsDrawn() : 0;
     if (sheetCount == 0)
         return QStringLiteral("もう一度印刷できる用紙がありません。先に印刷してください。");
-    const SheetList chosen = readSheetList(sheetList, sheetCount);
-    if (chosen.error != SheetListError::None)
-        return QStringLiteral("用紙の番号は 1 から %1 までで、「3, 7-9」のように入れてください。").arg(sheetCount);
-    reprint(m_lastRun, chosen.sheets, m_options.saveAsPdf() ? ReprintChoice::SavePdf : ReprintChoice::Print);
-    return std::nullopt;
+    return reprintListed(last, sheetList, m_options.saveAsPdf() ? ReprintChoice::SavePdf : ReprintChoice::Print);
 }
 
 void WorksheetRun::follow(
@@ -250,6 +252,7 @@ void WorksheetRun::follow(
     // The follower belongs to the window and goes when its run has ended; runs after it have their own.
     RunFollower* follower = m_services.follow(std::move(run)).release();
     follower->setParent(m_window);
+    keepFollowing(*follower, record);
     QObject::connect(follower, &RunFollower::noticed, m_window,
         [this, record = std::move(record), shownStop = std::function<void()>()](
             const FollowNotice& notice) mutable { tell(notice, record, shownStop); });

@@ -10,8 +10,10 @@
 #include "problemtypes.h"
 #include "random.h"
 #include "runfollower.h"
+#include "runhistory.h"
 #include "tables.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -64,6 +66,8 @@ struct RunServices {
     std::function<bool(const QString& printer)> printerExists; // whether the print service has that printer
     PrinterSetup setUpPrinter; // the printer setup dialog
     std::function<bool(const QString& path)> fileExists; // whether a run would replace a file at path
+    // Where every run is kept, to print its sheets again after the program has ended.
+    std::shared_ptr<RunHistory> history;
 };
 
 // The window's options as a run reads them, each at the moment it is needed (the controls are the only
@@ -125,6 +129,17 @@ public:
     void setUpPrinter();
 
     bool isRunning() const;
+
+    // The kept runs, for the history window.
+    RunHistory& history() { return *m_services.history; }
+    // What the history window and the first 「再印刷」 of a session do before reading the kept runs: files
+    // that cannot be read are named in the quiet line, each once, and the sheets earlier sessions left
+    // with a printer are followed again (once a session).
+    void readKeptRuns();
+    // Sheets of kept run id named in sheetList, printed again as in reprintLastRun; or, with answersOnly,
+    // the key pages of those sheets alone. What is wrong with the list, if anything.
+    std::optional<QString> reprintKept(
+        const QString& id, const QString& sheetList, ReprintChoice choice, bool answersOnly = false);
 
     // Stops the run in progress before its next sheet, as 中止 does, whatever its progress window says;
     // nothing when no run is going. For events handled while the run lets the window live.
@@ -212,6 +227,27 @@ private:
     std::shared_ptr<const RunRecord> m_reprinting;
     bool m_closeWhenDone = false;
     bool m_askingToStop = false; // a second close request while the question is open asks nothing
+
+    // Keeping runs (runkeeping.cpp).
+    // The run just printed, kept with what became of its sheets: the record to print them again from. For
+    // a reprint, what became of the sheets it printed again is written into the run they belong to.
+    std::shared_ptr<const RunRecord> keepRun(PrintRunResult& result, const HandedOver& handed);
+    // The last run that drew sheets, from this session or else the newest kept one.
+    std::shared_ptr<const RunRecord> lastRun();
+    // The sheets of record named in sheetList printed again, or what is wrong with the list.
+    std::optional<QString> reprintListed(
+        std::shared_ptr<const RunRecord> record, const QString& sheetList, ReprintChoice choice);
+    // Follows, once a session, the sheets of runs kept before it that were still with a printer when the
+    // program ended, so that what became of them is known (and a history of printed runs can shrink).
+    void followLeftRuns();
+    // Writes what the follower learns into the kept run of record, if it was kept.
+    void keepFollowing(RunFollower& follower, const std::shared_ptr<const RunRecord>& record);
+    std::optional<ProblemType> m_type; // of the last click
+    std::int64_t m_startedAt = 0; // ms since the epoch, of the run in progress
+    std::vector<std::int32_t> m_reprintOrder; // the sheets a reprint prints, in order, each once
+    bool m_answersOnly = false; // the reprint in progress prints the key alone
+    const std::int64_t m_sessionStart = QDateTime::currentMSecsSinceEpoch();
+    bool m_leftRunsFollowed = false;
 };
 
 } // namespace quorvel

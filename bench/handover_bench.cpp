@@ -138,6 +138,8 @@ void HandOverTenSheets(benchmark::State& state)
     // Settings of its own: the teacher's kept printer and counts are neither read nor changed.
     const QTemporaryDir settingsFolder;
     SettingsStore settings(settingsFolder.filePath(QStringLiteral("quorvel.conf")));
+    // Its runs are kept beside them, not among the teacher's.
+    services.history = std::make_shared<RunHistory>(RunStore(settingsFolder.filePath(QStringLiteral("runs"))));
     TForm1 form(*tables, std::move(services), settings);
     TForm2 glyphs;
     form.setGlyphContainer(&glyphs);

@@ -125,16 +125,19 @@ namespace {
 
     // The key of the sheets delivered, numbers[0 .. sheets delivered), on the pages after them: in
     // block order, each block headed by its sheet's number and holding its rows from record.
-    void printKey(const PageRun& run, const RunRecord& record, std::span<const std::int32_t> numbers)
+    // alone: the key of all numbers, on pages of its own with no sheets before them.
+    void printKey(
+        const PageRun& run, const RunRecord& record, std::span<const std::int32_t> numbers, bool alone = false)
     {
         SheetRouter& router = run.router;
         const std::int32_t sheetsMade = router.sheetsDelivered();
         // A stop that ended the sheets asked for the key of those printed; one asked for during the key
         // ends the key as well.
         const bool stoppedBefore = run.result.cancelled;
+        const std::int32_t inKey = alone ? static_cast<std::int32_t>(numbers.size()) : sheetsMade;
         const KeyLayout key
-            = ComputeKeyLayout(run.page.width, run.page.height, record.countPerSheet, sheetsMade, printSize(record));
-        if (sheetsMade != router.pages().sheets) {
+            = ComputeKeyLayout(run.page.width, run.page.height, record.countPerSheet, inKey, printSize(record));
+        if (!alone && sheetsMade != router.pages().sheets) {
             run.result.keyPagesRequested = key.PageCount;
             router.replan({ sheetsMade, key.PageCount });
         }
@@ -255,17 +258,15 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
     return result;
 }
 
-PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32_t> sheets, PrintTarget& target,
-    const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks)
-{
-    const PageSize page = target.pageSize();
-    const AnswerPlacement placement = record.placement;
-    const PageLayout layout = ComputePageLayout(
-        page.width, page.height, record.countPerSheet, placement == AnswerPlacement::Strip, printSize(record));
-
-    // A record printSheets did not make (its cells not those of its layout) has no sheet to give.
-    std::vector<std::int32_t> chosen;
-    if (layout.ColumnCount * layout.RowCount == record.cellsPerSheet) {
+namespace {
+    // The sheets of sheets that record can give, each once, in the order given; none when record is not
+    // one printSheets made on a page of layout (its cells not those of the layout).
+    std::vector<std::int32_t> sheetsToReprint(
+        const RunRecord& record, std::span<const std::int32_t> sheets, const PageLayout& layout)
+    {
+        std::vector<std::int32_t> chosen;
+        if (layout.ColumnCount * layout.RowCount != record.cellsPerSheet)
+            return chosen;
         std::vector<bool> seen(static_cast<std::size_t>(record.sheetsDrawn()) + 1);
         for (const std::int32_t sheet : sheets) {
             if (sheet < 1 || sheet > record.sheetsDrawn() || seen[static_cast<std::size_t>(sheet)])
@@ -273,7 +274,18 @@ PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32
             seen[static_cast<std::size_t>(sheet)] = true;
             chosen.push_back(sheet);
         }
+        return chosen;
     }
+}
+
+PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32_t> sheets, PrintTarget& target,
+    const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks)
+{
+    const PageSize page = target.pageSize();
+    const AnswerPlacement placement = record.placement;
+    const PageLayout layout = ComputePageLayout(
+        page.width, page.height, record.countPerSheet, placement == AnswerPlacement::Strip, printSize(record));
+    const std::vector<std::int32_t> chosen = sheetsToReprint(record, sheets, layout);
 
     PrintRunResult result;
     const std::int32_t count = static_cast<std::int32_t>(chosen.size());
@@ -293,6 +305,27 @@ PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32
         const auto answered = [&](std::size_t cell) { return record.answered[first + cell]; };
         drawSheet(ctx, painter, record, sheet, rowOf, answered);
     });
+    return result;
+}
+
+PrintRunResult reprintKey(const RunRecord& record, std::span<const std::int32_t> sheets, PrintTarget& target,
+    const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks)
+{
+    const PageSize page = target.pageSize();
+    const PageLayout layout = ComputePageLayout(page.width, page.height, record.countPerSheet,
+        record.placement == AnswerPlacement::Strip, printSize(record));
+    const std::vector<std::int32_t> chosen = sheetsToReprint(record, sheets, layout);
+
+    PrintRunResult result;
+    const KeyLayout key = ComputeKeyLayout(
+        page.width, page.height, record.countPerSheet, static_cast<std::int32_t>(chosen.size()), printSize(record));
+    result.keyPagesRequested = key.PageCount;
+    SheetRouter router(target, hooks, result, record.sheetCount, { 0, key.PageCount }, chosen);
+    target.watchProgress(hooks.progress);
+    const PageRun run { router, hooks, result, page, layout, glyphs, painter };
+    if (!chosen.empty())
+        printKey(run, record, chosen, true);
+    router.finish();
     return result;
 }
 

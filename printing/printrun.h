@@ -59,4 +59,10 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
 PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32_t> sheets, PrintTarget& target,
     const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks);
 
+// The key pages alone of sheets of a run, chosen as in reprintSheets: the answers of those sheets as they
+// first came out, whatever the run's answer placement, each block headed by its sheet's number. One job
+// per key page, as for a keyed run's key; sheetsRequested stays 0.
+PrintRunResult reprintKey(const RunRecord& record, std::span<const std::int32_t> sheets, PrintTarget& target,
+    const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks);
+
 } // namespace quorvel

@@ -50,9 +50,12 @@ struct WindowHarness {
     {
     }
     // The window keeps its settings in settingsFile, as a window started before may have left it; empty:
-    // a file of its own, new.
-    explicit WindowHarness(const QString& settingsFile, const PanelPictureCache* pictures = nullptr)
+    // a file of its own, new. Likewise its runs in historyFolder.
+    explicit WindowHarness(
+        const QString& settingsFile, const PanelPictureCache* pictures = nullptr, const QString& historyFolder = {})
         : settings(settingsFile.isEmpty() ? settingsFolder.filePath(QStringLiteral("quorvel.conf")) : settingsFile)
+        , history(std::make_shared<RunHistory>(
+              RunStore(historyFolder.isEmpty() ? scratch.filePath(QStringLiteral("runs")) : historyFolder)))
         , pictures(pictures)
     {
         form.FormCreate();
@@ -155,6 +158,7 @@ struct WindowHarness {
     };
 
     SettingsStore settings;
+    std::shared_ptr<RunHistory> history; // the kept runs
     Service service { *this };
     const PanelPictureCache* pictures;
     TForm1 form { *t,
@@ -172,7 +176,8 @@ struct WindowHarness {
             .askSavePath = [this](QWidget*, const QString& proposed) { return savePathAsker(proposed); },
             .fallbackFolder = [this] { return fallbackFolder; },
             .systemPrinter = [this] { return systemPrinter; },
-            .follow = [this](FollowedRun run) { return std::make_unique<RunFollower>(jobWatch, std::move(run), followTiming); },
+            .follow
+            = [this](FollowedRun run) { return std::make_unique<RunFollower>(jobWatch, std::move(run), followTiming); },
             .offer =
                 [this](QWidget*, const QString& text, std::function<void(ReprintChoice)> choose) {
                     offers.push_back({ text, std::move(choose), false });
@@ -185,6 +190,7 @@ struct WindowHarness {
                     return printerSetup(current);
                 },
             .fileExists = [this](const QString& path) { return fileExists(path); },
+            .history = history,
         },
         settings, pictures };
 };

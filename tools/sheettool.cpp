@@ -25,8 +25,18 @@
 //       --school-form, --grade, --class and --large-print are the window's 「学校の形式」, its 学年 and 組,
 //       and 「大きな字」. --files saves every sheet as a PDF of its own in DIR, as 「1 枚ずつのファイル」 does:
 //       NAME-01.pdf ... and the key as NAME-こたえ.pdf, replacing files of those names.
+//       With --keep DIR the run is also kept in DIR as the program keeps its runs; its id goes to stderr.
+//
+//   sheettool --history [--folder DIR]
+//       Lists the kept runs, newest first, one a line: id, start (UTC), handler, count x sheets, answers,
+//       where the sheets went, and the sheets not known to be printed; then each file that cannot be read.
+//       DIR is the program's own folder of runs unless given.
+//
+//   sheettool --history-run ID [--folder DIR] --trace
+//       Prints every page of kept run ID again, as it first came out, in the trace format of --run.
 
 #include "draw.h"
+#include "followup.h"
 #include "generation.h"
 #include "glyphset.h"
 #include "offscreenapp.h"
@@ -37,8 +47,10 @@
 #include "qtsurface.h"
 #include "random.h"
 #include "recordingsurface.h"
+#include "runstore.h"
 #include "tables.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -49,6 +61,7 @@
 #include <QPdfWriter>
 #include <QStringList>
 #include <QTextStream>
+#include <QTimeZone>
 
 #include <cstdio>
 #include <ctime>
@@ -70,7 +83,9 @@ int usage()
         "[--size WxH]\n"
         "       sheettool --run HANDLER --seed S --sheets N --count C --answers off|strip|key [--size WxH] "
         "[--school-form [--grade G] [--class C]] [--large-print] "
-        "--trace|--render OUT.png|OUT.pdf|--files DIR --name NAME\n");
+        "--trace|--render OUT.png|OUT.pdf|--files DIR --name NAME [--keep DIR]\n"
+        "       sheettool --history [--folder DIR]\n"
+        "       sheettool --history-run ID [--folder DIR] --trace\n");
     return 2;
 }
 
@@ -489,6 +504,7 @@ int runAndPrint(const QStringList& args)
     std::optional<std::int32_t> classNumber;
     QString filesFolder;
     QString filesName;
+    QString keepIn;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -547,6 +563,8 @@ int runAndPrint(const QStringList& args)
             page = { *w, *h };
         } else if (a == QLatin1String("--render")) {
             out = args[++i];
+        } else if (a == QLatin1String("--keep")) {
+            keepIn = args[++i];
         } else {
             return usage();
         }
@@ -570,7 +588,23 @@ int runAndPrint(const QStringList& args)
         const GlyphTables glyphs; // the records name table and index; no picture is needed
         TracingPainter painter;
         TraceTarget target(page, painter);
-        printSheets(tables, target, glyphs, options, random, painter);
+        PrintRunResult result = printSheets(tables, target, glyphs, options, random, painter);
+        if (!keepIn.isEmpty()) {
+            KeptRun run;
+            run.startedAt = QDateTime::currentMSecsSinceEpoch();
+            run.type = *type;
+            run.denominatorLimit = limits.denominatorLimit();
+            run.wholeLimit = limits.wholeLimit();
+            run.page = page;
+            run.record = std::move(result.record);
+            run.sheets.resize(static_cast<std::size_t>(run.record.sheetsDrawn()));
+            const RunStore::Kept kept = RunStore(keepIn).keep(run);
+            if (kept.id.isEmpty()) {
+                std::fprintf(stderr, "sheettool: cannot keep the run in %s\n", qPrintable(keepIn));
+                return 1;
+            }
+            std::fprintf(stderr, "kept %s\n", qPrintable(kept.id));
+        }
         return 0;
     }
     const GlyphSet glyphSet;
@@ -607,6 +641,75 @@ int runAndPrint(const QStringList& args)
     return 0;
 }
 
+// The folder of kept runs: --folder DIR, else the program's own, which is named after the program.
+QString runFolder(const QStringList& args)
+{
+    const qsizetype at = args.indexOf(QLatin1String("--folder"));
+    if (at >= 0 && at + 1 < args.size())
+        return args[at + 1];
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+    return keptRunsFolder();
+}
+
+const char* answersName(AnswerPlacement placement)
+{
+    switch (placement) {
+    case AnswerPlacement::Off:
+        return "off";
+    case AnswerPlacement::Strip:
+        return "strip";
+    case AnswerPlacement::Key:
+        break;
+    }
+    return "key";
+}
+
+int listHistory(const QStringList& args)
+{
+    if (args.size() != 1 && (args.size() != 3 || args[1] != QLatin1String("--folder")))
+        return usage();
+    const RunListing listing = RunStore(runFolder(args)).list();
+    for (const StoredRun& stored : listing.runs) {
+        const KeptRun& run = stored.run;
+        QStringList places;
+        for (const QString& place : run.places)
+            places << place;
+        std::vector<int> unprinted;
+        for (const std::int32_t sheet : run.unprintedSheets())
+            unprinted.push_back(sheet);
+        std::printf("%s  %s  %s  %dx%zu  answers %s  to %s  unprinted %s\n", qPrintable(stored.id),
+            qPrintable(QDateTime::fromMSecsSinceEpoch(run.startedAt, QTimeZone::utc()).toString(Qt::ISODate)),
+            std::string(handlerName(run.type)).c_str(), run.record.countPerSheet, run.sheets.size(),
+            answersName(run.record.placement), places.isEmpty() ? "-" : qPrintable(places.join(QLatin1Char(','))),
+            unprinted.empty() ? "-" : qPrintable(sheetRanges(unprinted).remove(QLatin1Char(' '))));
+    }
+    for (const QString& name : listing.skipped)
+        std::printf("unreadable %s\n", qPrintable(name));
+    return 0;
+}
+
+int traceKeptRun(const QStringList& args)
+{
+    QStringList rest = args.mid(2);
+    const bool trace = rest.removeAll(QLatin1String("--trace")) == 1;
+    if (args.size() < 2 || !trace || (!rest.isEmpty() && (rest.size() != 2 || rest[0] != QLatin1String("--folder"))))
+        return usage();
+    KeptRunFault fault = KeptRunFault::None;
+    const std::optional<KeptRun> run = RunStore(runFolder(args)).load(args[1], &fault);
+    if (!run) {
+        std::fprintf(stderr, "sheettool: cannot read kept run %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    std::vector<std::int32_t> sheets(static_cast<std::size_t>(run->record.sheetsDrawn()));
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        sheets[i] = static_cast<std::int32_t>(i) + 1;
+    const GlyphTables glyphs;
+    TracingPainter painter;
+    TraceTarget target(run->page, painter);
+    reprintSheets(run->record, sheets, target, glyphs, painter, {});
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -619,5 +722,9 @@ int main(int argc, char* argv[])
         return render(args);
     if (!args.isEmpty() && args.first() == QLatin1String("--run"))
         return runAndPrint(args);
+    if (!args.isEmpty() && args.first() == QLatin1String("--history"))
+        return listHistory(args);
+    if (!args.isEmpty() && args.first() == QLatin1String("--history-run"))
+        return traceKeptRun(args);
     return recordCell(args);
 }

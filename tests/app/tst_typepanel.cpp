@@ -532,7 +532,8 @@ private slots:
         expected << "SaveAsPdfBox"
                  << "CheckBox3"
                  << "ReprintSheets"
-                 << "ReprintButton";
+                 << "ReprintButton"
+                 << "HistoryButton";
         // Then the row of sheet choices; 「1 枚ずつのファイル」 only with 「PDF で保存」, 学年 and 組 only in the
         // school's form, so these are passed over while greyed out.
         expected << "SchoolFormBox"

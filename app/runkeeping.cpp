@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How a WorksheetRun keeps its runs: each run that drew sheets is written to the history with what
+// became of its sheets, so that 「再印刷」 and the history window can print them again after a restart.
+#include "worksheetrun.h"
+
+#include "pdfdocument.h"
+#include "sheetlist.h"
+
+#include <QPageSize>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace quorvel {
+
+std::shared_ptr<const RunRecord> WorksheetRun::keepRun(PrintRunResult& result, const HandedOver& handed)
+{
+    RunHistory& history = *m_services.history;
+    if (result.record.sheetsDrawn() == 0) {
+        // A reprint: the sheets it printed again, in the order printed, each once.
+        const std::optional<QString> id = m_reprinting ? history.idOf(m_reprinting) : std::nullopt;
+        if (id) {
+            std::vector<std::int32_t> order;
+            for (const std::int32_t sheet : m_reprintOrder) {
+                if (sheet >= 1 && sheet <= m_reprinting->sheetsDrawn()
+                    && std::find(order.begin(), order.end(), sheet) == order.end())
+                    order.push_back(sheet);
+            }
+            history.delivered(*id, order, result, handed);
+        }
+        return nullptr;
+    }
+
+    KeptRun run;
+    run.startedAt = m_startedAt;
+    run.type = m_type.value_or(ProblemType::Image9);
+    run.denominatorLimit = m_options.denominatorLimit();
+    run.wholeLimit = m_options.wholeLimit();
+    const QPageLayout& paper = printerSettings().pageLayout;
+    run.paper = paper.pageSize().name();
+    const QRect printable = paper.paintRectPixels(PrintResolution);
+    run.page = { printable.width(), printable.height() };
+    run.record = std::move(result.record);
+    run.sheets.resize(static_cast<std::size_t>(run.record.sheetsDrawn()));
+    std::vector<std::int32_t> order(run.sheets.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::int32_t>(i) + 1;
+    noteDelivery(run, order, result, handed);
+
+    std::optional<QString> problem;
+    std::shared_ptr<const RunRecord> record = history.keep(std::move(run), problem);
+    if (problem)
+        m_say(*problem);
+    // Reading the other runs, dropping the oldest and following those an earlier session left with a
+    // printer wait until the run has ended: the teacher waits for none of it.
+    if (!m_leftRunsFollowed)
+        QTimer::singleShot(0, m_window, [this] { readKeptRuns(); });
+    return record;
+}
+
+std::shared_ptr<const RunRecord> WorksheetRun::lastRun()
+{
+    if (m_lastRun)
+        return m_lastRun;
+    RunHistory& history = *m_services.history;
+    readKeptRuns();
+    if (history.runs().empty())
+        return nullptr;
+    std::optional<QString> problem;
+    m_lastRun = history.record(history.runs().front().id, problem);
+    if (problem)
+        m_say(*problem);
+    return m_lastRun;
+}
+
+void WorksheetRun::keepFollowing(RunFollower& follower, const std::shared_ptr<const RunRecord>& record)
+{
+    const std::optional<QString> id = record ? m_services.history->idOf(record) : std::nullopt;
+    if (!id)
+        return;
+    QObject::connect(&follower, &RunFollower::noticed, m_window,
+        [history = m_services.history, id = *id](const FollowNotice& notice) { history->noticed(id, notice); });
+}
+
+void WorksheetRun::followLeftRuns()
+{
+    if (std::exchange(m_leftRunsFollowed, true))
+        return;
+    const std::shared_ptr<RunHistory> history = m_services.history;
+    for (const StoredRun& stored : history->runs()) {
+        const KeptRun& run = stored.run;
+        // This session's runs have followers of their own.
+        if (run.startedAt >= m_sessionStart)
+            continue;
+        std::map<std::int32_t, FollowedRun> byPrinter;
+        for (std::size_t i = 0; i < run.sheets.size(); ++i) {
+            const SheetFate& fate = run.sheets[i];
+            const bool withPrinter = fate.state == SheetFate::State::Waiting || fate.state == SheetFate::State::Held;
+            if (withPrinter && fate.jobId > 0 && fate.place >= 0)
+                byPrinter[fate.place].jobs.push_back({ static_cast<int>(i) + 1, fate.jobId });
+        }
+        for (auto& [place, followed] : byPrinter) {
+            followed.printer = run.places[static_cast<std::size_t>(place)];
+            RunFollower* follower = m_services.follow(std::move(followed)).release();
+            follower->setParent(m_window);
+            QObject::connect(follower, &RunFollower::noticed, m_window,
+                [history, id = stored.id](const FollowNotice& notice) { history->noticed(id, notice); });
+            QObject::connect(follower, &RunFollower::finished, follower, &QObject::deleteLater);
+            follower->start();
+        }
+    }
+}
+
+void WorksheetRun::readKeptRuns()
+{
+    if (const std::optional<QString> line = m_services.history->takeSkippedLine())
+        m_say(*line);
+    followLeftRuns();
+}
+
+std::optional<QString> WorksheetRun::reprintKept(
+    const QString& id, const QString& sheetList, ReprintChoice choice, bool answersOnly)
+{
+    std::optional<QString> problem;
+    const std::shared_ptr<const RunRecord> record = m_services.history->record(id, problem);
+    if (!record)
+        return problem;
+    m_answersOnly = answersOnly;
+    problem = reprintListed(record, sheetList, choice);
+    m_answersOnly = false;
+    return problem;
+}
+
+std::optional<QString> WorksheetRun::reprintListed(
+    std::shared_ptr<const RunRecord> record, const QString& sheetList, ReprintChoice choice)
+{
+    const SheetList chosen = readSheetList(sheetList, record->sheetsDrawn());
+    if (chosen.error != SheetListError::None)
+        return QStringLiteral("用紙の番号は 1 から %1 までで、「3, 7-9」のように入れてください。")
+            .arg(record->sheetsDrawn());
+    reprint(std::move(record), chosen.sheets, choice);
+    return std::nullopt;
+}
+
+} // namespace quorvel

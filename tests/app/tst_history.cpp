@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs that outlast the program: every run is kept, and its sheets come out again after a restart
+// exactly as they first did.
+
+#include "historywindow.h"
+#include "printkit.h"
+#include "qtsurface.h"
+#include "windowkit.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace quorvel;
+
+namespace {
+
+// A4 at 150 dpi: small enough to keep a few pages as pictures.
+constexpr PageSize SmallA4 { 1240, 1754 };
+
+// A printer that draws each page into a picture, as the page would come out.
+class PictureTarget final : public PrintTarget {
+public:
+    explicit PictureTarget(std::vector<QImage>& pages)
+        : m_pages(pages)
+    {
+    }
+    PageSize pageSize() override { return SmallA4; }
+    JobStatus beginJob(const PrintJob&) override
+    {
+        m_pages.emplace_back(SmallA4.width, SmallA4.height, QImage::Format_RGB32);
+        m_pages.back().fill(Qt::white);
+        m_painter = std::make_unique<QPainter>(&m_pages.back());
+        m_surface = std::make_unique<QtSurface>(*m_painter);
+        return JobStatus::success();
+    }
+    DrawingSurface& surface() override { return *m_surface; }
+    JobStatus endJob() override
+    {
+        m_surface.reset();
+        m_painter.reset();
+        return JobStatus::success();
+    }
+
+private:
+    std::vector<QImage>& m_pages;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QtSurface> m_surface;
+};
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            differ += left[x] != right[x];
+    }
+    return differ;
+}
+
+// A window whose runs print into pictures, keeping its settings and runs where a window before it did.
+struct PictureWindow {
+    explicit PictureWindow(const QTemporaryDir& home)
+        : h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"))
+    {
+        h.attachGlyphs();
+        h.planner = [this](const PrinterSettings&, const std::optional<QString>&, const QString&) {
+            DestinationPlan plan;
+            plan.target = std::make_unique<PictureTarget>(pages);
+            return plan;
+        };
+    }
+    void reprint(const QString& sheets)
+    {
+        h.form.ReprintSheets->setText(sheets);
+        h.form.ReprintButton->click();
+    }
+    std::vector<QImage> pages;
+    test::WindowHarness h;
+};
+
+HistoryWindow* openHistory(test::WindowHarness& h)
+{
+    h.form.HistoryButton->click();
+    return h.form.findChild<HistoryWindow*>();
+}
+
+QString cell(const HistoryWindow* window, int row, int column) { return window->Runs->item(row, column)->text(); }
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+private slots:
+    // Print, quit, start again: 「再印刷」 2 gives sheet 2 and its key as a reprint before the restart did,
+    // pixel for pixel, and sheet 2 as it first came out.
+    void aSheetComesBackAfterARestartExactly()
+    {
+        QTemporaryDir home;
+        std::vector<QImage> first;
+        {
+            PictureWindow window(home);
+            window.h.form.SpinEdit1->setValue(3);
+            window.h.form.CheckBox1->setChecked(true);
+            window.h.form.CheckBox3->setChecked(true);
+            window.h.form.BitBtns[2]->click(); // 3 numbered sheets of 10, then the key
+            QCOMPARE(window.pages.size(), std::size_t(4));
+            window.reprint(QStringLiteral("2"));
+            QCOMPARE(window.pages.size(), std::size_t(6));
+            first = window.pages;
+        }
+
+        PictureWindow again(home);
+        again.reprint(QStringLiteral("2"));
+        QCOMPARE(again.pages.size(), std::size_t(2));
+        QVERIFY(again.h.messages.isEmpty());
+        QCOMPARE(differingPixels(again.pages[0], first[1]), 0);
+        QCOMPARE(differingPixels(again.pages[0], first[4]), 0);
+        QCOMPARE(differingPixels(again.pages[1], first[5]), 0); // the key of sheet 2 alone
+        QVERIFY(differingPixels(again.pages[0], first[0]) > 0); // a sheet of its own, not any sheet
+
+        // And from the history window, the same.
+        HistoryWindow* history = openHistory(again.h);
+        QVERIFY(history);
+        history->Sheets->setText(QStringLiteral("2"));
+        history->ReprintButton->click();
+        QCOMPARE(again.pages.size(), std::size_t(4));
+        QCOMPARE(differingPixels(again.pages[2], first[1]), 0);
+        QCOMPARE(differingPixels(again.pages[3], first[5]), 0);
+    }
+
+    // The runs newest first, with what the follow-up learned of their sheets; any run's sheets again,
+    // their answers alone, or a new run like it, from the keyboard.
+    void theHistoryListsTheRunsAndActsOnTheOneChosen()
+    {
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.printThrough(spooler, h.scratch.path());
+        h.form.SpinEdit1->setValue(2);
+        h.form.BitBtns[1]->click(); // 2 sheets of 5
+        h.form.SpinEdit1->setValue(3);
+        h.form.CheckBox1->setChecked(true);
+        h.form.CheckBox3->setChecked(true);
+        h.form.BitBtns[2]->click(); // 3 numbered sheets of 10, then the key
+        QCOMPARE(spooler.jobs.size(), std::size_t(6));
+        for (int job = 0; job < 6; ++job)
+            h.jobWatch->setJob(spooler.firstJobId + job, job == 3 ? JobState::Canceled : JobState::Completed);
+        QTRY_COMPARE(h.offers.size(), std::size_t(1)); // sheet 2 of the second run
+        QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("2 枚の印刷が終わりました"));
+
+        HistoryWindow* window = openHistory(h);
+        QVERIFY(window);
+        QCOMPARE(window->Runs->rowCount(), 2);
+        QCOMPARE(cell(window, 0, 2), QStringLiteral("10 問 × 3 枚"));
+        QCOMPARE(cell(window, 0, 3), QStringLiteral("Staff Room Laser"));
+        QCOMPARE(cell(window, 0, 4), QStringLiteral("別紙"));
+        QCOMPARE(cell(window, 0, 5), QStringLiteral("※ 2 枚目"));
+        QCOMPARE(cell(window, 1, 2), QStringLiteral("5 問 × 2 枚"));
+        QCOMPARE(cell(window, 1, 4), QStringLiteral("なし"));
+        QCOMPARE(cell(window, 1, 5), QString());
+        // The sheet not printed is the one offered.
+        QCOMPARE(window->chosenRow(), 0);
+        QCOMPARE(window->Sheets->text(), QStringLiteral("2"));
+
+        // Its answers alone: the key of sheets 2 and 3, one page.
+        window->Sheets->setText(QStringLiteral("2-3"));
+        window->AnswersButton->click();
+        QCOMPARE(spooler.jobs.size(), std::size_t(7));
+        QCOMPARE(spooler.jobs[6].title, QStringLiteral("Quorvel answer key 1 of 1"));
+
+        // The older run by the arrow key, its sheet 2 by Enter in the field.
+        window->Runs->setFocus();
+        QTest::keyClick(window->Runs, Qt::Key_Down);
+        QCOMPARE(window->chosenRow(), 1);
+        QCOMPARE(window->Sheets->text(), QStringLiteral("1-2"));
+        window->Sheets->setText(QStringLiteral("2"));
+        QTest::keyClick(window->Sheets, Qt::Key_Return);
+        QCOMPARE(spooler.jobs.size(), std::size_t(8));
+        QCOMPARE(spooler.jobs[7].title, QStringLiteral("Quorvel worksheet 2 of 2"));
+        window->Sheets->setText(QStringLiteral("5"));
+        window->ReprintButton->click();
+        QCOMPARE(window->Problem->text(),
+            QStringLiteral("用紙の番号は 1 から 2 までで、「3, 7-9」のように入れてください。"));
+        QCOMPARE(spooler.jobs.size(), std::size_t(8));
+
+        // The newer run's lost sheet saved as a PDF instead: the row then says where it went, and nothing
+        // of that run waits any more.
+        const QString pdf = h.scratch.filePath(QStringLiteral("sheet2.pdf"));
+        h.savePathAsker = [&](const QString&) { return pdf; };
+        window->Runs->selectRow(0);
+        QCOMPARE(window->Sheets->text(), QStringLiteral("2"));
+        window->PdfButton->click();
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(cell(window, 0, 3), QStringLiteral("Staff Room Laser、PDF（sheet2.pdf）"));
+        QCOMPARE(cell(window, 0, 5), QString());
+
+        // Every control is named for a screen reader.
+        for (const QWidget* control : window->findChildren<QWidget*>()) {
+            if (control->isVisible() && control->focusPolicy() != Qt::NoFocus && control->parent() == window)
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+
+        // A new run like the older one: its counts and answers set again, new sheets printed.
+        h.form.SpinEdit1->setValue(7);
+        window->Runs->selectRow(1);
+        window->NewRunButton->click();
+        QCOMPARE(spooler.jobs.size(), std::size_t(10));
+        QCOMPARE(h.form.SpinEdit1->value(), 2);
+        QCOMPARE(h.form.SpinEdit2->value(), 5);
+        QVERIFY(!h.form.CheckBox1->isChecked());
+        QTRY_VERIFY(!h.form.findChild<HistoryWindow*>());
+    }
+
+    // Sheets still with the printer when the program ended are followed again in the next session, so
+    // that the run is known printed.
+    void sheetsLeftWithThePrinterAreFollowedAfterARestart()
+    {
+        QTemporaryDir home;
+        int firstJob = 0;
+        {
+            test::RecordingSpooler spooler;
+            test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
+            h.printThrough(spooler, h.scratch.path());
+            h.form.SpinEdit1->setValue(2);
+            h.form.BitBtns[1]->click();
+            QCOMPARE(spooler.accepted(), 2);
+            firstJob = spooler.firstJobId;
+        }
+
+        test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
+        QCOMPARE(h.history->runs().front().run.unprintedSheets(), (std::vector<std::int32_t> { 1, 2 }));
+        h.jobWatch->setJob(firstJob, JobState::Completed);
+        h.jobWatch->setJob(firstJob + 1, JobState::Completed);
+        openHistory(h);
+        QTRY_VERIFY(h.history->runs().front().run.isSettled());
+        QVERIFY(h.offers.empty()); // nothing to tell of an earlier session's run
+    }
+
+    // Sheets still print where no run can be kept, and the quiet line says so.
+    void anUnwritableHistoryFolderStillPrints()
+    {
+        QTemporaryDir home;
+        QFile file(home.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("file/runs"));
+        h.form.SpinEdit1->setValue(2);
+        h.form.BitBtns[1]->click();
+        QCOMPARE(h.printed.jobNames.size(), std::size_t(2));
+        QVERIFY2(h.form.QuietLine->text().startsWith(QStringLiteral("履歴に残せませんでした")),
+            qPrintable(h.form.QuietLine->text()));
+        // Its sheets can still be printed again while the program runs.
+        h.form.ReprintSheets->setText(QStringLiteral("2"));
+        h.form.ReprintButton->click();
+        QCOMPARE(h.printed.jobNames.size(), std::size_t(3));
+    }
+
+    // A spoiled record is named in the quiet line, and the run kept before it still prints again.
+    void aSpoiledRecordIsNamedAndHidesNoOtherRun()
+    {
+        QTemporaryDir home;
+        {
+            test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
+            h.form.SpinEdit1->setValue(2);
+            h.form.BitBtns[1]->click();
+        }
+        QFile spoiled(home.filePath("runs/99999999-000000000.run"));
+        QVERIFY(spoiled.open(QIODevice::WriteOnly));
+        spoiled.write("QVRN\x01 cut short");
+        spoiled.close();
+
+        test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
+        h.form.ReprintSheets->setText(QStringLiteral("1"));
+        h.form.ReprintButton->click();
+        QCOMPARE(h.printed.jobNames.size(), std::size_t(1));
+        QCOMPARE(h.form.QuietLine->text(), QStringLiteral("読めない履歴を飛ばしました: 99999999-000000000.run"));
+    }
+};
+
+QTEST_MAIN(TestHistory)
+#include "tst_history.moc"

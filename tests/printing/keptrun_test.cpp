@@ -1,0 +1,424 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "generation.h"
+#include "keptrun.h"
+#include "keylayout.h"
+#include "printkit.h"
+#include "runhistory.h"
+#include "runstore.h"
+#include "testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace quorvel;
+using test::PrintLog;
+using test::RecordingTarget;
+
+namespace {
+
+// Draws nothing: a record is all these tests need, and 9999 sheets drawn would only take time.
+class BlankPainter final : public SheetPainter {
+public:
+    void drawHeader(const DrawContext&) override { }
+    void drawSheetNumber(const DrawContext&, std::int32_t) override { }
+    void drawProblem(const DrawContext&, std::int32_t, std::int32_t, const Problem&) override { }
+    void drawAnswer(const DrawContext&, std::int32_t, std::int32_t, const Problem&) override { }
+    void drawKeyTitle(const DrawContext&, const KeyLayout&) override { }
+    void drawKeyBlock(const DrawContext&, const KeyLayout&, std::int32_t, std::span<const Problem>) override { }
+};
+
+// A kept run of a real generation and print run: sheets of perSheet problems of type, the answers where
+// placement puts them, every sheet on the printer "Office" as job 100 + sheet.
+KeptRun keptRunOf(
+    ProblemType type, std::int32_t sheets, std::int32_t perSheet, AnswerPlacement placement, std::uint64_t seed = 7)
+{
+    test::OwnTables tables;
+    Rng random(seed);
+    // The widest limits the window takes: the most distinct rows, the largest records.
+    FixedAnswerLimits limits(9999, 9999);
+    runGeneration(*tables, type, random, limits);
+    PrintLog log;
+    RecordingTarget target(log);
+    FixedPrintOptions options(sheets, perSheet, placement);
+    BlankPainter painter;
+    PrintRunResult result = printSheets(*tables, target, GlyphTables {}, options, random, painter, {});
+
+    KeptRun run;
+    run.startedAt = 1'765'800'000'000;
+    run.type = type;
+    run.denominatorLimit = 9999;
+    run.wholeLimit = 9999;
+    run.paper = QStringLiteral("A4");
+    run.page = test::A4;
+    run.record = std::move(result.record);
+    const std::int32_t office = run.placeIndex(QStringLiteral("Office"));
+    for (std::int32_t sheet = 1; sheet <= run.record.sheetsDrawn(); ++sheet)
+        run.sheets.push_back({ SheetFate::State::Waiting, office, 100 + sheet });
+    return run;
+}
+
+TEST(KeptRunFormat, ReadsBackEveryPlacementExactly)
+{
+    for (const AnswerPlacement placement : { AnswerPlacement::Off, AnswerPlacement::Strip, AnswerPlacement::Key }) {
+        SCOPED_TRACE(static_cast<int>(placement));
+        KeptRun run = keptRunOf(ProblemType::Image4, 4, 20, placement);
+        // A mixed fate: a PDF place, a lost and a printed sheet.
+        run.sheets[1] = { SheetFate::State::Saved, run.placeIndex(QStringLiteral("/home/t/Quorvel-1.pdf")), 0 };
+        run.sheets[2].state = SheetFate::State::Canceled;
+        run.sheets[3].state = SheetFate::State::Printed;
+        run.record.answered.assign(run.record.answered.size(), true);
+        if (placement == AnswerPlacement::Strip)
+            run.record.answered[5] = false; // the box unticked for one answer
+        // The look of the sheets comes back too: a reprint in the school's form keeps 6 年 2 組.
+        if (placement == AnswerPlacement::Key)
+            run.record.style = { .schoolForm = true, .largePrint = true, .grade = 6, .classNumber = 2 };
+        const std::optional<KeptRun> read = decodeKeptRun(encodeKeptRun(run));
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(*read == run);
+    }
+}
+
+TEST(KeptRunFormat, SummaryHoldsWhatAListShowsWithoutTheRows)
+{
+    const KeptRun run = keptRunOf(ProblemType::Image11, 3, 10, AnswerPlacement::Key);
+    const std::optional<KeptRun> summary = decodeKeptRun(encodeKeptRun(run), nullptr, KeptRunPart::Summary);
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->record.rows.empty());
+    EXPECT_EQ(summary->sheets, run.sheets);
+    EXPECT_EQ(summary->places, run.places);
+    EXPECT_EQ(summary->record.sheetCount, 3);
+    EXPECT_EQ(summary->type, ProblemType::Image11);
+}
+
+// The sizes the format is made for, with the type that draws the most distinct rows (mixed numbers,
+// over 40000 with these limits) and the strip's marks.
+TEST(KeptRunFormat, SizesStayWithinTheirBounds)
+{
+    const QByteArray small = encodeKeptRun(keptRunOf(ProblemType::Image4, 30, 30, AnswerPlacement::Strip));
+    EXPECT_LE(small.size(), 20 * 1024);
+    const QByteArray large = encodeKeptRun(keptRunOf(ProblemType::Image4, 9999, 30, AnswerPlacement::Strip));
+    EXPECT_LE(large.size(), 2 * 1024 * 1024);
+    std::printf("30 x 30: %lld bytes; 9999 x 30: %lld bytes\n", static_cast<long long>(small.size()),
+        static_cast<long long>(large.size()));
+}
+
+// Every way a record can be spoiled is refused with its reason, never read as a run.
+TEST(KeptRunFormat, SpoiledRecordsAreRefusedByReason)
+{
+    const QByteArray good = encodeKeptRun(keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Strip));
+    QByteArray newer = good;
+    newer[4] = static_cast<char>(KeptRunVersion + 1);
+    QByteArray flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        KeptRunFault fault;
+    } cases[] = {
+        { "empty file", {}, KeptRunFault::Garbage },
+        { "another file's bytes", QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), KeptRunFault::Garbage },
+        { "header only", good.left(5), KeptRunFault::Truncated },
+        { "cut in the rows", good.left(good.size() / 2), KeptRunFault::Truncated },
+        { "last byte missing", good.chopped(1), KeptRunFault::Truncated },
+        { "a later program's", newer, KeptRunFault::NewerVersion },
+        { "one bit flipped", flipped, KeptRunFault::Damaged },
+        { "bytes after its end", good + "xx", KeptRunFault::Damaged },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const KeptRunPart part : { KeptRunPart::Whole, KeptRunPart::Summary }) {
+            KeptRunFault fault = KeptRunFault::None;
+            EXPECT_FALSE(decodeKeptRun(c.bytes, &fault, part));
+            EXPECT_EQ(fault, c.fault);
+        }
+    }
+}
+
+// A record damaged and then given a right size and checksum, as a faulty program might write it: every
+// byte of it replaced in turn, and every cut, is read without a crash or a runaway allocation, and a run
+// read from it can still be drawn (its counts agree).
+TEST(KeptRunFormat, DamageBehindAGoodChecksumIsCaughtByTheCounts)
+{
+    const QByteArray good = encodeKeptRun(keptRunOf(ProblemType::Image16, 2, 5, AnswerPlacement::Strip));
+    const auto resealed = [](QByteArray bytes) {
+        const auto put = [&](qsizetype at, std::uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+        };
+        put(5, static_cast<std::uint32_t>(bytes.size()));
+        std::uint32_t hash = 2166136261u; // FNV-1a, as the format's checksum
+        for (qsizetype i = 0; i < bytes.size() - 4; ++i) {
+            hash ^= static_cast<std::uint8_t>(bytes[i]);
+            hash *= 16777619u;
+        }
+        put(bytes.size() - 4, hash);
+        return bytes;
+    };
+    ASSERT_TRUE(decodeKeptRun(resealed(good)));
+    for (qsizetype at = 9; at < good.size() - 4; ++at) {
+        for (const char value : { '\x00', '\x7f', '\xff' }) {
+            QByteArray damaged = good;
+            damaged[at] = value;
+            if (const std::optional<KeptRun> run = decodeKeptRun(resealed(damaged))) {
+                ASSERT_EQ(run->record.rows.size(),
+                    static_cast<std::size_t>(run->record.sheetsDrawn() * run->record.cellsPerSheet));
+                ASSERT_EQ(run->sheets.size(), static_cast<std::size_t>(run->record.sheetsDrawn()));
+            }
+        }
+    }
+    for (qsizetype size = 13; size < good.size(); ++size)
+        EXPECT_FALSE(decodeKeptRun(resealed(good.left(size)))) << size;
+}
+
+// The answers alone of chosen sheets: exactly the key page a reprint of those sheets ends with, on a
+// keyed run; and a key of their own for a run that had its answers in the strip.
+TEST(ReprintKey, GivesTheKeyPagesOfTheChosenSheetsAlone)
+{
+    for (const AnswerPlacement placement : { AnswerPlacement::Key, AnswerPlacement::Strip }) {
+        SCOPED_TRACE(static_cast<int>(placement));
+        const KeptRun run = keptRunOf(ProblemType::Image11, 4, 10, placement);
+        const std::vector<std::int32_t> chosen { 3, 2, 3 };
+        PrintLog alone;
+        RecordingTarget aloneTarget(alone);
+        SheetPainter painter;
+        const PrintRunResult result = reprintKey(run.record, chosen, aloneTarget, GlyphTables {}, painter, {});
+        EXPECT_EQ(result.sheetsRequested, 0);
+        EXPECT_EQ(result.keyPagesPrinted, 1);
+        ASSERT_EQ(alone.jobNames, std::vector<std::string> { keyJobName(1, 1) });
+        if (placement == AnswerPlacement::Key) {
+            PrintLog whole;
+            RecordingTarget wholeTarget(whole);
+            reprintSheets(run.record, chosen, wholeTarget, GlyphTables {}, painter, {});
+            ASSERT_EQ(whole.sheets.size(), 3u);
+            EXPECT_EQ(alone.sheets[0].operations(), whole.sheets[2].operations());
+        }
+        const KeyLayout key = ComputeKeyLayout(test::A4.width, test::A4.height, 10, 2);
+        // Two blocks, sheet 3's then sheet 2's, each with its answers.
+        const std::vector<std::string> first = test::blockOperations(alone.sheets[0], key, 1);
+        EXPECT_FALSE(first.empty());
+        EXPECT_NE(first, test::blockOperations(alone.sheets[0], key, 2));
+        EXPECT_FALSE(test::blockOperations(alone.sheets[0], key, 2).empty());
+    }
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Spoiled files beside good runs: the good ones are all listed, the others named once.
+TEST(RunStore, SpoiledFilesHideNoOtherRunAndAreNamedOnce)
+{
+    QTemporaryDir dir;
+    RunStore store(dir.filePath("runs"));
+    KeptRun older = keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Off);
+    KeptRun newer = older;
+    newer.startedAt += 60'000;
+    ASSERT_FALSE(store.keep(older).id.isEmpty());
+    const QString newest = store.keep(newer).id;
+    const QByteArray good = readFile(dir.filePath("runs/" + newest + ".run"));
+    QByteArray later = good;
+    later[4] = static_cast<char>(KeptRunVersion + 1);
+    writeFile(dir.filePath("runs/a-truncated.run"), good.left(good.size() - 9));
+    writeFile(dir.filePath("runs/b-garbage.run"), QByteArray(300, '\x5a'));
+    writeFile(dir.filePath("runs/c-later.run"), later);
+    writeFile(dir.filePath("runs/notes.txt"), "not a run");
+
+    RunHistory history(store);
+    ASSERT_EQ(history.runs().size(), 2u);
+    EXPECT_EQ(history.runs()[0].id, newest);
+    EXPECT_EQ(history.runs()[1].run.startedAt, older.startedAt);
+    EXPECT_EQ(history.takeSkippedLine(),
+        QStringLiteral("読めない履歴を飛ばしました: a-truncated.run、b-garbage.run、c-later.run"));
+    EXPECT_EQ(history.takeSkippedLine(), std::nullopt);
+    std::optional<QString> problem;
+    const std::shared_ptr<const RunRecord> record = history.record(newest, problem);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->rows, newer.record.rows);
+    EXPECT_FALSE(history.record(QStringLiteral("a-truncated"), problem));
+    EXPECT_EQ(problem, QStringLiteral("履歴 a-truncated を読めません。"));
+}
+
+// Two programs keeping runs at the same moment in one folder: every run whole, under a name of its own.
+TEST(RunStore, TwoProgramsKeepingAtOnceBothKeepEveryRunWhole)
+{
+    QTemporaryDir dir;
+    const KeptRun run = keptRunOf(ProblemType::Image9, 3, 30, AnswerPlacement::Key);
+    std::vector<QString> ids[2];
+    const auto keeper = [&](std::vector<QString>& kept) {
+        RunStore store(dir.filePath("runs"));
+        for (int i = 0; i < 20; ++i)
+            kept.push_back(store.keep(run).id);
+    };
+    std::thread first(keeper, std::ref(ids[0]));
+    std::thread second(keeper, std::ref(ids[1]));
+    first.join();
+    second.join();
+
+    RunStore store(dir.filePath("runs"));
+    const RunListing listing = store.list();
+    EXPECT_EQ(listing.runs.size(), 40u);
+    EXPECT_TRUE(listing.skipped.empty());
+    for (const auto& kept : ids) {
+        for (const QString& id : kept) {
+            const std::optional<KeptRun> read = store.load(id);
+            ASSERT_TRUE(read) << id.toStdString();
+            EXPECT_TRUE(*read == run);
+        }
+    }
+    EXPECT_TRUE(QDir(dir.filePath("runs")).entryList({ "*.part" }, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(RunStore, AnUnwritableFolderKeepsNothingAndSaysWhy)
+{
+    // Beneath a file: no folder can be made there, whoever runs the test.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("file"), "a file");
+    RunHistory history(RunStore(dir.filePath("file/runs")));
+    std::optional<QString> problem;
+    const std::shared_ptr<const RunRecord> record
+        = history.keep(keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Off), problem);
+    ASSERT_TRUE(record); // the sheets can still be printed again in this session
+    EXPECT_EQ(record->sheetsDrawn(), 2);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->startsWith(QStringLiteral("履歴に残せませんでした")));
+    EXPECT_TRUE(history.runs().empty());
+}
+
+FollowNotice notice(FollowNotice::Kind kind, std::vector<int> sheets, LossCause cause = LossCause::Gone)
+{
+    FollowNotice told;
+    told.kind = kind;
+    told.sheets = std::move(sheets);
+    told.cause = cause;
+    return told;
+}
+
+StoredRun storedRun(const char* id, std::int64_t bytes, bool settled)
+{
+    StoredRun stored { QString::fromLatin1(id), bytes, {} };
+    stored.run.sheets = { { settled ? SheetFate::State::Printed : SheetFate::State::Waiting, 0, 1 } };
+    return stored;
+}
+
+TEST(RunStore, TheOldestSettledRunsGoFirst)
+{
+    const HistoryLimits limits { 3, 100 };
+    const struct {
+        const char* name;
+        std::vector<StoredRun> newestFirst;
+        std::vector<QString> dropped;
+    } cases[] = {
+        { "within both limits", { storedRun("d", 10, true), storedRun("c", 10, true), storedRun("b", 10, true) }, {} },
+        { "one run too many: the oldest goes",
+            { storedRun("d", 10, true), storedRun("c", 10, true), storedRun("b", 10, true), storedRun("a", 10, true) },
+            { "a" } },
+        { "too many bytes: old runs go until the rest fit",
+            { storedRun("c", 80, true), storedRun("b", 30, true), storedRun("a", 30, true) }, { "a", "b" } },
+        { "a run with a sheet not known printed stays beyond the newest runs",
+            { storedRun("e", 10, true), storedRun("d", 10, true), storedRun("c", 10, true), storedRun("b", 10, false),
+                storedRun("a", 10, true) },
+            { "a" } },
+        { "too many bytes: an unsettled run stays, the next oldest goes",
+            { storedRun("c", 60, true), storedRun("b", 30, true), storedRun("a", 30, false) }, { "b" } },
+        { "unsettled runs stay beyond the count",
+            { storedRun("e", 10, false), storedRun("d", 10, false), storedRun("c", 10, false),
+                storedRun("b", 10, false), storedRun("a", 10, false) },
+            {} },
+        { "but not beyond the bytes: the oldest go, never the newest",
+            { storedRun("c", 150, false), storedRun("b", 60, false), storedRun("a", 60, true) }, { "a", "b" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runsToDrop(c.newestFirst, limits), c.dropped);
+    }
+}
+
+// Keeping a run drops the oldest runs the limits no longer hold, from the disk too, but never one with a
+// sheet still to print; once its sheets are printed it goes as well.
+TEST(RunHistory, KeepingARunDropsTheOldestSettledOnes)
+{
+    QTemporaryDir dir;
+    RunHistory history(RunStore(dir.filePath("runs")), HistoryLimits { 2, 1 << 20 });
+    KeptRun run = keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Off);
+    std::vector<QString> ids;
+    for (int i = 0; i < 4; ++i) {
+        run.startedAt += 1000;
+        // The first run's sheet 2 is not known printed; the others are.
+        for (std::size_t sheet = 0; sheet < run.sheets.size(); ++sheet)
+            run.sheets[sheet].state = i == 0 && sheet == 1 ? SheetFate::State::Waiting : SheetFate::State::Printed;
+        std::optional<QString> problem;
+        ASSERT_TRUE(history.keep(run, problem));
+        ASSERT_FALSE(problem);
+        ids.push_back(history.runs().front().id);
+    }
+    const auto kept = [&] {
+        std::vector<QString> left;
+        for (const StoredRun& stored : RunStore(dir.filePath("runs")).list().runs)
+            left.push_back(stored.id);
+        return left;
+    };
+    EXPECT_EQ(kept(), (std::vector<QString> { ids[3], ids[2], ids[0] }));
+
+    history.noticed(ids[0], notice(FollowNotice::Kind::Printed, { 2 }));
+    EXPECT_EQ(kept(), (std::vector<QString> { ids[3], ids[2] }));
+    ASSERT_EQ(history.runs().size(), 2u);
+    EXPECT_EQ(history.runs()[1].id, ids[2]);
+}
+
+// What a hand-over and the follow-up tell of the sheets, written into the run.
+TEST(RunHistoryNotes, SheetsFollowTheirJobsToThePaper)
+{
+    KeptRun run;
+    run.record.cellsPerSheet = 1;
+    run.record.rows.resize(4);
+    run.sheets.resize(4);
+
+    // Sheets 1 and 2 taken by the printer, 3 and 4 refused and saved in the fallback's PDF.
+    PrintRunResult result;
+    result.sheetsPrinted = 2;
+    result.usedFallback = true;
+    result.sheetsSaved = 2;
+    result.savedFile = "/home/t/Quorvel-1.pdf";
+    result.pagesBegun = { { 1, 1, 0 }, { 2, 2, 0 } };
+    HandedOver handed { "Office", { { 1, 501 }, { 2, 502 } } };
+    const std::vector<std::int32_t> order { 1, 2, 3, 4 };
+    noteDelivery(run, order, result, handed);
+    using S = SheetFate::State;
+    EXPECT_EQ(run.sheets,
+        (std::vector<SheetFate> {
+            { S::Waiting, 0, 501 }, { S::Waiting, 0, 502 }, { S::Saved, 1, 0 }, { S::Saved, 1, 0 } }));
+
+    noteFollowUp(run, notice(FollowNotice::Kind::PrinterStopped, { 1, 2 }));
+    EXPECT_EQ(run.sheets[0].state, S::Held);
+    noteFollowUp(run, notice(FollowNotice::Kind::SheetsLost, { 2 }, LossCause::Aborted));
+    noteFollowUp(run, notice(FollowNotice::Kind::Printed, { 1 }));
+    EXPECT_EQ(run.unprintedSheets(), std::vector<std::int32_t> { 2 });
+    EXPECT_EQ(run.sheets[1].state, S::Aborted);
+
+    // Sheet 2 printed again on another printer: followed there, and a late word of the old job undoes
+    // nothing once it came out.
+    PrintRunResult again;
+    again.sheetsPrinted = 1;
+    again.pagesBegun = { { 1, 2, 0 } };
+    noteDelivery(run, std::vector<std::int32_t> { 2 }, again, { "Library", { { 1, 77 } } });
+    EXPECT_EQ(run.sheets[1], (SheetFate { S::Waiting, 2, 77 }));
+    noteFollowUp(run, notice(FollowNotice::Kind::Printed, { 2 }));
+    noteFollowUp(run, notice(FollowNotice::Kind::PrinterGone, { 2 }));
+    EXPECT_TRUE(run.isSettled());
+}
+
+} // namespace
