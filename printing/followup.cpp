@@ -71,6 +71,13 @@ namespace {
     }
 }
 
+JobState settledState(JobState answered, bool serviceRestarted, bool printerExists)
+{
+    if (answered != JobState::Gone || serviceRestarted || !printerExists)
+        return answered;
+    return JobState::Completed;
+}
+
 std::optional<StopReason> holdingReason(const PrinterStatus& printer)
 {
     const bool stopped = printer.state == PrinterState::Stopped;

@@ -57,7 +57,8 @@ struct FollowMemory {
     bool over = false;
 };
 
-// The print service's answers at one look: every job of the run by id (a job missing counts as pending).
+// The print service's answers at one look: every job of the run by id, as settledState tells it (a job
+// missing counts as pending).
 struct ServiceSnapshot {
     PrinterStatus printer;
     std::map<int, JobState> jobs;
@@ -70,6 +71,12 @@ struct FollowStep {
     bool done = false; // nothing more will change: stop looking
     std::vector<int> printed, lost, waiting; // sheets, ascending; lost excludes withdrawn ones
 };
+
+// What the service's answer about a job says of its sheet. CUPS forgets a job only once it has ended,
+// the oldest first when its history is full, so a job gone from a service that kept running (and kept
+// the printer) ended, and is taken as printed: one seen canceled or aborted was asked about no more.
+// After a restart, or with the printer gone, a job not known to have ended may have been lost with it.
+JobState settledState(JobState answered, bool serviceRestarted, bool printerExists);
 
 // Why the printer holds jobs, from its state and reasons; none when it does not. A stopped printer
 // always holds them (its reasons, of any severity, say why; "paused" or none is Stopped). A printer not

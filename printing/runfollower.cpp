@@ -36,6 +36,13 @@ struct RunFollower::Shared {
 void RunFollower::Shared::follow()
 {
     using Clock = std::chrono::steady_clock;
+    // What the service kept for the watch goes with the follow-up, however it ends.
+    struct EndWatch {
+        JobWatch& watch;
+        ~EndWatch() { watch.endWatch(); }
+    } endWatch { *watch };
+    // The first question marks the moment a restart is counted from.
+    (void)watch->restarted();
     std::map<int, JobState> known;
     FollowMemory memory;
     PrinterStatus printer;
@@ -58,11 +65,13 @@ void RunFollower::Shared::follow()
         }
         const std::optional<PrinterStatus> status = watch->printerStatus(now.printer);
         const auto states = status ? watch->jobStates(asked) : std::nullopt;
-        if (status && states) {
+        const std::optional<bool> restarted = states ? watch->restarted() : std::nullopt;
+        if (status && states && restarted) {
             printer = *status;
             bool changed = now.jobs.size() != jobsSeen;
             jobsSeen = now.jobs.size();
-            for (const auto& [id, state] : *states) {
+            for (const auto& [id, answered] : *states) {
+                const JobState state = settledState(answered, *restarted, printer.exists);
                 auto [at, added] = known.try_emplace(id, state);
                 changed = changed || added || at->second != state;
                 at->second = state;

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quorvel;
@@ -31,6 +32,7 @@ struct Look {
     PrinterStatus printer;
     std::string jobs;
     bool answers = true;
+    bool restarted = false; // the service started afresh just before this look
 };
 
 Look look(PrinterState state, QStringList reasons, std::string jobs)
@@ -42,6 +44,11 @@ Look busy(std::string jobs) { return look(PrinterState::Processing, {}, std::mov
 Look disabled(std::string jobs) { return look(PrinterState::Stopped, { "paused" }, std::move(jobs)); }
 Look deleted(std::string jobs) { return { { false, PrinterState::Idle, {} }, std::move(jobs) }; }
 Look silent() { return { {}, {}, false }; }
+Look afterRestart(Look look)
+{
+    look.restarted = true;
+    return look;
+}
 
 JobState stateOf(char letter)
 {
@@ -83,7 +90,10 @@ public:
         const std::lock_guard lock(m_mutex);
         if (printer != QLatin1String("Office"))
             m_faults += "asked about printer " + printer.toStdString() + "\n";
+        const std::size_t before = m_at;
         m_at = std::min(m_next++, m_script.size() - 1);
+        // A restart is heard of at the first look that gets answers, though it came before a silent one.
+        m_restarted = m_restarted || (m_at != before && m_script[m_at].restarted);
         if (!m_script[m_at].answers)
             return std::nullopt;
         return m_script[m_at].printer;
@@ -112,6 +122,14 @@ public:
         return states;
     }
 
+    std::optional<bool> restarted() override
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_script[m_at].answers)
+            return std::nullopt;
+        return std::exchange(m_restarted, false);
+    }
+
     std::string faults() const
     {
         const std::lock_guard lock(m_mutex);
@@ -123,6 +141,7 @@ private:
     std::vector<Look> m_script;
     std::size_t m_next = 0;
     std::size_t m_at = 0;
+    bool m_restarted = false;
     std::set<int> m_ended;
     std::string m_faults;
 };
@@ -243,8 +262,19 @@ TEST(FollowUp, TellsWhatThePrintServiceDidWithTheRunOnce)
             { disabled("PPP"), disabled("PXP"), idle("CXC") },
             { "stopped stopped, waiting 1-3", "lost canceled 2", "printed 1, 3" },
             "done: printed 1, 3; lost 2; waiting " },
-        { "aborted and vanished jobs are told by cause as they are found", { busy("RPP"), busy("CRA"), idle("CGA") },
-            { "lost aborted 3", "lost gone 2", "printed 1" }, "done: printed 1; lost 2-3; waiting " },
+        { "aborted jobs are told as they are found", { busy("RPP"), busy("CRA"), idle("CCA") },
+            { "lost aborted 3", "printed 1-2" }, "done: printed 1-2; lost 3; waiting " },
+        // CUPS forgets the oldest ended jobs once its history is full, and never one still to print.
+        { "jobs the service forgot while it kept running had printed", { busy("RPP"), busy("GRP"), idle("GGG") },
+            { "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+        { "a restart loses the jobs not known to have printed before it",
+            { busy("CRP"), afterRestart(idle("GGP")), idle("GGC") }, { "lost gone 2", "printed 1, 3" },
+            "done: printed 1, 3; lost 2; waiting " },
+        { "a job forgotten before a restart stays printed", { busy("RPP"), busy("GRP"), afterRestart(idle("GGG")) },
+            { "lost gone 2-3", "printed 1" }, "done: printed 1; lost 2-3; waiting " },
+        { "a restart is told at the next look that gets an answer",
+            { busy("RPP"), silent(), afterRestart(silent()), idle("GGC") }, { "lost gone 1-2", "printed 3" },
+            "done: printed 3; lost 1-2; waiting " },
         { "a sheet the teacher cancelled is no loss", { busy("RPP"), idle("CXC") }, { "printed 1, 3" },
             "done: printed 1, 3; lost ; waiting ", { 2 } },
         { "a deleted printer is not found, and takes its jobs' sheets with it", { busy("CRP"), deleted("CGG") },
@@ -268,6 +298,30 @@ TEST(FollowUp, TellsWhatThePrintServiceDidWithTheRunOnce)
         EXPECT_EQ(heard.end, c.end);
         EXPECT_FALSE(heard.offThread);
         EXPECT_EQ(watch->faults(), "");
+    }
+}
+
+TEST(FollowUp, AJobTheServiceNoLongerKnowsIsLostOnlyWhenItMayHaveBeenLost)
+{
+    const struct {
+        const char* name;
+        JobState answered;
+        bool restarted;
+        bool printerExists;
+        JobState settled;
+    } rows[] = {
+        { "forgotten by a service that kept running: it had ended, and printed", JobState::Gone, false, true,
+            JobState::Completed },
+        { "gone in a restart: it may have been lost", JobState::Gone, true, true, JobState::Gone },
+        { "gone with its printer", JobState::Gone, false, false, JobState::Gone },
+        { "known after a restart: as the service says", JobState::Pending, true, true, JobState::Pending },
+        { "canceled stays canceled", JobState::Canceled, false, true, JobState::Canceled },
+        { "aborted stays aborted", JobState::Aborted, true, true, JobState::Aborted },
+        { "completed stays completed", JobState::Completed, true, false, JobState::Completed },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(settledState(row.answered, row.restarted, row.printerExists), row.settled);
     }
 }
 
