@@ -17,6 +17,9 @@ namespace quorvel {
 
 class QtSurface;
 
+// The run's failure reason for a job the print service did not take.
+FailureReason failureReason(SpoolVerdict verdict);
+
 // A printer, one job per sheet: each sheet becomes a one-page PDF at 600 dpi, handed to the print
 // service, which says whether it took it. The page is the printable area of the chosen paper in 600 dpi
 // device pixels, with the origin at its top left. The hand-over runs on a thread of its own while the

@@ -342,6 +342,7 @@ public:
     int firstJobId = 101; // the service's id of the first job it takes; the next ones count on
     int refuseFrom = 0; // 1-based job from which every job is refused; 0 never
     bool missing = false; // refusals say the printer does not exist
+    bool stopped = false; // a full queue is in a stopped printer
     bool printerInstalled = true;
     // Job busyAt (1-based) finds the queue full busyTimes times before it is taken; -1: the queue never
     // has room again. busyAnswers counts the answers "full".
@@ -361,15 +362,15 @@ public:
             --busyTimes;
             ++busyAnswers;
             SpoolResult full;
-            full.busy = true;
+            full.verdict = stopped ? SpoolVerdict::Held : SpoolVerdict::Busy;
             return full;
         }
         jobs.push_back(job);
         SpoolResult result;
         result.printer = job.printer.isEmpty() ? QStringLiteral("Staff Room Laser") : job.printer;
-        result.accepted = refuseFrom == 0 || static_cast<int>(jobs.size()) < refuseFrom;
-        result.jobId = result.accepted ? firstJobId + static_cast<int>(jobs.size()) - 1 : 0;
-        result.printerMissing = missing;
+        const bool taken = refuseFrom == 0 || static_cast<int>(jobs.size()) < refuseFrom;
+        result.verdict = taken ? SpoolVerdict::Taken : missing ? SpoolVerdict::Gone : SpoolVerdict::Refused;
+        result.jobId = taken ? firstJobId + static_cast<int>(jobs.size()) - 1 : 0;
         return result;
     }
     int accepted() const

@@ -74,7 +74,7 @@ std::vector<SheetJob> handOver(const QString& printer, int count)
         job.title = QStringLiteral("Quorvel history %1").arg(sheet);
         job.pdf = pdf;
         const SpoolResult taken = spooler.submit(job);
-        if (!taken.accepted)
+        if (!taken.accepted())
             return {};
         jobs.push_back({ sheet, taken.jobId });
     }
