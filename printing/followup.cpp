@@ -141,6 +141,10 @@ FollowStep followUp(const FollowedRun& run, const ServiceSnapshot& snapshot, con
     };
 
     if (!snapshot.printer.exists) {
+        // The run's own hand-over fails on the missing printer and says so; its sheets are told together
+        // once it has.
+        if (!run.handOverEnded)
+            return step;
         // Whatever had not printed will not: the service dropped the printer's jobs with it.
         insertSorted(step.lost, step.waiting);
         step.waiting.clear();
@@ -167,8 +171,12 @@ FollowStep followUp(const FollowedRun& run, const ServiceSnapshot& snapshot, con
     if (!holding && jobStopped)
         holding = StopReason::Stopped;
     if (holding && !step.waiting.empty()) {
-        if (before.toldStopped != holding)
+        // Told at once, while sheets are still handed over, and again for all of them once they are.
+        const bool more = run.handOverEnded && step.waiting.size() > before.toldWaiting;
+        if (before.toldStopped != holding || more) {
             tell(FollowNotice::Kind::PrinterStopped, step.waiting).reason = *holding;
+            step.memory.toldWaiting = step.waiting.size();
+        }
         step.memory.toldStopped = holding;
     } else if (!holding && before.toldStopped) {
         // A run that ends at the same look is told as ended instead.
@@ -198,6 +206,13 @@ QString sheetRanges(const std::vector<int>& sheets)
     return parts.join(QStringLiteral(", "));
 }
 
+QString givenUpText(const QString& printer, const std::vector<int>& waiting)
+{
+    return QStringLiteral(
+        "プリンタ「%1」の %2 枚目は、印刷されたか確かめられませんでした（動きがないまま時間が過ぎました）。")
+        .arg(printer, sheetRanges(waiting));
+}
+
 QString noticeText(const FollowNotice& notice)
 {
     const qsizetype count = static_cast<qsizetype>(notice.sheets.size());
@@ -213,6 +228,11 @@ QString noticeText(const FollowNotice& notice)
     case FollowNotice::Kind::SheetsLost:
         return QStringLiteral("%1 枚目は印刷されませんでした（%2）。")
             .arg(sheetRanges(notice.sheets), causeText(notice.cause));
+    case FollowNotice::Kind::ServiceSilent:
+        return QStringLiteral("印刷サービスが応答しません。この印刷の %1 枚が印刷されたか確かめられません。")
+            .arg(count);
+    case FollowNotice::Kind::ServiceBack:
+        return QStringLiteral("印刷サービスがまた応答しています。");
     case FollowNotice::Kind::PrinterGone:
         break;
     }

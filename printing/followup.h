@@ -41,6 +41,8 @@ struct FollowNotice {
         PrinterResumed, // a printer told as stopped works again with sheets still waiting: those
         SheetsLost, // jobs ended without printing: cause; sheets are theirs
         PrinterGone, // the printer no longer exists; sheets are those of the run that did not print
+        ServiceSilent, // the print service has not answered for a while; sheets are those last waiting
+        ServiceBack, // it answers again after ServiceSilent; what it says follows as if told anew
     };
     Kind kind = Kind::Printed;
     QString printer;
@@ -53,6 +55,7 @@ struct FollowNotice {
 // What has been told so far, carried from one look to the next.
 struct FollowMemory {
     std::optional<StopReason> toldStopped; // while the printer stays stopped for that reason
+    std::size_t toldWaiting = 0; // the sheets it was told to hold
     std::set<int> toldLost;
     bool over = false;
 };
@@ -85,11 +88,12 @@ JobState settledState(JobState answered, bool serviceRestarted, bool printerExis
 std::optional<StopReason> holdingReason(const PrinterStatus& printer);
 
 // The follow-up verdict: each notice is given once. A stopped printer is told when it first holds jobs
-// of the run, and again only when its reason changes or after it has resumed (told as PrinterResumed
-// unless the run ends at that look).
+// of the run, and again only when its reason changes, after it has resumed (told as PrinterResumed
+// unless the run ends at that look), or once the hand-over has ended if it holds more sheets than told.
 // Lost sheets are told by cause as they are found. When the printer is gone, every sheet not printed
-// is told in one PrinterGone notice and the run is done. When every job has ended, a Printed notice
-// names the sheets that printed (if any) and the run is done.
+// is told in one PrinterGone notice once the hand-over has ended, and the run is done. When every job
+// has ended after the hand-over, a Printed notice names the sheets that printed (if any) and the run is
+// done.
 FollowStep followUp(const FollowedRun& run, const ServiceSnapshot& snapshot, const FollowMemory& before);
 
 // Sheet numbers as the teacher writes them: "3, 7-9".
@@ -97,5 +101,7 @@ QString sheetRanges(const std::vector<int>& sheets);
 
 // The notice in the teacher's words.
 QString noticeText(const FollowNotice& notice);
+// The follow-up gave up on waiting sheets of printer, which stood still too long to wait on.
+QString givenUpText(const QString& printer, const std::vector<int>& waiting);
 
 } // namespace quorvel

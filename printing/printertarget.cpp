@@ -51,7 +51,9 @@ JobStatus PrinterTarget::answerForPending()
         return JobStatus::success();
     if (answer->result.accepted()) {
         m_handedOver.printer = answer->result.printer.toStdString();
-        m_handedOver.jobs.push_back({ answer->sheet, answer->result.jobId });
+        m_handedOver.jobs.push_back({ answer->sheet, answer->result.jobId, m_heldSheet });
+        if (m_listener)
+            m_listener(m_handedOver.printer, m_handedOver.jobs.back());
         return JobStatus::success();
     }
     const SpoolResult& result = answer->result;
@@ -130,6 +132,7 @@ JobStatus PrinterTarget::endJob()
     if (!before)
         return before;
     m_handOver->submit(std::move(job), m_job.sheet);
+    m_heldSheet = m_job.heldSheet;
     return JobStatus::success();
 }
 

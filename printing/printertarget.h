@@ -39,6 +39,7 @@ public:
     JobStatus finish() override;
     void watchProgress(RunProgress* progress) override { m_progress = progress; }
     HandedOver handedOver() const override { return m_handedOver; }
+    void listenToHandOver(HandOverListener listener) override { m_listener = std::move(listener); }
 
 private:
     // The answer for the job being handed over, if any: success, or its refusal naming its sheet.
@@ -46,6 +47,8 @@ private:
 
     PrinterSettings m_settings;
     HandedOver m_handedOver;
+    HandOverListener m_listener;
+    std::int32_t m_heldSheet = 0; // of the job being handed over
     std::unique_ptr<HandOverThread> m_handOver;
     RunProgress* m_progress = nullptr;
     PrintJob m_job;

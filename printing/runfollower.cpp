@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace quorvel {
 
@@ -48,6 +49,8 @@ void RunFollower::Shared::follow()
     PrinterStatus printer;
     std::size_t jobsSeen = 0;
     auto lastChange = Clock::now();
+    auto lastAnswer = Clock::now();
+    bool toldSilent = false;
     for (;;) {
         FollowedRun now;
         {
@@ -67,6 +70,15 @@ void RunFollower::Shared::follow()
         const auto states = status ? watch->jobStates(asked) : std::nullopt;
         const std::optional<bool> restarted = states ? watch->restarted() : std::nullopt;
         if (status && states && restarted) {
+            lastAnswer = Clock::now();
+            if (std::exchange(toldSilent, false)) {
+                if (!post([this, printer = now.printer] {
+                        emit follower->noticed({ FollowNotice::Kind::ServiceBack, printer, {} });
+                    }))
+                    return;
+                // Whatever the teacher was told before the silence is told again as it now stands.
+                memory.toldStopped.reset();
+            }
             printer = *status;
             bool changed = now.jobs.size() != jobsSeen;
             jobsSeen = now.jobs.size();
@@ -88,6 +100,14 @@ void RunFollower::Shared::follow()
             }
             if (changed || memory.toldStopped)
                 lastChange = Clock::now();
+        }
+        if (!toldSilent && Clock::now() - lastAnswer >= timing.silence) {
+            toldSilent = true;
+            const FollowStep last = followUp(now, { printer, known }, memory);
+            if (!post([this, notice = FollowNotice { FollowNotice::Kind::ServiceSilent, now.printer, last.waiting }] {
+                    emit follower->noticed(notice);
+                }))
+                return;
         }
         if (Clock::now() - lastChange >= timing.patience) {
             FollowMemory spent = memory;
@@ -139,12 +159,6 @@ void RunFollower::endHandOver()
 {
     const std::lock_guard lock(m_shared->mutex);
     m_shared->run.handOverEnded = true;
-}
-
-void RunFollower::withdraw(const std::vector<int>& sheets)
-{
-    const std::lock_guard lock(m_shared->mutex);
-    m_shared->run.withdrawn.insert(sheets.begin(), sheets.end());
 }
 
 } // namespace quorvel

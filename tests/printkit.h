@@ -131,6 +131,7 @@ public:
     std::string savedFile() const override { return m_real->savedFile(); }
     HandedOver handedOver() const override { return m_real->handedOver(); }
     void watchProgress(RunProgress* progress) override { m_real->watchProgress(progress); }
+    void listenToHandOver(HandOverListener listener) override { m_real->listenToHandOver(std::move(listener)); }
 
 private:
     void stretchDraw(const GlyphRef& glyph, const PixelRect& rect) override

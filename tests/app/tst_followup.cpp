@@ -5,7 +5,10 @@
 #include "printkit.h"
 #include "windowkit.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace quorvel;
 
@@ -65,15 +68,19 @@ private slots:
         QCOMPARE(spooler.accepted(), 3);
         QVERIFY(h.messages.isEmpty());
 
+        // Followed from the first sheet taken, a notice may be told of the first sheets, then of all.
+        const auto shown = [&] {
+            return std::count_if(h.offers.begin(), h.offers.end(), [](const auto& o) { return !o.takenAway; });
+        };
         if (!offer.isEmpty())
-            QTRY_COMPARE(h.offers.size(), std::size_t(1));
+            QTRY_VERIFY(!h.offers.empty() && h.offers.back().text.startsWith(offer));
         if (!quiet.isEmpty())
             QTRY_COMPARE(h.form.QuietLine->text(), quiet);
-        if (!offer.isEmpty())
-            QVERIFY2(h.offers[0].text.startsWith(offer), qPrintable(h.offers[0].text));
-        // Told once, however often the service is asked.
+        // One shown, however often the service is asked.
         QTest::qWait(60);
-        QCOMPARE(h.offers.size(), std::size_t(offer.isEmpty() ? 0 : 1));
+        QCOMPARE(shown(), offer.isEmpty() ? 0 : 1);
+        if (!offer.isEmpty())
+            QVERIFY2(h.offers.back().text.startsWith(offer), qPrintable(h.offers.back().text));
         // Nothing waits on the teacher's answer: the next click is a run of its own.
         h.form.BitBtns[1]->click();
         QCOMPARE(h.generated.size(), std::size_t(2));
@@ -145,6 +152,97 @@ private slots:
         QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("2 枚の印刷が終わりました"));
         QVERIFY(h.offers[0].takenAway);
         QCOMPARE(h.offers.size(), std::size_t(1));
+    }
+
+    // A stop notice stays while sheets wait in the stopped printer, though one of them is cancelled from
+    // outside; a later run's notice about the same printer takes its place rather than piling up.
+    void aStopNoticeStaysWhileSheetsWaitAndOneNoticeIsShownPerPrinter()
+    {
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, h.scratch.path());
+        h.jobWatch->setPrinter({ true, PrinterState::Stopped, { "paused" } });
+        h.form.SpinEdit1->setValue(3);
+        const auto stopNotice = QStringLiteral("プリンタ「Staff Room Laser」は停止中です。");
+        const auto shownStops = [&] {
+            return std::count_if(h.offers.begin(), h.offers.end(),
+                [&](const auto& o) { return !o.takenAway && o.text.startsWith(stopNotice); });
+        };
+
+        h.form.BitBtns[1]->click();
+        QTRY_COMPARE(shownStops(), 1);
+        h.jobWatch->setJob(spooler.firstJobId + 1, JobState::Canceled);
+        QTRY_VERIFY(std::any_of(h.offers.begin(), h.offers.end(),
+            [](const auto& o) { return o.text.startsWith(QStringLiteral("2 枚目は印刷されませんでした")); }));
+        QTest::qWait(60);
+        QCOMPARE(shownStops(), 1);
+
+        h.form.BitBtns[1]->click(); // three more sheets into the same stopped printer
+        QCOMPARE(spooler.accepted(), 6);
+        QTRY_VERIFY(h.offers.back().text.startsWith(stopNotice));
+        QTest::qWait(60);
+        QCOMPARE(shownStops(), 1);
+
+        h.jobWatch->setPrinter({ true, PrinterState::Idle, {} });
+        for (const int i : { 0, 2, 3, 4, 5 })
+            h.jobWatch->setJob(spooler.firstJobId + i, JobState::Completed);
+        QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("3 枚の印刷が終わりました"));
+        QTRY_COMPARE(shownStops(), 0);
+    }
+
+    // Sheets the follow-up could not follow to their end are told, with the choice to print them again.
+    void sheetsTheFollowUpGaveUpOnAreTold()
+    {
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, h.scratch.path());
+        h.followTiming = { std::chrono::milliseconds(5), std::chrono::milliseconds(100) };
+        h.form.SpinEdit1->setValue(3);
+        h.jobWatch->setJob(spooler.firstJobId, JobState::Completed);
+
+        h.form.BitBtns[1]->click();
+
+        QTRY_COMPARE(h.offers.size(), std::size_t(1));
+        QCOMPARE(h.offers[0].text,
+            QStringLiteral("プリンタ「Staff Room Laser」の 2-3 枚目は、印刷されたか確かめられませんでした"
+                           "（動きがないまま時間が過ぎました）。"));
+    }
+
+    // A printer stopped while the run still waits for room in its queue is told during the run, and the
+    // wait is no refusal.
+    void aPrinterStoppedDuringTheHandOverIsToldWhileTheRunWaits()
+    {
+        test::RecordingSpooler spooler;
+        spooler.busyAt = 3;
+        spooler.busyTimes = -1;
+        spooler.stopped = true;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, h.scratch.path());
+        h.jobWatch->setPrinter({ true, PrinterState::Stopped, { "paused" } });
+        bool toldDuringTheRun = false;
+        QElapsedTimer clock;
+        h.progress = [&]() -> std::unique_ptr<RunProgress> {
+            // 中止 once the notice is seen, or after long enough that it never came.
+            return std::make_unique<test::AskingProgress>([&] {
+                QCoreApplication::processEvents();
+                toldDuringTheRun = toldDuringTheRun || !h.offers.empty();
+                return toldDuringTheRun || clock.elapsed() > 5000;
+            });
+        };
+        h.form.SpinEdit1->setValue(5);
+
+        clock.start();
+        h.form.BitBtns[1]->click();
+
+        QVERIFY(toldDuringTheRun);
+        QVERIFY2(h.offers[0].text.startsWith(QStringLiteral("プリンタ「Staff Room Laser」は停止中です。")),
+            qPrintable(h.offers[0].text));
+        QCOMPARE(spooler.accepted(), 2);
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY2(!h.messages[0].contains(QStringLiteral("受け付けません")), qPrintable(h.messages[0]));
     }
 
     void withoutARunThereIsNothingToPrintAgain()

@@ -162,6 +162,10 @@ std::string describe(const FollowNotice& notice)
         return std::string("lost ") + causes[static_cast<int>(notice.cause)] + " " + sheets;
     case FollowNotice::Kind::PrinterGone:
         return "printer gone, lost " + sheets;
+    case FollowNotice::Kind::ServiceSilent:
+        return "silent, waiting " + sheets;
+    case FollowNotice::Kind::ServiceBack:
+        return "answers again";
     }
     return "?";
 }
@@ -323,6 +327,51 @@ TEST(FollowUp, AJobTheServiceNoLongerKnowsIsLostOnlyWhenItMayHaveBeenLost)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(settledState(row.answered, row.restarted, row.printerExists), row.settled);
     }
+}
+
+// Followed from its first job, a run stopped early is told at once, and told whole once handed over.
+TEST(FollowUp, ARunStillBeingHandedOverIsToldAsItStandsAndAgainWhole)
+{
+    const auto describeAll = [](const FollowStep& step) {
+        std::vector<std::string> told;
+        for (const FollowNotice& notice : step.notices)
+            told.push_back(describe(notice));
+        return told;
+    };
+    const PrinterStatus stopped { true, PrinterState::Stopped, { "paused" } };
+    const std::map<int, JobState> pending { { 17, JobState::Pending }, { 9, JobState::Pending },
+        { 30, JobState::Pending } };
+    const FollowedRun first { "Office", { Jobs[0] }, {}, false };
+    const FollowedRun handing { "Office", Jobs, {}, false };
+    const FollowedRun handed { "Office", Jobs, {}, true };
+
+    const FollowStep atOnce = followUp(first, { stopped, pending }, {});
+    EXPECT_EQ(describeAll(atOnce), std::vector<std::string> { "stopped stopped, waiting 1" });
+    const FollowStep more = followUp(handing, { stopped, pending }, atOnce.memory);
+    EXPECT_EQ(describeAll(more), std::vector<std::string> {}) << "not once for every sheet handed over";
+    const FollowStep whole = followUp(handed, { stopped, pending }, more.memory);
+    EXPECT_EQ(describeAll(whole), std::vector<std::string> { "stopped stopped, waiting 1-3" });
+    EXPECT_EQ(describeAll(followUp(handed, { stopped, pending }, whole.memory)), std::vector<std::string> {});
+
+    const PrinterStatus deleted { false, PrinterState::Idle, {} };
+    const FollowStep goneWhileHanding = followUp(handing, { deleted, pending }, {});
+    EXPECT_EQ(describeAll(goneWhileHanding), std::vector<std::string> {}) << "the hand-over says so itself";
+    EXPECT_FALSE(goneWhileHanding.done);
+    const FollowStep goneAfter = followUp(handed, { deleted, pending }, goneWhileHanding.memory);
+    EXPECT_EQ(describeAll(goneAfter), std::vector<std::string> { "printer gone, lost 1-3" });
+    EXPECT_TRUE(goneAfter.done);
+}
+
+TEST(FollowUp, AServiceThatStopsAnsweringIsToldOnceAndAgainWhenItAnswers)
+{
+    const std::vector<Look> script { disabled("PPP"), silent(), silent(), silent(), silent(), silent(), silent(),
+        disabled("PPP"), idle("CCC") };
+    RunFollower follower(std::make_shared<ScriptedWatch>(script), officeRun(), { 1ms, 10min, 3ms });
+    const Heard heard = listen(follower);
+    EXPECT_EQ(heard.notices,
+        (std::vector<std::string> { "stopped stopped, waiting 1-3", "silent, waiting 1-3", "answers again",
+            "stopped stopped, waiting 1-3", "printed 1-3" }));
+    EXPECT_EQ(heard.end, "done: printed 1-3; lost ; waiting ");
 }
 
 TEST(FollowUp, GivesUpOnJobsStandingStillButNotOnAStoppedPrinter)
