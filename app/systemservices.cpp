@@ -2,14 +2,14 @@
 #include "systemservices.h"
 
 #include "cupsjobwatch.h"
+#include "cupsspooler.h"
 #include "progresswindow.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QPushButton>
 
 namespace quorvel {
 
@@ -37,7 +37,10 @@ RunServices systemRunServices(PrintService& printService)
             },
         .fallbackFolder = defaultFallbackFolder,
         .systemPrinter = [] { return PrinterSettings::from(QPrinter(QPrinter::HighResolution)); },
-        .follow = [](FollowedRun run) { return std::make_unique<RunFollower>(std::make_shared<CupsJobWatch>(), std::move(run)); },
+        .follow =
+            [](FollowedRun run) {
+                return std::make_unique<RunFollower>(std::make_shared<CupsJobWatch>(), std::move(run));
+            },
         .offer =
             [](QWidget* window, const QString& text, std::function<void(ReprintChoice)> choose) {
                 // Not modal: the window and a new run stay free while the teacher sees to the printer.
@@ -58,7 +61,8 @@ RunServices systemRunServices(PrintService& printService)
                         box->close();
                 };
             },
-        .printerExists = [](const QString& printer) { return !QPrinterInfo::printerInfo(printer).isNull(); },
+        // Asked the way the run's destination is, so that the two never disagree.
+        .printerExists = [](const QString& printer) { return CupsSpooler().hasPrinter(printer); },
     };
 }
 

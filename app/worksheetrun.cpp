@@ -221,7 +221,7 @@ std::optional<QString> WorksheetRun::reprintLastRun(const QString& sheetList)
 RunFollower* WorksheetRun::follow(const QString& printer, SheetJob first, OfferedRecord record)
 {
     // The follower belongs to the window and goes when its run has ended; runs after it have their own.
-    RunFollower* follower = m_services.follow({ printer, { first }, {}, false }).release();
+    RunFollower* follower = m_services.follow({ printer, { first }, false }).release();
     follower->setParent(m_window);
     const int run = ++m_runsFollowed;
     QObject::connect(follower, &RunFollower::noticed, m_window,

@@ -46,7 +46,7 @@ public:
         : m_clock(clock)
     {
     }
-    bool hasPrinter() override { return m_cups.hasPrinter(); }
+    bool hasPrinter(const QString& printer = {}) override { return m_cups.hasPrinter(printer); }
     SpoolResult submit(const SpoolJob& job) override
     {
         const SpoolResult result = m_cups.submit(job);

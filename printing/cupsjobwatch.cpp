@@ -17,28 +17,8 @@ namespace {
     };
     using IppPointer = std::unique_ptr<ipp_t, IppDeleter>;
 
-    std::optional<JobState> jobStateOf(int ippState)
-    {
-        switch (ippState) {
-        case IPP_JSTATE_PENDING:
-            return JobState::Pending;
-        case IPP_JSTATE_HELD:
-            return JobState::Held;
-        case IPP_JSTATE_PROCESSING:
-            return JobState::Processing;
-        case IPP_JSTATE_STOPPED:
-            return JobState::Stopped;
-        case IPP_JSTATE_CANCELED:
-            return JobState::Canceled;
-        case IPP_JSTATE_ABORTED:
-            return JobState::Aborted;
-        case IPP_JSTATE_COMPLETED:
-            return JobState::Completed;
-        }
-        return std::nullopt;
-    }
-
-    // A request to the print service as a whole, the way the hand-over addresses it.
+    // A request about what uri names (the service as a whole, or one printer), from the user the
+    // hand-over's jobs belong to.
     ipp_t* newRequest(ipp_op_t operation, const char* uri)
     {
         ipp_t* request = ippNewRequest(operation);
@@ -72,6 +52,39 @@ namespace {
     // yet a program that died leaves it behind for an hour at most.
     constexpr int LeaseSeconds = 3600;
     constexpr auto RenewEvery = std::chrono::minutes(10);
+}
+
+std::optional<JobState> jobStateOf(int ippState)
+{
+    switch (ippState) {
+    case IPP_JSTATE_PENDING:
+        return JobState::Pending;
+    case IPP_JSTATE_HELD:
+        return JobState::Held;
+    case IPP_JSTATE_PROCESSING:
+        return JobState::Processing;
+    case IPP_JSTATE_STOPPED:
+        return JobState::Stopped;
+    case IPP_JSTATE_CANCELED:
+        return JobState::Canceled;
+    case IPP_JSTATE_ABORTED:
+        return JobState::Aborted;
+    case IPP_JSTATE_COMPLETED:
+        return JobState::Completed;
+    }
+    return std::nullopt;
+}
+
+PrinterState printerStateOf(int ippState)
+{
+    switch (ippState) {
+    case IPP_PSTATE_PROCESSING:
+        return PrinterState::Processing;
+    case IPP_PSTATE_STOPPED:
+        return PrinterState::Stopped;
+    }
+    // Idle, and anything the service may add: nothing holds the jobs on that account.
+    return PrinterState::Idle;
 }
 
 std::optional<std::map<int, JobState>> CupsJobWatch::jobStates(const std::vector<int>& jobIds)
@@ -219,17 +232,8 @@ std::optional<PrinterStatus> CupsJobWatch::printerStatus(const QString& printer)
     }
     if (!answer.ok())
         return std::nullopt;
-    switch (ippGetInteger(ippFindAttribute(answer.response.get(), "printer-state", IPP_TAG_ENUM), 0)) {
-    case IPP_PSTATE_PROCESSING:
-        status.state = PrinterState::Processing;
-        break;
-    case IPP_PSTATE_STOPPED:
-        status.state = PrinterState::Stopped;
-        break;
-    default:
-        status.state = PrinterState::Idle;
-        break;
-    }
+    status.state
+        = printerStateOf(ippGetInteger(ippFindAttribute(answer.response.get(), "printer-state", IPP_TAG_ENUM), 0));
     ipp_attribute_t* reasons = ippFindAttribute(answer.response.get(), "printer-state-reasons", IPP_TAG_KEYWORD);
     for (int i = 0; i < ippGetCount(reasons); ++i) {
         const QString reason = QString::fromUtf8(ippGetString(reasons, i, nullptr));

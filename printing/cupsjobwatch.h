@@ -7,6 +7,11 @@
 
 namespace quorvel {
 
+// A job's state from its IPP job-state; none for a value IPP does not define.
+std::optional<JobState> jobStateOf(int ippState);
+// A printer's state from its IPP printer-state.
+PrinterState printerStateOf(int ippState);
+
 // Asks CUPS through libcups, on the connection of the calling thread (CUPS_HTTP_DEFAULT, so CUPS_SERVER
 // and client.conf are honoured as for the hand-over). Safe to use from any one thread at a time.
 //

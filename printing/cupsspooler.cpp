@@ -83,8 +83,10 @@ struct CupsSpooler::Destination {
 CupsSpooler::CupsSpooler() = default;
 CupsSpooler::~CupsSpooler() = default;
 
-bool CupsSpooler::hasPrinter()
+bool CupsSpooler::hasPrinter(const QString& printer)
 {
+    if (!printer.isEmpty())
+        return namedDest(printer) != nullptr;
     // Asking for the default printer is one short request; listing every printer takes several
     // milliseconds more, so it is only done when there is no default.
     if (namedDest({}))

@@ -41,7 +41,7 @@ public:
     CupsSpooler(const CupsSpooler&) = delete;
     CupsSpooler& operator=(const CupsSpooler&) = delete;
 
-    bool hasPrinter() override;
+    bool hasPrinter(const QString& printer = {}) override;
     void prepare(const QString& printer) override;
     SpoolResult submit(const SpoolJob& job) override;
 

@@ -112,7 +112,7 @@ FollowStep followUp(const FollowedRun& run, const ServiceSnapshot& snapshot, con
         } else if (!hasEnded(state)) {
             step.waiting.push_back(job.sheet);
             jobStopped = jobStopped || state == JobState::Stopped;
-        } else if (!run.withdrawn.count(job.sheet)) {
+        } else {
             step.lost.push_back(job.sheet);
             const LossCause cause = state == JobState::Canceled ? LossCause::Canceled
                 : state == JobState::Aborted                    ? LossCause::Aborted

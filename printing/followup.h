@@ -21,8 +21,6 @@ struct SheetJob {
 struct FollowedRun {
     QString printer; // the queue's name as the service gave it (SpoolResult::printer)
     std::vector<SheetJob> jobs; // in hand-over order
-    // Sheets the teacher cancelled in the program: their jobs ending canceled is no loss.
-    std::set<int> withdrawn;
     // false while sheets are still being handed over: the run cannot have ended yet.
     bool handOverEnded = true;
 };
@@ -72,7 +70,7 @@ struct FollowStep {
     std::vector<FollowNotice> notices;
     FollowMemory memory;
     bool done = false; // nothing more will change: stop looking
-    std::vector<int> printed, lost, waiting; // sheets, ascending; lost excludes withdrawn ones
+    std::vector<int> printed, lost, waiting; // sheets, ascending
 };
 
 // What the service's answer about a job says of its sheet. CUPS forgets a job only once it has ended,

@@ -44,8 +44,8 @@ struct SpoolResult {
 class Spooler {
 public:
     virtual ~Spooler() = default;
-    // Whether the system has any printer at all.
-    virtual bool hasPrinter() = 0;
+    // Whether the system has printer; with none named, whether it has any printer at all.
+    virtual bool hasPrinter(const QString& printer = {}) = 0;
     // Called once at the start of a run, on the thread that will submit its jobs, before the first sheet
     // is drawn: a chance to look up the printer (printer, empty for the default) while that goes on.
     virtual void prepare(const QString& printer) { (void)printer; }

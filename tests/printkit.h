@@ -354,7 +354,7 @@ public:
     // Each prepare: the printer asked for, and how many jobs had been handed over by then.
     std::vector<std::pair<QString, std::size_t>> prepared;
 
-    bool hasPrinter() override { return printerInstalled; }
+    bool hasPrinter(const QString& = {}) override { return printerInstalled; }
     void prepare(const QString& printer) override { prepared.emplace_back(printer, jobs.size()); }
     SpoolResult submit(const SpoolJob& job) override
     {

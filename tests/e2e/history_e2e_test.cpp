@@ -100,7 +100,7 @@ TEST(PrintServiceHistory, ARunLongerThanTheServicesHistoryEndsPrintedWithNoSheet
     ASSERT_TRUE(outcome.status.ok) << outcome.status.device;
     ASSERT_EQ(outcome.sheetsPrinted, 30);
 
-    FollowedRun run { QString::fromStdString(target.handedOver().printer), {}, {}, true };
+    FollowedRun run { QString::fromStdString(target.handedOver().printer), {}, true };
     for (const HandedOver::Job& job : target.handedOver().jobs)
         run.jobs.push_back({ job.page, job.jobId });
     RunFollower follower(std::make_shared<CupsJobWatch>(), run);
@@ -124,7 +124,7 @@ TEST(PrintServiceHistory, ARestartIsToldOnlyWhereItLostJobs)
         ASSERT_EQ(QProcess::execute("cupsdisable", { cups.queue() }), 0);
         const std::vector<SheetJob> jobs = handOver(cups.queue(), 3);
         ASSERT_EQ(jobs.size(), 3u);
-        RunFollower follower(std::make_shared<CupsJobWatch>(), { cups.queue(), jobs, {}, true },
+        RunFollower follower(std::make_shared<CupsJobWatch>(), { cups.queue(), jobs, true },
             { std::chrono::milliseconds(200), std::chrono::minutes(5) });
         Heard heard(follower);
         follower.start();
@@ -139,4 +139,16 @@ TEST(PrintServiceHistory, ARestartIsToldOnlyWhereItLostJobs)
         EXPECT_EQ(heard.end->printed, lose ? std::vector<int> {} : all);
         EXPECT_EQ(heard.has(FollowNotice::Kind::SheetsLost), lose);
     }
+}
+
+TEST(PrintServiceHistory, APrinterIsFoundByItsNameOnlyWhileItExists)
+{
+    test::PrivateCups cups(10);
+    ASSERT_TRUE(cups.ok()) << "could not start a cupsd of the test's own";
+    CupsSpooler spooler;
+    EXPECT_TRUE(spooler.hasPrinter(cups.queue()));
+    EXPECT_TRUE(spooler.hasPrinter());
+    EXPECT_FALSE(spooler.hasPrinter(QStringLiteral("QuorvelNoSuchQueue")));
+    ASSERT_EQ(QProcess::execute("lpadmin", { "-x", cups.queue() }), 0);
+    EXPECT_FALSE(spooler.hasPrinter(cups.queue()));
 }

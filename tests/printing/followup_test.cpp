@@ -203,10 +203,7 @@ Heard listen(RunFollower& follower, std::chrono::milliseconds wait = 5s)
     return heard;
 }
 
-FollowedRun officeRun(std::set<int> withdrawn = {})
-{
-    return { QStringLiteral("Office"), Jobs, std::move(withdrawn), true };
-}
+FollowedRun officeRun() { return { QStringLiteral("Office"), Jobs, true }; }
 
 constexpr FollowTiming Quick { 1ms, 10min };
 
@@ -215,7 +212,6 @@ struct Case {
     std::vector<Look> script;
     std::vector<std::string> notices;
     std::string end;
-    std::set<int> withdrawn = {};
 };
 
 } // namespace
@@ -279,8 +275,6 @@ TEST(FollowUp, TellsWhatThePrintServiceDidWithTheRunOnce)
         { "a restart is told at the next look that gets an answer",
             { busy("RPP"), silent(), afterRestart(silent()), idle("GGC") }, { "lost gone 1-2", "printed 3" },
             "done: printed 3; lost 1-2; waiting " },
-        { "a sheet the teacher cancelled is no loss", { busy("RPP"), idle("CXC") }, { "printed 1, 3" },
-            "done: printed 1, 3; lost ; waiting ", { 2 } },
         { "a deleted printer is not found, and takes its jobs' sheets with it", { busy("CRP"), deleted("CGG") },
             { "printer gone, lost 2-3", "printed 1" }, "done: printed 1; lost 2-3; waiting " },
         { "a deleted printer after a lost sheet names only the sheets not told yet", { busy("XRP"), deleted("XGG") },
@@ -294,7 +288,7 @@ TEST(FollowUp, TellsWhatThePrintServiceDidWithTheRunOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto watch = std::make_shared<ScriptedWatch>(c.script);
-        RunFollower follower(watch, officeRun(c.withdrawn), Quick);
+        RunFollower follower(watch, officeRun(), Quick);
 
         const Heard heard = listen(follower);
 
@@ -341,9 +335,9 @@ TEST(FollowUp, ARunStillBeingHandedOverIsToldAsItStandsAndAgainWhole)
     const PrinterStatus stopped { true, PrinterState::Stopped, { "paused" } };
     const std::map<int, JobState> pending { { 17, JobState::Pending }, { 9, JobState::Pending },
         { 30, JobState::Pending } };
-    const FollowedRun first { "Office", { Jobs[0] }, {}, false };
-    const FollowedRun handing { "Office", Jobs, {}, false };
-    const FollowedRun handed { "Office", Jobs, {}, true };
+    const FollowedRun first { "Office", { Jobs[0] }, false };
+    const FollowedRun handing { "Office", Jobs, false };
+    const FollowedRun handed { "Office", Jobs, true };
 
     const FollowStep atOnce = followUp(first, { stopped, pending }, {});
     EXPECT_EQ(describeAll(atOnce), std::vector<std::string> { "stopped stopped, waiting 1" });
@@ -395,7 +389,7 @@ TEST(FollowUp, GivesUpOnJobsStandingStillButNotOnAStoppedPrinter)
 
 TEST(FollowUp, ARunStillBeingHandedOverIsNotOverWhenItsFirstJobsAre)
 {
-    FollowedRun run { QStringLiteral("Office"), { Jobs[0] }, {}, false };
+    FollowedRun run { QStringLiteral("Office"), { Jobs[0] }, false };
     RunFollower follower(std::make_shared<ScriptedWatch>(std::vector { idle("CCC") }), std::move(run), Quick);
     // The rest of the run arrives, then its end, while the first sheet has long printed.
     QTimer::singleShot(50ms, [&] {
