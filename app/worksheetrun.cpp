@@ -2,15 +2,15 @@
 #include "worksheetrun.h"
 
 #include "busydot.h"
+#include "followupwords.h"
 #include "form2.h"
 #include "glyphset.h"
 #include "keepsettings.h"
 #include "pdfdocument.h"
 #include "printreport.h"
 #include "rungate.h"
-#include "followup.h"
-#include "sheetlist.h"
 #include "settings.h"
+#include "sheetlist.h"
 
 #include <QFileInfo>
 #include <QPointer>

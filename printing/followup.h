@@ -31,7 +31,7 @@ enum class StopReason { MediaJam, MediaEmpty, Offline, Stopped };
 // Why sheets whose jobs ended did not print.
 enum class LossCause { Canceled, Aborted, Gone };
 
-// Something the teacher is to be told, once.
+// Something the teacher is to be told, once; in the teacher's words in app/followupwords.h.
 struct FollowNotice {
     enum class Kind {
         Printed, // every job of the run has ended; sheets are those that printed (a quiet line)
@@ -96,10 +96,5 @@ FollowStep followUp(const FollowedRun& run, const ServiceSnapshot& snapshot, con
 
 // Sheet numbers as the teacher writes them: "3, 7-9".
 QString sheetRanges(const std::vector<int>& sheets);
-
-// The notice in the teacher's words.
-QString noticeText(const FollowNotice& notice);
-// The follow-up gave up on waiting sheets of printer, which stood still too long to wait on.
-QString givenUpText(const QString& printer, const std::vector<int>& waiting);
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 // After the hand-over: what the print service says of a run's jobs reaches the teacher, and the window
 // stays free meanwhile.
 
+#include "followupwords.h"
 #include "printkit.h"
 #include "windowkit.h"
 
@@ -243,6 +244,44 @@ private slots:
         QCOMPARE(spooler.accepted(), 2);
         QCOMPARE(h.messages.size(), 1);
         QVERIFY2(!h.messages[0].contains(QStringLiteral("受け付けません")), qPrintable(h.messages[0]));
+    }
+
+    void noticesInTheTeachersWords_data()
+    {
+        using Kind = FollowNotice::Kind;
+        QTest::addColumn<FollowNotice>("notice");
+        QTest::addColumn<QString>("text");
+        const auto row = [](const char* name, FollowNotice notice, const char* text) {
+            QTest::newRow(name) << notice << QString::fromUtf8(text);
+        };
+        row("printed", { Kind::Printed, "PDF", { 1, 2, 3 } }, "3 枚の印刷が終わりました");
+        row("out of paper", { Kind::PrinterStopped, "PDF", { 2, 3 }, StopReason::MediaEmpty },
+            "プリンタ「PDF」は用紙切れです。この印刷の 2 枚が待っています。");
+        row("jammed", { Kind::PrinterStopped, "PDF", { 1 }, StopReason::MediaJam },
+            "プリンタ「PDF」は紙づまりです。この印刷の 1 枚が待っています。");
+        row("offline", { Kind::PrinterStopped, "PDF", { 1, 2, 3, 4, 5 }, StopReason::Offline },
+            "プリンタ「PDF」はオフラインです。この印刷の 5 枚が待っています。");
+        row("stopped", { Kind::PrinterStopped, "職員室", { 4 }, StopReason::Stopped },
+            "プリンタ「職員室」は停止中です。この印刷の 1 枚が待っています。");
+        row("resumed", { Kind::PrinterResumed, "PDF", { 4 } }, "プリンタ「PDF」が印刷を再開しました。");
+        row("canceled", { Kind::SheetsLost, "PDF", { 3 }, StopReason::Stopped, LossCause::Canceled },
+            "3 枚目は印刷されませんでした（印刷サービスで取り消されました）。");
+        row("aborted, in sheet order",
+            { Kind::SheetsLost, "PDF", { 9, 3, 7, 8 }, StopReason::Stopped, LossCause::Aborted },
+            "3, 7-9 枚目は印刷されませんでした（印刷サービスで中断されました）。");
+        row("lost in a restart", { Kind::SheetsLost, "PDF", { 1, 2, 4, 5, 5 }, StopReason::Stopped, LossCause::Gone },
+            "1-2, 4-5 枚目は印刷されませんでした（印刷サービスから消えました）。");
+        row("printer gone", { Kind::PrinterGone, "PDF", { 2, 3, 4, 10 } },
+            "プリンタ「PDF」が見つかりません。2-4, 10 枚目は印刷されませんでした。");
+        row("service silent", { Kind::ServiceSilent, "PDF", { 1, 2 } },
+            "印刷サービスが応答しません。この印刷の 2 枚が印刷されたか確かめられません。");
+        row("service back", { Kind::ServiceBack, "PDF", {} }, "印刷サービスがまた応答しています。");
+    }
+    void noticesInTheTeachersWords()
+    {
+        QFETCH(FollowNotice, notice);
+        QFETCH(QString, text);
+        QCOMPARE(noticeText(notice), text);
     }
 
     void withoutARunThereIsNothingToPrintAgain()

@@ -110,7 +110,9 @@ TEST(PrintServiceHistory, ARunLongerThanTheServicesHistoryEndsPrintedWithNoSheet
 
     EXPECT_FALSE(heard.has(FollowNotice::Kind::SheetsLost));
     ASSERT_FALSE(heard.notices.empty());
-    EXPECT_EQ(noticeText(heard.notices.back()).toStdString(), "30 枚の印刷が終わりました");
+    // Told as 「30 枚の印刷が終わりました」.
+    EXPECT_EQ(heard.notices.back(), (FollowNotice { FollowNotice::Kind::Printed, cups.queue(), heard.end->printed }));
+    EXPECT_EQ(heard.end->printed.size(), 30u);
     EXPECT_TRUE(heard.end->done);
     EXPECT_EQ(heard.end->lost, std::vector<int> {});
 }

@@ -487,35 +487,3 @@ TEST(FollowUp, TheCallersEventLoopRunsWhileTheServiceIsAskedAndAFollowerGoesWith
     QCoreApplication::processEvents();
     EXPECT_EQ(watch->faults(), "");
 }
-
-TEST(FollowUp, NoticesInTheTeachersWords)
-{
-    using Kind = FollowNotice::Kind;
-    const struct {
-        FollowNotice notice;
-        const char* text;
-    } rows[] = {
-        { { Kind::Printed, "PDF", { 1, 2, 3 } }, "3 枚の印刷が終わりました" },
-        { { Kind::PrinterStopped, "PDF", { 2, 3 }, StopReason::MediaEmpty },
-            "プリンタ「PDF」は用紙切れです。この印刷の 2 枚が待っています。" },
-        { { Kind::PrinterStopped, "PDF", { 1 }, StopReason::MediaJam },
-            "プリンタ「PDF」は紙づまりです。この印刷の 1 枚が待っています。" },
-        { { Kind::PrinterStopped, "PDF", { 1, 2, 3, 4, 5 }, StopReason::Offline },
-            "プリンタ「PDF」はオフラインです。この印刷の 5 枚が待っています。" },
-        { { Kind::PrinterStopped, "職員室", { 4 }, StopReason::Stopped },
-            "プリンタ「職員室」は停止中です。この印刷の 1 枚が待っています。" },
-        { { Kind::PrinterResumed, "PDF", { 4 } }, "プリンタ「PDF」が印刷を再開しました。" },
-        { { Kind::SheetsLost, "PDF", { 3 }, StopReason::Stopped, LossCause::Canceled },
-            "3 枚目は印刷されませんでした（印刷サービスで取り消されました）。" },
-        { { Kind::SheetsLost, "PDF", { 9, 3, 7, 8 }, StopReason::Stopped, LossCause::Aborted },
-            "3, 7-9 枚目は印刷されませんでした（印刷サービスで中断されました）。" },
-        { { Kind::SheetsLost, "PDF", { 1, 2, 4, 5, 5 }, StopReason::Stopped, LossCause::Gone },
-            "1-2, 4-5 枚目は印刷されませんでした（印刷サービスから消えました）。" },
-        { { Kind::PrinterGone, "PDF", { 2, 3, 4, 10 } },
-            "プリンタ「PDF」が見つかりません。2-4, 10 枚目は印刷されませんでした。" },
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(noticeText(row.notice).toStdString(), row.text);
-    }
-}
