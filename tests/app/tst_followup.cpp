@@ -185,8 +185,14 @@ private slots:
         QTest::qWait(60);
         QCOMPARE(shownStops(), 1);
 
+        // The first run ends while the printer stays stopped: the later run's notice is not its to take.
+        for (const int i : { 0, 2 })
+            h.jobWatch->setJob(spooler.firstJobId + i, JobState::Completed);
+        QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("2 枚の印刷が終わりました"));
+        QCOMPARE(shownStops(), 1);
+
         h.jobWatch->setPrinter({ true, PrinterState::Idle, {} });
-        for (const int i : { 0, 2, 3, 4, 5 })
+        for (const int i : { 3, 4, 5 })
             h.jobWatch->setJob(spooler.firstJobId + i, JobState::Completed);
         QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("3 枚の印刷が終わりました"));
         QTRY_COMPARE(shownStops(), 0);
