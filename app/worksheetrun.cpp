@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <utility>
 
@@ -186,6 +187,12 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
         follower->endHandOver();
     if (const std::optional<QString> message = printRunMessage(result, plan.destination))
         m_services.notify(m_window, *message);
+    // Once the run has ended, and unless the window closes with it.
+    if (m_afterRun)
+        QTimer::singleShot(0, m_window, [this, next = std::exchange(m_afterRun, {})] {
+            if (!m_closeWhenDone)
+                next();
+        });
     return drawn;
 }
 
@@ -231,11 +238,21 @@ RunFollower* WorksheetRun::follow(const QString& printer, SheetJob first, Offere
             return;
         const std::vector<std::int32_t> sheets(last.waiting.begin(), last.waiting.end());
         m_services.offer(m_window, givenUpText(printer, last.waiting),
-            [this, record, sheets](ReprintChoice choice) { reprint(*record, sheets, choice); });
+            [this, record, sheets](ReprintChoice choice) { choose(record, sheets, choice); });
     });
     QObject::connect(follower, &RunFollower::finished, follower, &QObject::deleteLater);
     follower->start();
     return follower;
+}
+
+void WorksheetRun::choose(const OfferedRecord& record, const std::vector<std::int32_t>& sheets, ReprintChoice choice)
+{
+    // The run's sheets are known only once it has ended, and a run does not start inside another.
+    if (m_gate->isRunning()) {
+        m_afterRun = [this, record, sheets, choice] { reprint(*record, sheets, choice); };
+        return;
+    }
+    reprint(*record, sheets, choice);
 }
 
 void WorksheetRun::tell(const FollowNotice& notice, const OfferedRecord& record, int run)
@@ -256,7 +273,7 @@ void WorksheetRun::tell(const FollowNotice& notice, const OfferedRecord& record,
     }
     const std::vector<std::int32_t> sheets(notice.sheets.begin(), notice.sheets.end());
     std::function<void()> takeAway = m_services.offer(
-        m_window, text, [this, record, sheets](ReprintChoice choice) { reprint(*record, sheets, choice); });
+        m_window, text, [this, record, sheets](ReprintChoice choice) { choose(record, sheets, choice); });
     if (held)
         m_heldNotices[notice.printer] = { run, std::move(takeAway) };
 }

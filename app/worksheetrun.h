@@ -163,6 +163,8 @@ private:
     // Follows a run's jobs from first, the first one a printer took, until they have ended, telling the
     // teacher what became of them; sheets that did not print are offered again from record.
     RunFollower* follow(const QString& printer, SheetJob first, OfferedRecord record);
+    // The teacher's answer to a notice: acted on at once, or once the run going on has ended.
+    void choose(const OfferedRecord& record, const std::vector<std::int32_t>& sheets, ReprintChoice choice);
     // run tells the follower's notices apart from other runs'.
     void tell(const FollowNotice& notice, const OfferedRecord& record, int run);
     // The notice shown of each printer whose jobs are held (stopped, or not heard of), and the run that
@@ -173,6 +175,9 @@ private:
     };
     std::map<QString, HeldNotice> m_heldNotices;
     int m_runsFollowed = 0;
+    // A notice answered while a run goes on (its printer stopped while sheets were still handed over),
+    // acted on once that run has ended.
+    std::function<void()> m_afterRun;
 
     QWidget* m_window;
     ProblemTables& m_tables;

@@ -7,6 +7,7 @@
 #include "windowkit.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -231,14 +232,22 @@ private slots:
         h.jobWatch->setPrinter({ true, PrinterState::Stopped, { "paused" } });
         bool toldDuringTheRun = false;
         QElapsedTimer clock;
+        int runs = 0;
         h.progress = [&]() -> std::unique_ptr<RunProgress> {
-            // 中止 once the notice is seen, or after long enough that it never came.
+            if (++runs > 1)
+                return std::make_unique<test::SilentProgress>();
+            // 「PDF で保存」 on the notice, then 中止, once it is seen; or 中止 after long enough that it never came.
             return std::make_unique<test::AskingProgress>([&] {
                 QCoreApplication::processEvents();
-                toldDuringTheRun = toldDuringTheRun || !h.offers.empty();
+                if (!toldDuringTheRun && !h.offers.empty()) {
+                    toldDuringTheRun = true;
+                    h.offers[0].choose(ReprintChoice::SavePdf);
+                }
                 return toldDuringTheRun || clock.elapsed() > 5000;
             });
         };
+        const QString saved = h.scratch.filePath("waiting.pdf");
+        h.savePathAsker = [&](const QString&) { return saved; };
         h.form.SpinEdit1->setValue(5);
 
         clock.start();
@@ -250,6 +259,9 @@ private slots:
         QCOMPARE(spooler.accepted(), 2);
         QCOMPARE(h.messages.size(), 1);
         QVERIFY2(!h.messages[0].contains(QStringLiteral("受け付けません")), qPrintable(h.messages[0]));
+        // The notice's choice, made while the run went on, is acted on once it has ended.
+        QTRY_VERIFY(QFileInfo::exists(saved));
+        QCOMPARE(runs, 2);
     }
 
     void noticesInTheTeachersWords_data()
