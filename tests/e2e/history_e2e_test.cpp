@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -141,6 +142,34 @@ TEST(PrintServiceHistory, ARestartIsToldOnlyWhereItLostJobs)
         EXPECT_EQ(heard.end->printed, lose ? std::vector<int> {} : all);
         EXPECT_EQ(heard.has(FollowNotice::Kind::SheetsLost), lose);
     }
+}
+
+TEST(PrintServiceHistory, AServiceThatStopsIsToldWithinFiveSecondsAndAgainWhenItAnswers)
+{
+    test::PrivateCups cups(20);
+    ASSERT_TRUE(cups.ok()) << "could not start a cupsd of the test's own";
+    ASSERT_EQ(QProcess::execute("cupsdisable", { cups.queue() }), 0);
+    const std::vector<SheetJob> jobs = handOver(cups.queue(), 2);
+    ASSERT_EQ(jobs.size(), 2u);
+    RunFollower follower(std::make_shared<CupsJobWatch>(), { cups.queue(), jobs, true },
+        { std::chrono::milliseconds(200), std::chrono::minutes(5) });
+    Heard heard(follower);
+    follower.start();
+    ASSERT_TRUE(waitUntil([&] { return heard.has(FollowNotice::Kind::PrinterStopped); }, QDeadlineTimer(5000)));
+
+    cups.stop();
+    QElapsedTimer silent;
+    silent.start();
+    ASSERT_TRUE(waitUntil([&] { return heard.has(FollowNotice::Kind::ServiceSilent); }, QDeadlineTimer(10000)));
+    EXPECT_LT(silent.elapsed(), 5000);
+    EXPECT_EQ(heard.notices.back().sheets, (std::vector { 1, 2 }));
+
+    ASSERT_TRUE(cups.start());
+    ASSERT_TRUE(waitUntil([&] { return heard.has(FollowNotice::Kind::ServiceBack); }, QDeadlineTimer(10000)));
+    // The printer is still stopped, with the sheets in it: told again.
+    ASSERT_TRUE(waitUntil(
+        [&] { return heard.notices.back().kind == FollowNotice::Kind::PrinterStopped; }, QDeadlineTimer(5000)));
+    EXPECT_FALSE(heard.has(FollowNotice::Kind::SheetsLost));
 }
 
 TEST(PrintServiceHistory, APrinterIsFoundByItsNameOnlyWhileItExists)

@@ -85,6 +85,33 @@ public:
         return start();
     }
 
+    // Starts the service (again), and waits until it answers.
+    bool start()
+    {
+        m_cupsd.start("cupsd", { "-f", "-c", m_dir.filePath("cupsd.conf"), "-s", m_dir.filePath("cups-files.conf") });
+        if (!m_cupsd.waitForStarted(5000))
+            return false;
+        for (int tries = 0; tries < 100; ++tries) {
+            QProcess lpstat;
+            lpstat.start("lpstat", { "-r" });
+            lpstat.waitForFinished(5000);
+            if (lpstat.readAllStandardOutput().contains("is running"))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    // Stops it as a machine going down would: it writes down what it holds.
+    void stop()
+    {
+        if (m_cupsd.state() == QProcess::NotRunning)
+            return;
+        m_cupsd.terminate();
+        if (!m_cupsd.waitForFinished(10000))
+            m_cupsd.kill();
+        m_cupsd.waitForFinished(5000);
+    }
+
 private:
     // A port nothing listens on now, as the system hands out.
     static int freePort()
@@ -105,31 +132,6 @@ private:
         if (file.open(QIODevice::WriteOnly))
             file.write(text.toUtf8());
     }
-    bool start()
-    {
-        m_cupsd.start("cupsd", { "-f", "-c", m_dir.filePath("cupsd.conf"), "-s", m_dir.filePath("cups-files.conf") });
-        if (!m_cupsd.waitForStarted(5000))
-            return false;
-        for (int tries = 0; tries < 100; ++tries) {
-            QProcess lpstat;
-            lpstat.start("lpstat", { "-r" });
-            lpstat.waitForFinished(5000);
-            if (lpstat.readAllStandardOutput().contains("is running"))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-    void stop()
-    {
-        if (m_cupsd.state() == QProcess::NotRunning)
-            return;
-        m_cupsd.terminate();
-        if (!m_cupsd.waitForFinished(10000))
-            m_cupsd.kill();
-        m_cupsd.waitForFinished(5000);
-    }
-
     const QByteArray m_oldServer;
     QTemporaryDir m_dir;
     QString m_server;
