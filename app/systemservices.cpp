@@ -2,6 +2,7 @@
 #include "systemservices.h"
 
 #include "cupsjobwatch.h"
+#include "cupsspooler.h"
 #include "printersetup.h"
 #include "progresswindow.h"
 
@@ -10,7 +11,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace quorvel {
@@ -63,7 +63,8 @@ RunServices systemRunServices(PrintService& printService)
                         box->close();
                 };
             },
-        .printerExists = [](const QString& printer) { return !QPrinterInfo::printerInfo(printer).isNull(); },
+        // Asked the way the run's destination is, so that the two never disagree.
+        .printerExists = [](const QString& printer) { return CupsSpooler().hasPrinter(printer); },
         .setUpPrinter = askPrinterSetup,
         .fileExists = [](const QString& path) { return QFileInfo::exists(path); },
         .history = std::make_shared<RunHistory>(RunStore(keptRunsFolder())),

@@ -2,7 +2,7 @@
 #include "worksheetrun.h"
 
 #include "busydot.h"
-#include "followup.h"
+#include "followupwords.h"
 #include "form2.h"
 #include "glyphset.h"
 #include "keepsettings.h"
@@ -15,7 +15,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -173,6 +175,22 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
         m_services.notify(m_window, QStringLiteral("印刷を取りやめました。%1 はそのままです。").arg(plan.file));
         return nullptr;
     }
+    // Taken by the print service is not yet on paper. The jobs are followed as they are taken, so that a
+    // printer that stops while sheets are still handed over is told at once. A reprint is followed as a
+    // run of the sheets it printed again, and offers them from the run they belong to.
+    const auto offered = std::make_shared<std::shared_ptr<const RunRecord>>(m_reprinting);
+    QPointer<RunFollower> follower;
+    bool followed = false;
+    plan.target->listenToHandOver([&](const std::string& printer, const HandedOver::Job& job) {
+        // Key pages are not followed: a lost sheet is printed again with its key.
+        if (job.sheet == 0)
+            return;
+        if (!followed)
+            follower = follow(QString::fromStdString(printer), { job.sheet, job.jobId }, offered);
+        else if (follower)
+            follower->addJob({ job.sheet, job.jobId });
+        followed = true;
+    });
     PrintRunHooks hooks;
     // A printer that refuses a sheet gets no more of them; the rest are kept as a PDF.
     hooks.fallback = plan.fallback;
@@ -186,16 +204,26 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
     // The progress window goes before the message comes, not after it is read.
     shown.reset();
     m_busyDot.cover();
+    if (follower)
+        follower->endHandOver();
+    // Kept before anything is said: a message left open does not keep the run from the history.
+    std::shared_ptr<const RunRecord> drawn = keepRun(result, plan.target->handedOver());
+    if (drawn)
+        *offered = drawn;
+    if (follower)
+        keepFollowing(*follower, drawn ? drawn : m_reprinting);
     if (files)
         m_services.notify(m_window, filesMessage(result, files->filesSaved(), m_files->folder));
     else if (const std::optional<QString> message = printRunMessage(result, plan.destination))
         m_services.notify(m_window, *message);
     else if (const std::optional<QString> line = printRunLine(result, plan.destination))
         m_say(*line);
-    // Taken by the print service is not yet on paper. A reprint is followed as a run of the sheets it
-    // printed again, and offers them from the run they belong to.
-    std::shared_ptr<const RunRecord> drawn = keepRun(result, plan.target->handedOver());
-    follow(plan.target->handedOver(), result, drawn ? drawn : m_reprinting);
+    // Once the run has ended, and unless the window closes with it.
+    if (m_afterRun)
+        QTimer::singleShot(0, m_window, [this, next = std::exchange(m_afterRun, {})] {
+            if (!m_closeWhenDone)
+                next();
+        });
     return drawn;
 }
 
@@ -237,45 +265,57 @@ std::optional<QString> WorksheetRun::reprintLastRun(const QString& sheetList)
     return reprintListed(last, sheetList, m_options.saveAsPdf() ? ReprintChoice::SavePdf : ReprintChoice::Print);
 }
 
-void WorksheetRun::follow(
-    const HandedOver& handed, const PrintRunResult& result, std::shared_ptr<const RunRecord> record)
+RunFollower* WorksheetRun::follow(const QString& printer, SheetJob first, OfferedRecord record)
 {
-    FollowedRun run;
-    run.printer = QString::fromStdString(handed.printer);
-    for (const HandedOver::Job& job : handed.jobs) {
-        // Key pages are not followed: a lost sheet is printed again with its key.
-        if (const std::int32_t sheet = result.sheetOnPage(job.page); sheet != 0)
-            run.jobs.push_back({ sheet, job.jobId });
-    }
-    if (run.jobs.empty())
-        return;
     // The follower belongs to the window and goes when its run has ended; runs after it have their own.
-    RunFollower* follower = m_services.follow(std::move(run)).release();
+    RunFollower* follower = m_services.follow({ printer, { first }, false }).release();
     follower->setParent(m_window);
-    keepFollowing(*follower, record);
+    const int run = ++m_runsFollowed;
     QObject::connect(follower, &RunFollower::noticed, m_window,
-        [this, record = std::move(record), shownStop = std::function<void()>()](
-            const FollowNotice& notice) mutable { tell(notice, record, shownStop); });
+        [this, record, run](const FollowNotice& notice) { tell(notice, record, run); });
+    QObject::connect(follower, &RunFollower::finished, m_window, [this, record, printer](const FollowStep& last) {
+        if (last.done || last.waiting.empty())
+            return;
+        const std::vector<std::int32_t> sheets(last.waiting.begin(), last.waiting.end());
+        m_services.offer(m_window, givenUpText(printer, last.waiting),
+            [this, record, sheets](ReprintChoice choice) { choose(record, sheets, choice); });
+    });
     QObject::connect(follower, &RunFollower::finished, follower, &QObject::deleteLater);
     follower->start();
+    return follower;
 }
 
-void WorksheetRun::tell(
-    const FollowNotice& notice, std::shared_ptr<const RunRecord> record, std::function<void()>& shownStop)
+void WorksheetRun::choose(const OfferedRecord& record, const std::vector<std::int32_t>& sheets, ReprintChoice choice)
 {
-    // Whatever the follower says next, a stop it told of before is over or told anew.
-    if (shownStop)
-        std::exchange(shownStop, {})();
+    // The run's sheets are known only once it has ended, and a run does not start inside another.
+    if (m_gate->isRunning()) {
+        m_afterRun = [this, record, sheets, choice] { reprint(*record, sheets, choice); };
+        return;
+    }
+    reprint(*record, sheets, choice);
+}
+
+void WorksheetRun::tell(const FollowNotice& notice, const OfferedRecord& record, int run)
+{
+    using Kind = FollowNotice::Kind;
+    // A held printer's notice stays while its sheets wait, whatever else is told of them (a sheet lost
+    // meanwhile): it goes when its run tells what came next, or a newer one about the printer comes.
+    const bool held = notice.kind == Kind::PrinterStopped || notice.kind == Kind::ServiceSilent;
+    if (const auto shown = m_heldNotices.find(notice.printer);
+        shown != m_heldNotices.end() && notice.kind != Kind::SheetsLost && (held || shown->second.run == run)) {
+        shown->second.takeAway();
+        m_heldNotices.erase(shown);
+    }
     const QString text = noticeText(notice);
-    if (notice.kind == FollowNotice::Kind::Printed || notice.kind == FollowNotice::Kind::PrinterResumed) {
+    if (notice.kind == Kind::Printed || notice.kind == Kind::PrinterResumed || notice.kind == Kind::ServiceBack) {
         m_say(text);
         return;
     }
     const std::vector<std::int32_t> sheets(notice.sheets.begin(), notice.sheets.end());
-    std::function<void()> takeAway = m_services.offer(m_window, text,
-        [this, record = std::move(record), sheets](ReprintChoice choice) { reprint(record, sheets, choice); });
-    if (notice.kind == FollowNotice::Kind::PrinterStopped)
-        shownStop = std::move(takeAway);
+    std::function<void()> takeAway = m_services.offer(
+        m_window, text, [this, record, sheets](ReprintChoice choice) { choose(record, sheets, choice); });
+    if (held)
+        m_heldNotices[notice.printer] = { run, std::move(takeAway) };
 }
 
 void WorksheetRun::clearProblems()

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -197,12 +198,26 @@ private:
     // What print does around body: destination, progress, message, following. The record of the sheets
     // body drew, if it drew any (a reprint draws from a record and makes none).
     std::shared_ptr<const RunRecord> printTo(const PrintBody& body);
-    // Follows the jobs a printer took until they have ended, telling the teacher what became of them;
-    // sheets that did not print are offered again from record.
-    void follow(const HandedOver& handed, const PrintRunResult& result, std::shared_ptr<const RunRecord> record);
-    // shownStop takes away the run's notice of a stopped printer once it is no longer true.
-    void tell(const FollowNotice& notice, std::shared_ptr<const RunRecord> record,
-        std::function<void()>& shownStop);
+    // The record a run's sheets are offered again from; known once the run has drawn them.
+    using OfferedRecord = std::shared_ptr<std::shared_ptr<const RunRecord>>;
+    // Follows a run's jobs from first, the first one a printer took, until they have ended, telling the
+    // teacher what became of them; sheets that did not print are offered again from record.
+    RunFollower* follow(const QString& printer, SheetJob first, OfferedRecord record);
+    // The teacher's answer to a notice: acted on at once, or once the run going on has ended.
+    void choose(const OfferedRecord& record, const std::vector<std::int32_t>& sheets, ReprintChoice choice);
+    // run tells the follower's notices apart from other runs'.
+    void tell(const FollowNotice& notice, const OfferedRecord& record, int run);
+    // The notice shown of each printer whose jobs are held (stopped, or not heard of), and the run that
+    // showed it: a newer one of the same printer takes its place, and only its own run takes it away.
+    struct HeldNotice {
+        int run = 0;
+        std::function<void()> takeAway;
+    };
+    std::map<QString, HeldNotice> m_heldNotices;
+    int m_runsFollowed = 0;
+    // A notice answered while a run goes on (its printer stopped while sheets were still handed over),
+    // acted on once that run has ended.
+    std::function<void()> m_afterRun;
 
     QWidget* m_window;
     ProblemTables& m_tables;

@@ -46,11 +46,11 @@ public:
         : m_clock(clock)
     {
     }
-    bool hasPrinter() override { return m_cups.hasPrinter(); }
+    bool hasPrinter(const QString& printer = {}) override { return m_cups.hasPrinter(printer); }
     SpoolResult submit(const SpoolJob& job) override
     {
         const SpoolResult result = m_cups.submit(job);
-        if (result.accepted)
+        if (result.accepted())
             accepted.push_back(m_clock.nsecsElapsed() / 1e6);
         jobs.push_back(job);
         return result;
@@ -174,7 +174,7 @@ void HandOverTenSheets(benchmark::State& state)
         waitForIdleQueue();
         cups.prepare(QString());
         const double through
-            = timeSubmissions(prepared, [&](const SpoolJob& job) { return cups.submit(job).accepted; });
+            = timeSubmissions(prepared, [&](const SpoolJob& job) { return cups.submit(job).accepted(); });
         if (plain < 0 || through < 0) {
             state.SkipWithError("the queue refused a prepared sheet");
             break;

@@ -33,7 +33,7 @@ namespace {
 // No printer: every run goes to the file of its plan.
 class NoSpooler final : public Spooler {
 public:
-    bool hasPrinter() override { return false; }
+    bool hasPrinter(const QString& = {}) override { return false; }
     SpoolResult submit(const SpoolJob&) override { return {}; }
 };
 

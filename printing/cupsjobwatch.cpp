@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -16,28 +17,8 @@ namespace {
     };
     using IppPointer = std::unique_ptr<ipp_t, IppDeleter>;
 
-    std::optional<JobState> jobStateOf(int ippState)
-    {
-        switch (ippState) {
-        case IPP_JSTATE_PENDING:
-            return JobState::Pending;
-        case IPP_JSTATE_HELD:
-            return JobState::Held;
-        case IPP_JSTATE_PROCESSING:
-            return JobState::Processing;
-        case IPP_JSTATE_STOPPED:
-            return JobState::Stopped;
-        case IPP_JSTATE_CANCELED:
-            return JobState::Canceled;
-        case IPP_JSTATE_ABORTED:
-            return JobState::Aborted;
-        case IPP_JSTATE_COMPLETED:
-            return JobState::Completed;
-        }
-        return std::nullopt;
-    }
-
-    // A request to the print service as a whole, the way the hand-over addresses it.
+    // A request about what uri names (the service as a whole, or one printer), from the user the
+    // hand-over's jobs belong to.
     ipp_t* newRequest(ipp_op_t operation, const char* uri)
     {
         ipp_t* request = ippNewRequest(operation);
@@ -66,6 +47,44 @@ namespace {
         const ipp_status_t status = response ? ippGetStatusCode(response.get()) : cupsLastError();
         return { std::move(response), status };
     }
+
+    // How long the service keeps a watch's subscription unrenewed: past any outage worth waiting out,
+    // yet a program that died leaves it behind for an hour at most.
+    constexpr int LeaseSeconds = 3600;
+    constexpr auto RenewEvery = std::chrono::minutes(10);
+}
+
+std::optional<JobState> jobStateOf(int ippState)
+{
+    switch (ippState) {
+    case IPP_JSTATE_PENDING:
+        return JobState::Pending;
+    case IPP_JSTATE_HELD:
+        return JobState::Held;
+    case IPP_JSTATE_PROCESSING:
+        return JobState::Processing;
+    case IPP_JSTATE_STOPPED:
+        return JobState::Stopped;
+    case IPP_JSTATE_CANCELED:
+        return JobState::Canceled;
+    case IPP_JSTATE_ABORTED:
+        return JobState::Aborted;
+    case IPP_JSTATE_COMPLETED:
+        return JobState::Completed;
+    }
+    return std::nullopt;
+}
+
+PrinterState printerStateOf(int ippState)
+{
+    switch (ippState) {
+    case IPP_PSTATE_PROCESSING:
+        return PrinterState::Processing;
+    case IPP_PSTATE_STOPPED:
+        return PrinterState::Stopped;
+    }
+    // Idle, and anything the service may add: nothing holds the jobs on that account.
+    return PrinterState::Idle;
 }
 
 std::optional<std::map<int, JobState>> CupsJobWatch::jobStates(const std::vector<int>& jobIds)
@@ -130,6 +149,71 @@ std::optional<std::map<int, JobState>> CupsJobWatch::jobStates(const std::vector
     return states;
 }
 
+bool CupsJobWatch::subscribe()
+{
+    const QByteArray uri = serviceUri();
+    ipp_t* request = newRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS, uri.constData());
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "server-started");
+    ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", LeaseSeconds);
+    const Answer answer = ask(request, "/");
+    if (!answer.ok())
+        return false;
+    m_subscription
+        = ippGetInteger(ippFindAttribute(answer.response.get(), "notify-subscription-id", IPP_TAG_INTEGER), 0);
+    m_nextEvent = 1;
+    m_renewAt = std::chrono::steady_clock::now() + RenewEvery;
+    return m_subscription > 0;
+}
+
+std::optional<bool> CupsJobWatch::restarted()
+{
+    if (m_subscription == 0)
+        return subscribe() ? std::optional(false) : std::nullopt;
+    const QByteArray uri = serviceUri();
+    ipp_t* request = newRequest(IPP_OP_GET_NOTIFICATIONS, uri.constData());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", m_subscription);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", m_nextEvent);
+    const Answer answer = ask(request, "/");
+    if (answer.status == IPP_STATUS_ERROR_NOT_FOUND) {
+        // A service killed before it wrote the subscription down started without it.
+        m_subscription = 0;
+        return subscribe() ? std::optional(true) : std::nullopt;
+    }
+    if (!answer.ok())
+        return std::nullopt;
+    bool started = false;
+    for (ipp_attribute_t* a = ippFirstAttribute(answer.response.get()); a;
+         a = ippNextAttribute(answer.response.get())) {
+        const char* name = ippGetName(a);
+        if (!name || ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION)
+            continue;
+        if (!strcmp(name, "notify-sequence-number"))
+            m_nextEvent = std::max(m_nextEvent, ippGetInteger(a, 0) + 1);
+        else if (!strcmp(name, "notify-subscribed-event"))
+            started = started || !strcmp(ippGetString(a, 0, nullptr), "server-started");
+    }
+    if (std::chrono::steady_clock::now() >= m_renewAt) {
+        ipp_t* renew = newRequest(IPP_OP_RENEW_SUBSCRIPTION, uri.constData());
+        ippAddInteger(renew, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", m_subscription);
+        ippAddInteger(renew, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", LeaseSeconds);
+        if (ask(renew, "/").ok())
+            m_renewAt = std::chrono::steady_clock::now() + RenewEvery;
+    }
+    return started;
+}
+
+void CupsJobWatch::endWatch()
+{
+    if (m_subscription == 0)
+        return;
+    const QByteArray uri = serviceUri();
+    ipp_t* request = newRequest(IPP_OP_CANCEL_SUBSCRIPTION, uri.constData());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", m_subscription);
+    ask(request, "/");
+    m_subscription = 0;
+}
+
 std::optional<PrinterStatus> CupsJobWatch::printerStatus(const QString& printer)
 {
     const QByteArray name = printer.toUtf8();
@@ -148,17 +232,8 @@ std::optional<PrinterStatus> CupsJobWatch::printerStatus(const QString& printer)
     }
     if (!answer.ok())
         return std::nullopt;
-    switch (ippGetInteger(ippFindAttribute(answer.response.get(), "printer-state", IPP_TAG_ENUM), 0)) {
-    case IPP_PSTATE_PROCESSING:
-        status.state = PrinterState::Processing;
-        break;
-    case IPP_PSTATE_STOPPED:
-        status.state = PrinterState::Stopped;
-        break;
-    default:
-        status.state = PrinterState::Idle;
-        break;
-    }
+    status.state
+        = printerStateOf(ippGetInteger(ippFindAttribute(answer.response.get(), "printer-state", IPP_TAG_ENUM), 0));
     ipp_attribute_t* reasons = ippFindAttribute(answer.response.get(), "printer-state-reasons", IPP_TAG_KEYWORD);
     for (int i = 0; i < ippGetCount(reasons); ++i) {
         const QString reason = QString::fromUtf8(ippGetString(reasons, i, nullptr));

@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 
 #include <memory>
+#include <utility>
 
 namespace quorvel {
 
@@ -24,8 +25,9 @@ namespace {
         return QString::fromUtf8(message ? message : "") + QStringLiteral(" (0x%1)").arg(cupsLastError(), 0, 16);
     }
 
-    // Jobs the printer has still to print, as its queue says; 0 when it cannot be asked.
-    int queuedJobs(cups_dest_t* dest)
+    // The jobs the printer has still to print, and whether it is stopped, as its queue says; none and
+    // not stopped when it cannot be asked.
+    void askQueue(cups_dest_t* dest, SpoolAnswer& answer)
     {
         char uri[1024];
         const char* supported = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
@@ -36,11 +38,13 @@ namespace {
         }
         ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, supported);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "queued-job-count");
+        static const char* const wanted[] = { "queued-job-count", "printer-state" };
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
         ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-        const int count = ippGetInteger(ippFindAttribute(response, "queued-job-count", IPP_TAG_INTEGER), 0);
+        answer.queuedJobs = ippGetInteger(ippFindAttribute(response, "queued-job-count", IPP_TAG_INTEGER), 0);
+        answer.printerStopped
+            = ippGetInteger(ippFindAttribute(response, "printer-state", IPP_TAG_ENUM), 0) == IPP_PSTATE_STOPPED;
         ippDelete(response);
-        return count;
     }
 
     DestPointer namedDest(const QString& printer)
@@ -57,15 +61,15 @@ bool mayMeanAFullQueue(ipp_status_t status)
         || status == IPP_STATUS_ERROR_BUSY;
 }
 
-SpoolVerdict spoolVerdict(ipp_status_t status, int queuedJobs)
+SpoolVerdict spoolVerdict(const SpoolAnswer& answer)
 {
-    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
-        return SpoolVerdict::Taken;
-    if (status == IPP_STATUS_ERROR_NOT_FOUND)
-        return SpoolVerdict::Gone;
+    if (answer.status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return answer.unsent ? SpoolVerdict::Refused : SpoolVerdict::Taken;
+    if (answer.status == IPP_STATUS_ERROR_NOT_FOUND)
+        return answer.defaultPrinter ? SpoolVerdict::Refused : SpoolVerdict::Gone;
     // CUPS answers so at its MaxJobs; a queue that holds nothing is refusing, not full.
-    if (mayMeanAFullQueue(status) && queuedJobs > 0)
-        return SpoolVerdict::Busy;
+    if (mayMeanAFullQueue(answer.status) && answer.queuedJobs > 0)
+        return answer.printerStopped ? SpoolVerdict::Held : SpoolVerdict::Busy;
     return SpoolVerdict::Refused;
 }
 
@@ -79,8 +83,10 @@ struct CupsSpooler::Destination {
 CupsSpooler::CupsSpooler() = default;
 CupsSpooler::~CupsSpooler() = default;
 
-bool CupsSpooler::hasPrinter()
+bool CupsSpooler::hasPrinter(const QString& printer)
 {
+    if (!printer.isEmpty())
+        return namedDest(printer) != nullptr;
     // Asking for the default printer is one short request; listing every printer takes several
     // milliseconds more, so it is only done when there is no default.
     if (namedDest({}))
@@ -116,8 +122,8 @@ const CupsSpooler::Destination* CupsSpooler::destination(const QString& printer)
 SpoolResult& CupsSpooler::abandoned(SpoolResult& result, cups_dest_t* dest)
 {
     result.error = lastError();
-    result.printerMissing = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
-    cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, result.jobId);
+    result.verdict = spoolVerdict({ .status = cupsLastError(), .unsent = true });
+    cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, std::exchange(result.jobId, 0));
     // Looked up again for the next job: the printer may have gone or changed.
     m_destination.reset();
     return result;
@@ -129,7 +135,8 @@ SpoolResult CupsSpooler::submit(const SpoolJob& job)
     const Destination* destination = this->destination(job.printer);
     if (!destination) {
         result.printer = job.printer;
-        result.printerMissing = !job.printer.isEmpty() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+        result.verdict
+            = spoolVerdict({ .status = cupsLastError(), .defaultPrinter = job.printer.isEmpty(), .unsent = true });
         result.error = job.printer.isEmpty() ? QStringLiteral("no default printer") : lastError();
         return result;
     }
@@ -157,16 +164,15 @@ SpoolResult CupsSpooler::submit(const SpoolJob& job)
         = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &result.jobId, title.constData(), optionCount, options);
     cupsFreeOptions(optionCount, options);
     // A job that was created has an id; one without cannot be sent.
-    const ipp_status_t answer
-        = result.jobId == 0 && created <= IPP_STATUS_OK_EVENTS_COMPLETE ? IPP_STATUS_ERROR_INTERNAL : created;
-    const SpoolVerdict verdict = spoolVerdict(answer, mayMeanAFullQueue(answer) ? queuedJobs(dest) : 0);
-    if (verdict != SpoolVerdict::Taken) {
+    SpoolAnswer reply { .status = created, .unsent = result.jobId == 0 };
+    if (mayMeanAFullQueue(created))
+        askQueue(dest, reply);
+    result.verdict = spoolVerdict(reply);
+    if (!result.accepted()) {
         result.jobId = 0;
-        result.printerMissing = verdict == SpoolVerdict::Gone;
-        result.busy = verdict == SpoolVerdict::Busy;
         result.error = lastError();
         // Looked up again for the next job: the printer may have gone or changed.
-        if (!result.busy)
+        if (!result.waitsForRoom())
             m_destination.reset();
         return result;
     }
@@ -180,11 +186,10 @@ SpoolResult CupsSpooler::submit(const SpoolJob& job)
         cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
         return abandoned(result, dest);
     }
-    const SpoolVerdict finished = spoolVerdict(cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info), 0);
-    result.accepted = finished == SpoolVerdict::Taken;
-    if (!result.accepted) {
-        // A queue deleted while the document was on its way answers not-found here, not at the create.
-        result.printerMissing = finished == SpoolVerdict::Gone;
+    // A queue deleted while the document was on its way answers not-found here, not at the create.
+    result.verdict = spoolVerdict({ .status = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) });
+    if (!result.accepted()) {
+        result.jobId = 0;
         result.error = lastError();
         m_destination.reset();
     }

@@ -9,20 +9,25 @@
 
 namespace quorvel {
 
-// What an answer of the print service means for a job.
-enum class SpoolVerdict {
-    Taken,
-    Busy, // the queue is full of jobs still to print: the job may be handed over again later
-    Refused,
-    Gone, // no such printer (any more)
-};
-
 // A queue that holds as many jobs as the print service allows answers a new one with one of these.
 bool mayMeanAFullQueue(ipp_status_t status);
 
-// The verdict on a job from the IPP status of its request, and the jobs the printer's queue holds
-// (asked only where mayMeanAFullQueue: a refusal from a queue that still holds jobs is a full queue).
-SpoolVerdict spoolVerdict(ipp_status_t status, int queuedJobs);
+// The print service's answer to a request about a job, as far as the verdict goes.
+struct SpoolAnswer {
+    ipp_status_t status = IPP_STATUS_OK;
+    // The printer's queue, asked only where mayMeanAFullQueue: a refusal from a queue that still holds
+    // jobs is a full queue.
+    int queuedJobs = 0;
+    bool printerStopped = false;
+    // The job named no printer: not finding the default one means there is none, not that it went.
+    bool defaultPrinter = false;
+    // The job did not reach the service whole (its printer not found, or cut off on the way): never
+    // taken, whatever the status of the last exchange says.
+    bool unsent = false;
+};
+
+// The one place where the print service's answers become a verdict.
+SpoolVerdict spoolVerdict(const SpoolAnswer& answer);
 
 // Submits through libcups: create the job, send the document, and read the service's verdict, so that a
 // queue that refuses jobs is known as such rather than taken for a success.
@@ -36,7 +41,7 @@ public:
     CupsSpooler(const CupsSpooler&) = delete;
     CupsSpooler& operator=(const CupsSpooler&) = delete;
 
-    bool hasPrinter() override;
+    bool hasPrinter(const QString& printer = {}) override;
     void prepare(const QString& printer) override;
     SpoolResult submit(const SpoolJob& job) override;
 

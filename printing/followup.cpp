@@ -41,34 +41,13 @@ namespace {
         sheets.insert(sheets.end(), more.begin(), more.end());
         std::sort(sheets.begin(), sheets.end());
     }
+}
 
-    QString reasonText(StopReason reason)
-    {
-        switch (reason) {
-        case StopReason::MediaJam:
-            return QStringLiteral("紙づまり");
-        case StopReason::MediaEmpty:
-            return QStringLiteral("用紙切れ");
-        case StopReason::Offline:
-            return QStringLiteral("オフライン");
-        case StopReason::Stopped:
-            break;
-        }
-        return QStringLiteral("停止中");
-    }
-
-    QString causeText(LossCause cause)
-    {
-        switch (cause) {
-        case LossCause::Canceled:
-            return QStringLiteral("印刷サービスで取り消されました");
-        case LossCause::Aborted:
-            return QStringLiteral("印刷サービスで中断されました");
-        case LossCause::Gone:
-            break;
-        }
-        return QStringLiteral("印刷サービスから消えました");
-    }
+JobState settledState(JobState answered, bool serviceRestarted, bool printerExists)
+{
+    if (answered != JobState::Gone || serviceRestarted || !printerExists)
+        return answered;
+    return JobState::Completed;
 }
 
 std::optional<StopReason> holdingReason(const PrinterStatus& printer)
@@ -105,7 +84,7 @@ FollowStep followUp(const FollowedRun& run, const ServiceSnapshot& snapshot, con
         } else if (!hasEnded(state)) {
             step.waiting.push_back(job.sheet);
             jobStopped = jobStopped || state == JobState::Stopped;
-        } else if (!run.withdrawn.count(job.sheet)) {
+        } else {
             step.lost.push_back(job.sheet);
             const LossCause cause = state == JobState::Canceled ? LossCause::Canceled
                 : state == JobState::Aborted                    ? LossCause::Aborted
@@ -134,6 +113,10 @@ FollowStep followUp(const FollowedRun& run, const ServiceSnapshot& snapshot, con
     };
 
     if (!snapshot.printer.exists) {
+        // The run's own hand-over fails on the missing printer and says so; its sheets are told together
+        // once it has.
+        if (!run.handOverEnded)
+            return step;
         // Whatever had not printed will not: the service dropped the printer's jobs with it.
         insertSorted(step.lost, step.waiting);
         step.waiting.clear();
@@ -160,8 +143,12 @@ FollowStep followUp(const FollowedRun& run, const ServiceSnapshot& snapshot, con
     if (!holding && jobStopped)
         holding = StopReason::Stopped;
     if (holding && !step.waiting.empty()) {
-        if (before.toldStopped != holding)
+        // Told at once, while sheets are still handed over, and again for all of them once they are.
+        const bool more = run.handOverEnded && step.waiting.size() > before.toldWaiting;
+        if (before.toldStopped != holding || more) {
             tell(FollowNotice::Kind::PrinterStopped, step.waiting).reason = *holding;
+            step.memory.toldWaiting = step.waiting.size();
+        }
         step.memory.toldStopped = holding;
     } else if (!holding && before.toldStopped) {
         // A run that ends at the same look is told as ended instead.
@@ -189,28 +176,6 @@ QString sheetRanges(const std::vector<int>& sheets)
         i = last + 1;
     }
     return parts.join(QStringLiteral(", "));
-}
-
-QString noticeText(const FollowNotice& notice)
-{
-    const qsizetype count = static_cast<qsizetype>(notice.sheets.size());
-    switch (notice.kind) {
-    case FollowNotice::Kind::Printed:
-        return QStringLiteral("%1 枚の印刷が終わりました").arg(count);
-    case FollowNotice::Kind::PrinterStopped:
-        return QStringLiteral("プリンタ「%1」は%2です。この印刷の %3 枚が待っています。")
-            .arg(notice.printer, reasonText(notice.reason))
-            .arg(count);
-    case FollowNotice::Kind::PrinterResumed:
-        return QStringLiteral("プリンタ「%1」が印刷を再開しました。").arg(notice.printer);
-    case FollowNotice::Kind::SheetsLost:
-        return QStringLiteral("%1 枚目は印刷されませんでした（%2）。")
-            .arg(sheetRanges(notice.sheets), causeText(notice.cause));
-    case FollowNotice::Kind::PrinterGone:
-        break;
-    }
-    return QStringLiteral("プリンタ「%1」が見つかりません。%2 枚目は印刷されませんでした。")
-        .arg(notice.printer, sheetRanges(notice.sheets));
 }
 
 } // namespace quorvel

@@ -66,7 +66,7 @@ std::optional<HandOverThread::Answer> HandOverThread::wait(RunProgress* progress
             m_changed.notify_all();
         }
     }
-    const bool givenUp = m_givenUp && m_result->busy;
+    const bool givenUp = m_givenUp && m_result->waitsForRoom();
     Answer answer { m_sheet, std::move(*m_result), givenUp };
     m_result.reset();
     m_inFlight = false;
@@ -86,9 +86,15 @@ void HandOverThread::work(const QString& printer)
         lock.unlock();
         SpoolResult result = m_spooler.submit(job);
         lock.lock();
-        const auto waitingSince = std::chrono::steady_clock::now();
-        m_waitingForRoom = result.busy;
-        while (result.busy && std::chrono::steady_clock::now() - waitingSince < m_patience.giveUpAfter) {
+        auto waitingSince = std::chrono::steady_clock::now();
+        m_waitingForRoom = result.waitsForRoom();
+        while (result.waitsForRoom()) {
+            // A stopped printer makes room once it is started again, which the teacher is told of and
+            // may stop the run instead: only a printer that works and still makes no room is given up.
+            if (result.verdict == SpoolVerdict::Held)
+                waitingSince = std::chrono::steady_clock::now();
+            else if (std::chrono::steady_clock::now() - waitingSince >= m_patience.giveUpAfter)
+                break;
             if (m_changed.wait_for(lock, m_patience.retryEvery, [this] { return m_stopping || m_givenUp; }))
                 break;
             lock.unlock();

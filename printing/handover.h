@@ -17,7 +17,8 @@ namespace quorvel {
 class RunProgress;
 
 // How long a job waits for room when the print service's queue is full: it is handed over again every
-// retryEvery, and counted as refused after giveUpAfter without room (a printer that prints nothing).
+// retryEvery, and counted as refused after giveUpAfter without room in a printer that is not stopped
+// (one that prints nothing). A stopped printer is waited for as long as the run goes on.
 struct QueuePatience {
     std::chrono::milliseconds retryEvery { 100 };
     std::chrono::milliseconds giveUpAfter { 60000 };

@@ -10,8 +10,8 @@
 
 namespace quorvel {
 
-// Where a job handed to the print service stands. Gone: the service no longer knows the job (purged,
-// lost in a restart, or its printer deleted).
+// Where a job handed to the print service stands. Gone: the service no longer knows the job (forgotten
+// once it ended and the history was full, lost in a restart, or its printer deleted).
 enum class JobState { Pending, Held, Processing, Stopped, Canceled, Aborted, Completed, Gone };
 
 // Whether a job in that state will print no more, for better or worse.
@@ -37,6 +37,12 @@ public:
     virtual std::optional<std::map<int, JobState>> jobStates(const std::vector<int>& jobIds) = 0;
     // printer is a queue's name as the service gave it when it took the job (never empty).
     virtual std::optional<PrinterStatus> printerStatus(const QString& printer) = 0;
+    // Whether the service has started afresh since this was last asked (the first time: since the watch
+    // was made), and so may have lost jobs it held. Asked after jobStates, so that a job found gone
+    // before a restart is never taken for one that ended.
+    virtual std::optional<bool> restarted() { return false; }
+    // Called once, last, on the thread that asked: the service may forget what it kept for the watch.
+    virtual void endWatch() { }
 };
 
 } // namespace quorvel

@@ -49,19 +49,34 @@ JobStatus PrinterTarget::answerForPending()
     const auto answer = m_handOver->wait(m_progress, m_job.sheetCount);
     if (!answer)
         return JobStatus::success();
-    if (answer->result.accepted) {
+    if (answer->result.accepted()) {
         m_handedOver.printer = answer->result.printer.toStdString();
-        m_handedOver.jobs.push_back({ answer->sheet, answer->result.jobId });
+        m_handedOver.jobs.push_back({ answer->sheet, answer->result.jobId, m_heldSheet });
+        if (m_listener)
+            m_listener(m_handedOver.printer, m_handedOver.jobs.back());
         return JobStatus::success();
     }
     const SpoolResult& result = answer->result;
     const QString printer = result.printer.isEmpty() ? m_settings.printerName : result.printer;
-    const FailureReason reason = answer->givenUp ? FailureReason::Cancelled
-        : result.printerMissing                  ? FailureReason::PrinterMissing
-                                                 : FailureReason::PrinterRefused;
-    JobStatus status = JobStatus::failure(printer.toStdString(), reason);
+    JobStatus status = JobStatus::failure(
+        printer.toStdString(), answer->givenUp ? FailureReason::Cancelled : failureReason(result.verdict));
     status.sheet = answer->sheet;
     return status;
+}
+
+FailureReason failureReason(SpoolVerdict verdict)
+{
+    switch (verdict) {
+    case SpoolVerdict::Taken:
+        return FailureReason::None;
+    case SpoolVerdict::Gone:
+        return FailureReason::PrinterMissing;
+    case SpoolVerdict::Busy: // still full when the patience ran out
+    case SpoolVerdict::Held: // only when the run stopped waiting
+    case SpoolVerdict::Refused:
+        break;
+    }
+    return FailureReason::PrinterRefused;
 }
 
 JobStatus PrinterTarget::finish() { return answerForPending(); }
@@ -117,6 +132,7 @@ JobStatus PrinterTarget::endJob()
     if (!before)
         return before;
     m_handOver->submit(std::move(job), m_job.sheet);
+    m_heldSheet = m_job.heldSheet;
     return JobStatus::success();
 }
 

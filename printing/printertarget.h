@@ -17,6 +17,9 @@ namespace quorvel {
 
 class QtSurface;
 
+// The run's failure reason for a job the print service did not take.
+FailureReason failureReason(SpoolVerdict verdict);
+
 // A printer, one job per sheet: each sheet becomes a one-page PDF at 600 dpi, handed to the print
 // service, which says whether it took it. The page is the printable area of the chosen paper in 600 dpi
 // device pixels, with the origin at its top left. The hand-over runs on a thread of its own while the
@@ -36,6 +39,7 @@ public:
     JobStatus finish() override;
     void watchProgress(RunProgress* progress) override { m_progress = progress; }
     HandedOver handedOver() const override { return m_handedOver; }
+    void listenToHandOver(HandOverListener listener) override { m_listener = std::move(listener); }
 
 private:
     // The answer for the job being handed over, if any: success, or its refusal naming its sheet.
@@ -43,6 +47,8 @@ private:
 
     PrinterSettings m_settings;
     HandedOver m_handedOver;
+    HandOverListener m_listener;
+    std::int32_t m_heldSheet = 0; // of the job being handed over
     std::unique_ptr<HandOverThread> m_handOver;
     RunProgress* m_progress = nullptr;
     PrintJob m_job;

@@ -4,6 +4,7 @@
 #include "surface.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct PrintJob {
     std::string documentName; // ASCII: some print services garble anything else in their file names
     std::int32_t sheet = 1;
     std::int32_t sheetCount = 1;
+    // The sheet the page holds, by the number printed on it (a reprinted sheet keeps its first one);
+    // 0 on a page of the key.
+    std::int32_t heldSheet = 0;
 };
 
 // Why a job or a file did not go through, in the words the teacher is told.
@@ -78,9 +82,14 @@ struct HandedOver {
     struct Job {
         std::int32_t page = 0;
         int jobId = 0;
+        std::int32_t sheet = 0; // PrintJob::heldSheet: 0 for a key page
     };
     std::vector<Job> jobs;
 };
+
+// Told of each job as the print service takes it, on the run's thread, while the run goes on: printer
+// as the service named it.
+using HandOverListener = std::function<void(const std::string& printer, const HandedOver::Job& job)>;
 
 // Where the sheets of a print run go: a printer, a file, or a recording in tests. One job per sheet.
 class PrintTarget {
@@ -110,6 +119,9 @@ public:
     // service: while it waits it keeps asking progress whether to cancel, which also keeps the window
     // alive. A job given up so ends with FailureReason::Cancelled.
     virtual void watchProgress(RunProgress* progress) { (void)progress; }
+    // Given before the first job, for a target that hands jobs to a print service: what handedOver will
+    // hold, told job by job as it comes.
+    virtual void listenToHandOver(HandOverListener listener) { (void)listener; }
 };
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace quorvel {
 
@@ -36,11 +37,20 @@ struct RunFollower::Shared {
 void RunFollower::Shared::follow()
 {
     using Clock = std::chrono::steady_clock;
+    // What the service kept for the watch goes with the follow-up, however it ends.
+    struct EndWatch {
+        JobWatch& watch;
+        ~EndWatch() { watch.endWatch(); }
+    } endWatch { *watch };
+    // The first question marks the moment a restart is counted from.
+    (void)watch->restarted();
     std::map<int, JobState> known;
     FollowMemory memory;
     PrinterStatus printer;
     std::size_t jobsSeen = 0;
     auto lastChange = Clock::now();
+    auto lastAnswer = Clock::now();
+    bool toldSilent = false;
     for (;;) {
         FollowedRun now;
         {
@@ -58,11 +68,22 @@ void RunFollower::Shared::follow()
         }
         const std::optional<PrinterStatus> status = watch->printerStatus(now.printer);
         const auto states = status ? watch->jobStates(asked) : std::nullopt;
-        if (status && states) {
+        const std::optional<bool> restarted = states ? watch->restarted() : std::nullopt;
+        if (status && states && restarted) {
+            lastAnswer = Clock::now();
+            if (std::exchange(toldSilent, false)) {
+                if (!post([this, printer = now.printer] {
+                        emit follower->noticed({ FollowNotice::Kind::ServiceBack, printer, {} });
+                    }))
+                    return;
+                // Whatever the teacher was told before the silence is told again as it now stands.
+                memory.toldStopped.reset();
+            }
             printer = *status;
             bool changed = now.jobs.size() != jobsSeen;
             jobsSeen = now.jobs.size();
-            for (const auto& [id, state] : *states) {
+            for (const auto& [id, answered] : *states) {
+                const JobState state = settledState(answered, *restarted, printer.exists);
                 auto [at, added] = known.try_emplace(id, state);
                 changed = changed || added || at->second != state;
                 at->second = state;
@@ -79,6 +100,14 @@ void RunFollower::Shared::follow()
             }
             if (changed || memory.toldStopped)
                 lastChange = Clock::now();
+        }
+        if (!toldSilent && Clock::now() - lastAnswer >= timing.silence) {
+            toldSilent = true;
+            const FollowStep last = followUp(now, { printer, known }, memory);
+            if (!post([this, notice = FollowNotice { FollowNotice::Kind::ServiceSilent, now.printer, last.waiting }] {
+                    emit follower->noticed(notice);
+                }))
+                return;
         }
         if (Clock::now() - lastChange >= timing.patience) {
             FollowMemory spent = memory;
@@ -130,12 +159,6 @@ void RunFollower::endHandOver()
 {
     const std::lock_guard lock(m_shared->mutex);
     m_shared->run.handOverEnded = true;
-}
-
-void RunFollower::withdraw(const std::vector<int>& sheets)
-{
-    const std::lock_guard lock(m_shared->mutex);
-    m_shared->run.withdrawn.insert(sheets.begin(), sheets.end());
 }
 
 } // namespace quorvel

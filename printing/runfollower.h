@@ -15,21 +15,24 @@ namespace quorvel {
 struct FollowTiming {
     std::chrono::milliseconds interval { 1000 };
     std::chrono::milliseconds patience { std::chrono::minutes(30) };
+    std::chrono::milliseconds silence { 4000 }; // a print service silent that long is told
 };
 
-// Follows one run's jobs after the hand-over, on a thread of its own, and tells what followUp finds
+// Follows one run's jobs from the first the print service takes, while the rest are still handed over
+// and after, on a thread of its own, and tells what followUp finds
 // through its signals, delivered on the thread that made it (which needs an event loop). Nothing it
 // does waits on the print service in that thread: not the questions, and not its destruction, which
 // leaves a question in flight to finish unheard.
 //
 // It asks as soon as it starts, then every interval; it stops when followUp says the run is done, or
 // when the run's jobs have stood still for patience while their printer did not hold them (a stopped
-// printer is watched for as long as the program runs, so the teacher hears when it resumes).
+// printer is watched for as long as the program runs, so the teacher hears when it resumes). A service
+// that answers nothing for timing.silence is told once (ServiceSilent), and again when it answers.
 class RunFollower final : public QObject {
     Q_OBJECT
 public:
-    // run.jobs may be empty and grow through addJob while the hand-over goes on (run.handOverEnded
-    // false), or be the whole run.
+    // run.jobs grows through addJob while the hand-over goes on (run.handOverEnded false), or is the
+    // whole run.
     RunFollower(std::shared_ptr<JobWatch> watch, FollowedRun run, FollowTiming timing = {}, QObject* parent = nullptr);
     ~RunFollower() override;
     RunFollower(const RunFollower&) = delete;
@@ -38,11 +41,9 @@ public:
     // Starts following; connect the signals first. Once only.
     void start();
 
-    // From any thread.
+    // From any thread: a job the print service has just taken, and the end of the run's hand-over.
     void addJob(SheetJob job);
     void endHandOver();
-    // Sheets the teacher cancelled: their jobs ending canceled is not told.
-    void withdraw(const std::vector<int>& sheets);
 
 signals:
     void noticed(const quorvel::FollowNotice& notice);

@@ -53,7 +53,7 @@ PrintJob SheetRouter::jobOf(std::int32_t page) const
     const RunPage content = contentOf(page);
     const std::string name = content.keyPage != 0 ? keyJobName(content.keyPage, m_pages.keyPages)
                                                   : worksheetJobName(content.sheet, m_sheetsAsked);
-    return { name, page, m_pages.count() };
+    return { name, page, m_pages.count(), content.sheet };
 }
 
 std::int32_t& SheetRouter::printedOf(std::int32_t page)

@@ -131,6 +131,7 @@ public:
     std::string savedFile() const override { return m_real->savedFile(); }
     HandedOver handedOver() const override { return m_real->handedOver(); }
     void watchProgress(RunProgress* progress) override { m_real->watchProgress(progress); }
+    void listenToHandOver(HandOverListener listener) override { m_real->listenToHandOver(std::move(listener)); }
 
 private:
     void stretchDraw(const GlyphRef& glyph, const PixelRect& rect) override
@@ -342,6 +343,7 @@ public:
     int firstJobId = 101; // the service's id of the first job it takes; the next ones count on
     int refuseFrom = 0; // 1-based job from which every job is refused; 0 never
     bool missing = false; // refusals say the printer does not exist
+    bool stopped = false; // a full queue is in a stopped printer
     bool printerInstalled = true;
     // Job busyAt (1-based) finds the queue full busyTimes times before it is taken; -1: the queue never
     // has room again. busyAnswers counts the answers "full".
@@ -352,7 +354,7 @@ public:
     // Each prepare: the printer asked for, and how many jobs had been handed over by then.
     std::vector<std::pair<QString, std::size_t>> prepared;
 
-    bool hasPrinter() override { return printerInstalled; }
+    bool hasPrinter(const QString& = {}) override { return printerInstalled; }
     void prepare(const QString& printer) override { prepared.emplace_back(printer, jobs.size()); }
     SpoolResult submit(const SpoolJob& job) override
     {
@@ -361,15 +363,15 @@ public:
             --busyTimes;
             ++busyAnswers;
             SpoolResult full;
-            full.busy = true;
+            full.verdict = stopped ? SpoolVerdict::Held : SpoolVerdict::Busy;
             return full;
         }
         jobs.push_back(job);
         SpoolResult result;
         result.printer = job.printer.isEmpty() ? QStringLiteral("Staff Room Laser") : job.printer;
-        result.accepted = refuseFrom == 0 || static_cast<int>(jobs.size()) < refuseFrom;
-        result.jobId = result.accepted ? firstJobId + static_cast<int>(jobs.size()) - 1 : 0;
-        result.printerMissing = missing;
+        const bool taken = refuseFrom == 0 || static_cast<int>(jobs.size()) < refuseFrom;
+        result.verdict = taken ? SpoolVerdict::Taken : missing ? SpoolVerdict::Gone : SpoolVerdict::Refused;
+        result.jobId = taken ? firstJobId + static_cast<int>(jobs.size()) - 1 : 0;
         return result;
     }
     int accepted() const

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,21 @@ class SilentProgress final : public RunProgress {
 public:
     void sheetDone(std::int32_t, std::int32_t) override { }
     bool cancelRequested() override { return false; }
+};
+
+// A run's progress that never shows, and cancels when cancel says so; asked as often as the window's
+// would be, while the run waits on the print service too.
+class AskingProgress final : public RunProgress {
+public:
+    explicit AskingProgress(std::function<bool()> cancel)
+        : m_cancel(std::move(cancel))
+    {
+    }
+    void sheetDone(std::int32_t, std::int32_t) override { }
+    bool cancelRequested() override { return m_cancel(); }
+
+private:
+    std::function<bool()> m_cancel;
 };
 
 // A4 portrait with the margins of a typical printer, as the harness's system default printer.

@@ -2,10 +2,15 @@
 // After the hand-over: what the print service says of a run's jobs reaches the teacher, and the window
 // stays free meanwhile.
 
+#include "followupwords.h"
 #include "printkit.h"
 #include "windowkit.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace quorvel;
 
@@ -65,15 +70,19 @@ private slots:
         QCOMPARE(spooler.accepted(), 3);
         QVERIFY(h.messages.isEmpty());
 
+        // Followed from the first sheet taken, a notice may be told of the first sheets, then of all.
+        const auto shown = [&] {
+            return std::count_if(h.offers.begin(), h.offers.end(), [](const auto& o) { return !o.takenAway; });
+        };
         if (!offer.isEmpty())
-            QTRY_COMPARE(h.offers.size(), std::size_t(1));
+            QTRY_VERIFY(!h.offers.empty() && h.offers.back().text.startsWith(offer));
         if (!quiet.isEmpty())
             QTRY_COMPARE(h.form.QuietLine->text(), quiet);
-        if (!offer.isEmpty())
-            QVERIFY2(h.offers[0].text.startsWith(offer), qPrintable(h.offers[0].text));
-        // Told once, however often the service is asked.
+        // One shown, however often the service is asked.
         QTest::qWait(60);
-        QCOMPARE(h.offers.size(), std::size_t(offer.isEmpty() ? 0 : 1));
+        QCOMPARE(shown(), offer.isEmpty() ? 0 : 1);
+        if (!offer.isEmpty())
+            QVERIFY2(h.offers.back().text.startsWith(offer), qPrintable(h.offers.back().text));
         // Nothing waits on the teacher's answer: the next click is a run of its own.
         h.form.BitBtns[1]->click();
         QCOMPARE(h.generated.size(), std::size_t(2));
@@ -135,16 +144,165 @@ private slots:
         h.jobWatch->setPrinter({ true, PrinterState::Stopped, { "media-empty-error" } });
         h.form.SpinEdit1->setValue(2);
 
+        // One notice shows at a time: a later look at the same stop may replace it, never add a second.
+        const auto shown = [&] { return std::count_if(h.offers.begin(), h.offers.end(), [](const auto& o) {
+                                     return !o.takenAway;
+                                 }); };
+
         h.form.BitBtns[1]->click();
-        QTRY_COMPARE(h.offers.size(), std::size_t(1));
-        QVERIFY(!h.offers[0].takenAway);
+        QTRY_COMPARE(shown(), 1);
 
         h.jobWatch->setPrinter({ true, PrinterState::Idle, {} });
         for (int i = 0; i < 2; ++i)
             h.jobWatch->setJob(spooler.firstJobId + i, JobState::Completed);
         QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("2 枚の印刷が終わりました"));
-        QVERIFY(h.offers[0].takenAway);
-        QCOMPARE(h.offers.size(), std::size_t(1));
+        QCOMPARE(shown(), 0);
+    }
+
+    // A stop notice stays while sheets wait in the stopped printer, though one of them is cancelled from
+    // outside; a later run's notice about the same printer takes its place rather than piling up.
+    void aStopNoticeStaysWhileSheetsWaitAndOneNoticeIsShownPerPrinter()
+    {
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, h.scratch.path());
+        h.jobWatch->setPrinter({ true, PrinterState::Stopped, { "paused" } });
+        h.form.SpinEdit1->setValue(3);
+        const auto stopNotice = QStringLiteral("プリンタ「Staff Room Laser」は停止中です。");
+        const auto shownStops = [&] {
+            return std::count_if(h.offers.begin(), h.offers.end(),
+                [&](const auto& o) { return !o.takenAway && o.text.startsWith(stopNotice); });
+        };
+
+        h.form.BitBtns[1]->click();
+        QTRY_COMPARE(shownStops(), 1);
+        h.jobWatch->setJob(spooler.firstJobId + 1, JobState::Canceled);
+        QTRY_VERIFY(std::any_of(h.offers.begin(), h.offers.end(),
+            [](const auto& o) { return o.text.startsWith(QStringLiteral("2 枚目は印刷されませんでした")); }));
+        QTest::qWait(60);
+        QCOMPARE(shownStops(), 1);
+
+        h.form.BitBtns[1]->click(); // three more sheets into the same stopped printer
+        QCOMPARE(spooler.accepted(), 6);
+        QTRY_VERIFY(h.offers.back().text.startsWith(stopNotice));
+        QTest::qWait(60);
+        QCOMPARE(shownStops(), 1);
+
+        // The first run ends while the printer stays stopped: the later run's notice is not its to take.
+        for (const int i : { 0, 2 })
+            h.jobWatch->setJob(spooler.firstJobId + i, JobState::Completed);
+        QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("2 枚の印刷が終わりました"));
+        QCOMPARE(shownStops(), 1);
+
+        h.jobWatch->setPrinter({ true, PrinterState::Idle, {} });
+        for (const int i : { 3, 4, 5 })
+            h.jobWatch->setJob(spooler.firstJobId + i, JobState::Completed);
+        QTRY_COMPARE(h.form.QuietLine->text(), QStringLiteral("3 枚の印刷が終わりました"));
+        QTRY_COMPARE(shownStops(), 0);
+    }
+
+    // Sheets the follow-up could not follow to their end are told, with the choice to print them again.
+    void sheetsTheFollowUpGaveUpOnAreTold()
+    {
+        test::RecordingSpooler spooler;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, h.scratch.path());
+        h.followTiming = { std::chrono::milliseconds(5), std::chrono::milliseconds(100) };
+        h.form.SpinEdit1->setValue(3);
+        h.jobWatch->setJob(spooler.firstJobId, JobState::Completed);
+
+        h.form.BitBtns[1]->click();
+
+        QTRY_COMPARE(h.offers.size(), std::size_t(1));
+        QCOMPARE(h.offers[0].text,
+            QStringLiteral("プリンタ「Staff Room Laser」の 2-3 枚目は、印刷されたか確かめられませんでした"
+                           "（動きがないまま時間が過ぎました）。"));
+    }
+
+    // A printer stopped while the run still waits for room in its queue is told during the run, and the
+    // wait is no refusal.
+    void aPrinterStoppedDuringTheHandOverIsToldWhileTheRunWaits()
+    {
+        test::RecordingSpooler spooler;
+        spooler.busyAt = 3;
+        spooler.busyTimes = -1;
+        spooler.stopped = true;
+        test::WindowHarness h;
+        h.recordGenerators();
+        h.printThrough(spooler, h.scratch.path());
+        h.jobWatch->setPrinter({ true, PrinterState::Stopped, { "paused" } });
+        bool toldDuringTheRun = false;
+        QElapsedTimer clock;
+        int runs = 0;
+        h.progress = [&]() -> std::unique_ptr<RunProgress> {
+            if (++runs > 1)
+                return std::make_unique<test::SilentProgress>();
+            // 「PDF で保存」 on the notice, then 中止, once it is seen; or 中止 after long enough that it never came.
+            return std::make_unique<test::AskingProgress>([&] {
+                QCoreApplication::processEvents();
+                if (!toldDuringTheRun && !h.offers.empty()) {
+                    toldDuringTheRun = true;
+                    h.offers[0].choose(ReprintChoice::SavePdf);
+                }
+                return toldDuringTheRun || clock.elapsed() > 5000;
+            });
+        };
+        const QString saved = h.scratch.filePath("waiting.pdf");
+        h.savePathAsker = [&](const QString&) { return saved; };
+        h.form.SpinEdit1->setValue(5);
+
+        clock.start();
+        h.form.BitBtns[1]->click();
+
+        QVERIFY(toldDuringTheRun);
+        QVERIFY2(h.offers[0].text.startsWith(QStringLiteral("プリンタ「Staff Room Laser」は停止中です。")),
+            qPrintable(h.offers[0].text));
+        QCOMPARE(spooler.accepted(), 2);
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY2(!h.messages[0].contains(QStringLiteral("受け付けません")), qPrintable(h.messages[0]));
+        // The notice's choice, made while the run went on, is acted on once it has ended.
+        QTRY_VERIFY(QFileInfo::exists(saved));
+        QCOMPARE(runs, 2);
+    }
+
+    void noticesInTheTeachersWords_data()
+    {
+        using Kind = FollowNotice::Kind;
+        QTest::addColumn<FollowNotice>("notice");
+        QTest::addColumn<QString>("text");
+        const auto row = [](const char* name, FollowNotice notice, const char* text) {
+            QTest::newRow(name) << notice << QString::fromUtf8(text);
+        };
+        row("printed", { Kind::Printed, "PDF", { 1, 2, 3 } }, "3 枚の印刷が終わりました");
+        row("out of paper", { Kind::PrinterStopped, "PDF", { 2, 3 }, StopReason::MediaEmpty },
+            "プリンタ「PDF」は用紙切れです。この印刷の 2 枚が待っています。");
+        row("jammed", { Kind::PrinterStopped, "PDF", { 1 }, StopReason::MediaJam },
+            "プリンタ「PDF」は紙づまりです。この印刷の 1 枚が待っています。");
+        row("offline", { Kind::PrinterStopped, "PDF", { 1, 2, 3, 4, 5 }, StopReason::Offline },
+            "プリンタ「PDF」はオフラインです。この印刷の 5 枚が待っています。");
+        row("stopped", { Kind::PrinterStopped, "職員室", { 4 }, StopReason::Stopped },
+            "プリンタ「職員室」は停止中です。この印刷の 1 枚が待っています。");
+        row("resumed", { Kind::PrinterResumed, "PDF", { 4 } }, "プリンタ「PDF」が印刷を再開しました。");
+        row("canceled", { Kind::SheetsLost, "PDF", { 3 }, StopReason::Stopped, LossCause::Canceled },
+            "3 枚目は印刷されませんでした（印刷サービスで取り消されました）。");
+        row("aborted, in sheet order",
+            { Kind::SheetsLost, "PDF", { 9, 3, 7, 8 }, StopReason::Stopped, LossCause::Aborted },
+            "3, 7-9 枚目は印刷されませんでした（印刷サービスで中断されました）。");
+        row("lost in a restart", { Kind::SheetsLost, "PDF", { 1, 2, 4, 5, 5 }, StopReason::Stopped, LossCause::Gone },
+            "1-2, 4-5 枚目は印刷されませんでした（印刷サービスから消えました）。");
+        row("printer gone", { Kind::PrinterGone, "PDF", { 2, 3, 4, 10 } },
+            "プリンタ「PDF」が見つかりません。2-4, 10 枚目は印刷されませんでした。");
+        row("service silent", { Kind::ServiceSilent, "PDF", { 1, 2 } },
+            "印刷サービスが応答しません。この印刷の 2 枚が印刷されたか確かめられません。");
+        row("service back", { Kind::ServiceBack, "PDF", {} }, "印刷サービスがまた応答しています。");
+    }
+    void noticesInTheTeachersWords()
+    {
+        QFETCH(FollowNotice, notice);
+        QFETCH(QString, text);
+        QCOMPARE(noticeText(notice), text);
     }
 
     void withoutARunThereIsNothingToPrintAgain()

@@ -116,7 +116,7 @@ TEST(PrintService, AStoppedQueueIsToldWithinTwoSecondsAndASheetCancelledFromOuts
     ASSERT_EQ(jobs.size(), 3u);
     const QDeadlineTimer withinTwoSeconds(2000);
 
-    RunFollower follower(std::make_shared<CupsJobWatch>(), { QStringLiteral("PDF"), jobs, {}, true });
+    RunFollower follower(std::make_shared<CupsJobWatch>(), { QStringLiteral("PDF"), jobs, true });
     Heard heard(follower);
     follower.start();
 
@@ -160,7 +160,7 @@ TEST(PrintService, AQueueDeletedUnderItsJobsIsNotFoundAndItsSheetsDidNotPrint)
     const std::vector<SheetJob> jobs = handOver(queue.name, 2, onePagePdf(dir));
     ASSERT_EQ(jobs.size(), 2u);
 
-    RunFollower follower(std::make_shared<CupsJobWatch>(), { queue.name, jobs, {}, true });
+    RunFollower follower(std::make_shared<CupsJobWatch>(), { queue.name, jobs, true });
     Heard heard(follower);
     follower.start();
     ASSERT_TRUE(waitUntil([&] { return heard.has(FollowNotice::Kind::PrinterStopped); }, QDeadlineTimer(5000)));

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quorvel;
@@ -31,6 +32,7 @@ struct Look {
     PrinterStatus printer;
     std::string jobs;
     bool answers = true;
+    bool restarted = false; // the service started afresh just before this look
 };
 
 Look look(PrinterState state, QStringList reasons, std::string jobs)
@@ -42,6 +44,11 @@ Look busy(std::string jobs) { return look(PrinterState::Processing, {}, std::mov
 Look disabled(std::string jobs) { return look(PrinterState::Stopped, { "paused" }, std::move(jobs)); }
 Look deleted(std::string jobs) { return { { false, PrinterState::Idle, {} }, std::move(jobs) }; }
 Look silent() { return { {}, {}, false }; }
+Look afterRestart(Look look)
+{
+    look.restarted = true;
+    return look;
+}
 
 JobState stateOf(char letter)
 {
@@ -83,7 +90,10 @@ public:
         const std::lock_guard lock(m_mutex);
         if (printer != QLatin1String("Office"))
             m_faults += "asked about printer " + printer.toStdString() + "\n";
+        const std::size_t before = m_at;
         m_at = std::min(m_next++, m_script.size() - 1);
+        // A restart is heard of at the first look that gets answers, though it came before a silent one.
+        m_restarted = m_restarted || (m_at != before && m_script[m_at].restarted);
         if (!m_script[m_at].answers)
             return std::nullopt;
         return m_script[m_at].printer;
@@ -112,6 +122,14 @@ public:
         return states;
     }
 
+    std::optional<bool> restarted() override
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_script[m_at].answers)
+            return std::nullopt;
+        return std::exchange(m_restarted, false);
+    }
+
     std::string faults() const
     {
         const std::lock_guard lock(m_mutex);
@@ -123,6 +141,7 @@ private:
     std::vector<Look> m_script;
     std::size_t m_next = 0;
     std::size_t m_at = 0;
+    bool m_restarted = false;
     std::set<int> m_ended;
     std::string m_faults;
 };
@@ -143,6 +162,10 @@ std::string describe(const FollowNotice& notice)
         return std::string("lost ") + causes[static_cast<int>(notice.cause)] + " " + sheets;
     case FollowNotice::Kind::PrinterGone:
         return "printer gone, lost " + sheets;
+    case FollowNotice::Kind::ServiceSilent:
+        return "silent, waiting " + sheets;
+    case FollowNotice::Kind::ServiceBack:
+        return "answers again";
     }
     return "?";
 }
@@ -180,10 +203,7 @@ Heard listen(RunFollower& follower, std::chrono::milliseconds wait = 5s)
     return heard;
 }
 
-FollowedRun officeRun(std::set<int> withdrawn = {})
-{
-    return { QStringLiteral("Office"), Jobs, std::move(withdrawn), true };
-}
+FollowedRun officeRun() { return { QStringLiteral("Office"), Jobs, true }; }
 
 constexpr FollowTiming Quick { 1ms, 10min };
 
@@ -192,7 +212,6 @@ struct Case {
     std::vector<Look> script;
     std::vector<std::string> notices;
     std::string end;
-    std::set<int> withdrawn = {};
 };
 
 } // namespace
@@ -243,10 +262,19 @@ TEST(FollowUp, TellsWhatThePrintServiceDidWithTheRunOnce)
             { disabled("PPP"), disabled("PXP"), idle("CXC") },
             { "stopped stopped, waiting 1-3", "lost canceled 2", "printed 1, 3" },
             "done: printed 1, 3; lost 2; waiting " },
-        { "aborted and vanished jobs are told by cause as they are found", { busy("RPP"), busy("CRA"), idle("CGA") },
-            { "lost aborted 3", "lost gone 2", "printed 1" }, "done: printed 1; lost 2-3; waiting " },
-        { "a sheet the teacher cancelled is no loss", { busy("RPP"), idle("CXC") }, { "printed 1, 3" },
-            "done: printed 1, 3; lost ; waiting ", { 2 } },
+        { "aborted jobs are told as they are found", { busy("RPP"), busy("CRA"), idle("CCA") },
+            { "lost aborted 3", "printed 1-2" }, "done: printed 1-2; lost 3; waiting " },
+        // CUPS forgets the oldest ended jobs once its history is full, and never one still to print.
+        { "jobs the service forgot while it kept running had printed", { busy("RPP"), busy("GRP"), idle("GGG") },
+            { "printed 1-3" }, "done: printed 1-3; lost ; waiting " },
+        { "a restart loses the jobs not known to have printed before it",
+            { busy("CRP"), afterRestart(idle("GGP")), idle("GGC") }, { "lost gone 2", "printed 1, 3" },
+            "done: printed 1, 3; lost 2; waiting " },
+        { "a job forgotten before a restart stays printed", { busy("RPP"), busy("GRP"), afterRestart(idle("GGG")) },
+            { "lost gone 2-3", "printed 1" }, "done: printed 1; lost 2-3; waiting " },
+        { "a restart is told at the next look that gets an answer",
+            { busy("RPP"), silent(), afterRestart(silent()), idle("GGC") }, { "lost gone 1-2", "printed 3" },
+            "done: printed 3; lost 1-2; waiting " },
         { "a deleted printer is not found, and takes its jobs' sheets with it", { busy("CRP"), deleted("CGG") },
             { "printer gone, lost 2-3", "printed 1" }, "done: printed 1; lost 2-3; waiting " },
         { "a deleted printer after a lost sheet names only the sheets not told yet", { busy("XRP"), deleted("XGG") },
@@ -260,7 +288,7 @@ TEST(FollowUp, TellsWhatThePrintServiceDidWithTheRunOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto watch = std::make_shared<ScriptedWatch>(c.script);
-        RunFollower follower(watch, officeRun(c.withdrawn), Quick);
+        RunFollower follower(watch, officeRun(), Quick);
 
         const Heard heard = listen(follower);
 
@@ -269,6 +297,75 @@ TEST(FollowUp, TellsWhatThePrintServiceDidWithTheRunOnce)
         EXPECT_FALSE(heard.offThread);
         EXPECT_EQ(watch->faults(), "");
     }
+}
+
+TEST(FollowUp, AJobTheServiceNoLongerKnowsIsLostOnlyWhenItMayHaveBeenLost)
+{
+    const struct {
+        const char* name;
+        JobState answered;
+        bool restarted;
+        bool printerExists;
+        JobState settled;
+    } rows[] = {
+        { "forgotten by a service that kept running: it had ended, and printed", JobState::Gone, false, true,
+            JobState::Completed },
+        { "gone in a restart: it may have been lost", JobState::Gone, true, true, JobState::Gone },
+        { "gone with its printer", JobState::Gone, false, false, JobState::Gone },
+        { "known after a restart: as the service says", JobState::Pending, true, true, JobState::Pending },
+        { "canceled stays canceled", JobState::Canceled, false, true, JobState::Canceled },
+        { "aborted stays aborted", JobState::Aborted, true, true, JobState::Aborted },
+        { "completed stays completed", JobState::Completed, true, false, JobState::Completed },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(settledState(row.answered, row.restarted, row.printerExists), row.settled);
+    }
+}
+
+// Followed from its first job, a run stopped early is told at once, and told whole once handed over.
+TEST(FollowUp, ARunStillBeingHandedOverIsToldAsItStandsAndAgainWhole)
+{
+    const auto describeAll = [](const FollowStep& step) {
+        std::vector<std::string> told;
+        for (const FollowNotice& notice : step.notices)
+            told.push_back(describe(notice));
+        return told;
+    };
+    const PrinterStatus stopped { true, PrinterState::Stopped, { "paused" } };
+    const std::map<int, JobState> pending { { 17, JobState::Pending }, { 9, JobState::Pending },
+        { 30, JobState::Pending } };
+    const FollowedRun first { "Office", { Jobs[0] }, false };
+    const FollowedRun handing { "Office", Jobs, false };
+    const FollowedRun handed { "Office", Jobs, true };
+
+    const FollowStep atOnce = followUp(first, { stopped, pending }, {});
+    EXPECT_EQ(describeAll(atOnce), std::vector<std::string> { "stopped stopped, waiting 1" });
+    const FollowStep more = followUp(handing, { stopped, pending }, atOnce.memory);
+    EXPECT_EQ(describeAll(more), std::vector<std::string> {}) << "not once for every sheet handed over";
+    const FollowStep whole = followUp(handed, { stopped, pending }, more.memory);
+    EXPECT_EQ(describeAll(whole), std::vector<std::string> { "stopped stopped, waiting 1-3" });
+    EXPECT_EQ(describeAll(followUp(handed, { stopped, pending }, whole.memory)), std::vector<std::string> {});
+
+    const PrinterStatus deleted { false, PrinterState::Idle, {} };
+    const FollowStep goneWhileHanding = followUp(handing, { deleted, pending }, {});
+    EXPECT_EQ(describeAll(goneWhileHanding), std::vector<std::string> {}) << "the hand-over says so itself";
+    EXPECT_FALSE(goneWhileHanding.done);
+    const FollowStep goneAfter = followUp(handed, { deleted, pending }, goneWhileHanding.memory);
+    EXPECT_EQ(describeAll(goneAfter), std::vector<std::string> { "printer gone, lost 1-3" });
+    EXPECT_TRUE(goneAfter.done);
+}
+
+TEST(FollowUp, AServiceThatStopsAnsweringIsToldOnceAndAgainWhenItAnswers)
+{
+    const std::vector<Look> script { disabled("PPP"), silent(), silent(), silent(), silent(), silent(), silent(),
+        disabled("PPP"), idle("CCC") };
+    RunFollower follower(std::make_shared<ScriptedWatch>(script), officeRun(), { 1ms, 10min, 3ms });
+    const Heard heard = listen(follower);
+    EXPECT_EQ(heard.notices,
+        (std::vector<std::string> { "stopped stopped, waiting 1-3", "silent, waiting 1-3", "answers again",
+            "stopped stopped, waiting 1-3", "printed 1-3" }));
+    EXPECT_EQ(heard.end, "done: printed 1-3; lost ; waiting ");
 }
 
 TEST(FollowUp, GivesUpOnJobsStandingStillButNotOnAStoppedPrinter)
@@ -292,7 +389,7 @@ TEST(FollowUp, GivesUpOnJobsStandingStillButNotOnAStoppedPrinter)
 
 TEST(FollowUp, ARunStillBeingHandedOverIsNotOverWhenItsFirstJobsAre)
 {
-    FollowedRun run { QStringLiteral("Office"), { Jobs[0] }, {}, false };
+    FollowedRun run { QStringLiteral("Office"), { Jobs[0] }, false };
     RunFollower follower(std::make_shared<ScriptedWatch>(std::vector { idle("CCC") }), std::move(run), Quick);
     // The rest of the run arrives, then its end, while the first sheet has long printed.
     QTimer::singleShot(50ms, [&] {
@@ -389,36 +486,4 @@ TEST(FollowUp, TheCallersEventLoopRunsWhileTheServiceIsAskedAndAFollowerGoesWith
     watch->let();
     QCoreApplication::processEvents();
     EXPECT_EQ(watch->faults(), "");
-}
-
-TEST(FollowUp, NoticesInTheTeachersWords)
-{
-    using Kind = FollowNotice::Kind;
-    const struct {
-        FollowNotice notice;
-        const char* text;
-    } rows[] = {
-        { { Kind::Printed, "PDF", { 1, 2, 3 } }, "3 枚の印刷が終わりました" },
-        { { Kind::PrinterStopped, "PDF", { 2, 3 }, StopReason::MediaEmpty },
-            "プリンタ「PDF」は用紙切れです。この印刷の 2 枚が待っています。" },
-        { { Kind::PrinterStopped, "PDF", { 1 }, StopReason::MediaJam },
-            "プリンタ「PDF」は紙づまりです。この印刷の 1 枚が待っています。" },
-        { { Kind::PrinterStopped, "PDF", { 1, 2, 3, 4, 5 }, StopReason::Offline },
-            "プリンタ「PDF」はオフラインです。この印刷の 5 枚が待っています。" },
-        { { Kind::PrinterStopped, "職員室", { 4 }, StopReason::Stopped },
-            "プリンタ「職員室」は停止中です。この印刷の 1 枚が待っています。" },
-        { { Kind::PrinterResumed, "PDF", { 4 } }, "プリンタ「PDF」が印刷を再開しました。" },
-        { { Kind::SheetsLost, "PDF", { 3 }, StopReason::Stopped, LossCause::Canceled },
-            "3 枚目は印刷されませんでした（印刷サービスで取り消されました）。" },
-        { { Kind::SheetsLost, "PDF", { 9, 3, 7, 8 }, StopReason::Stopped, LossCause::Aborted },
-            "3, 7-9 枚目は印刷されませんでした（印刷サービスで中断されました）。" },
-        { { Kind::SheetsLost, "PDF", { 1, 2, 4, 5, 5 }, StopReason::Stopped, LossCause::Gone },
-            "1-2, 4-5 枚目は印刷されませんでした（印刷サービスから消えました）。" },
-        { { Kind::PrinterGone, "PDF", { 2, 3, 4, 10 } },
-            "プリンタ「PDF」が見つかりません。2-4, 10 枚目は印刷されませんでした。" },
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(noticeText(row.notice).toStdString(), row.text);
-    }
 }

@@ -119,11 +119,14 @@ TEST(PrinterTarget, AFullQueueIsWaitedForUntilItHasRoom)
         std::int32_t saved;
         bool cancelled;
         int toldWaiting; // a wait of over a second is a pause the teacher is told about, once
+        bool stopped = false; // the full queue is in a stopped printer
     };
     const Case cases[] = {
         { "room after two tries", 2, 0, 300, 5, 0, false, 0 },
         { "no room, and the teacher cancels", -1, 2, 3600000, 1, 0, true, 0 },
         { "no room ever: refused, the rest saved", -1, 0, 1500, 1, 4, false, 1 },
+        { "a stopped printer is waited for past the patience, until it is started", 300, 0, 20, 5, 0, false, 0, true },
+        { "a stopped printer that never starts: the teacher cancels", -1, 2, 20, 1, 0, true, 0, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +134,7 @@ TEST(PrinterTarget, AFullQueueIsWaitedForUntilItHasRoom)
         RecordingSpooler spooler;
         spooler.busyAt = 2;
         spooler.busyTimes = c.busyTimes;
+        spooler.stopped = c.stopped;
         test::PrintLog fallbackLog;
         PrintRunHooks hooks;
         hooks.fallback
@@ -159,6 +163,24 @@ TEST(PrinterTarget, AFullQueueIsWaitedForUntilItHasRoom)
             EXPECT_EQ(progress.toldPrinted, 1);
             EXPECT_EQ(progress.toldOf, 5);
         }
+    }
+}
+
+TEST(PrinterTarget, EveryVerdictOfThePrintServiceIsOneFailureReason)
+{
+    const struct {
+        SpoolVerdict verdict;
+        FailureReason reason;
+    } rows[] = {
+        { SpoolVerdict::Taken, FailureReason::None },
+        { SpoolVerdict::Gone, FailureReason::PrinterMissing },
+        { SpoolVerdict::Refused, FailureReason::PrinterRefused },
+        { SpoolVerdict::Busy, FailureReason::PrinterRefused }, // full past the patience: prints nothing
+        { SpoolVerdict::Held, FailureReason::PrinterRefused },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.verdict));
+        EXPECT_EQ(failureReason(row.verdict), row.reason);
     }
 }
 
