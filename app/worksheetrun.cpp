@@ -292,6 +292,8 @@ void WorksheetRun::choose(const OfferedRecord& record, const std::vector<std::in
         m_afterRun = [this, record, sheets, choice] { reprint(*record, sheets, choice); };
         return;
     }
+    // A reprint chosen on a notice starts afresh in the quiet line, as a click on the window does.
+    m_say({});
     reprint(*record, sheets, choice);
 }
 

@@ -113,7 +113,9 @@ private slots:
         QTRY_COMPARE(h.offers.size(), std::size_t(1));
         QVERIFY2(h.offers[0].text.startsWith(QStringLiteral("2 枚目は印刷されませんでした")), qPrintable(h.offers[0].text));
 
+        h.form.QuietLine->setText(QStringLiteral("an earlier run's line"));
         h.offers[0].choose(ReprintChoice::Print);
+        QVERIFY2(!h.form.QuietLine->text().startsWith(QStringLiteral("an earlier")), "a new run starts afresh");
         QCOMPARE(spooler.jobs.size(), std::size_t(6));
         QCOMPARE(spooler.jobs[4].title, QStringLiteral("Quorvel worksheet 2 of 3"));
         QCOMPARE(drawn.sheets[4].operations(), drawn.sheets[1].operations());
