@@ -100,6 +100,10 @@ void noteFollowUp(KeptRun& run, const FollowNotice& notice)
     case FollowNotice::Kind::PrinterGone:
         state = SheetFate::State::Gone;
         break;
+    case FollowNotice::Kind::ServiceSilent:
+    case FollowNotice::Kind::ServiceBack:
+        // Whether the service answers says nothing of where the sheets are.
+        return;
     }
     for (const int sheet : notice.sheets) {
         SheetFate* fate = fateOf(run, sheet);
