@@ -57,7 +57,7 @@ val typeTable()
             button.set("id", "BitBtn" + std::to_string(b.number));
             button.set("count", PanelCounts[i]);
             button.set("name", countButtonWords(row.type, PanelCounts[i]));
-            button.set("geometry", rect({ b.left, b.top, row.buttonWidth, CountButtonEntryHeight }));
+            button.set("geometry", rect(countButtonRect(row, i)));
             buttons.call<void>("push", button);
         }
         type.set("buttons", buttons);
