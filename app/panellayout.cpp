@@ -6,144 +6,59 @@
 namespace quorvel {
 
 namespace {
-    using T = ProblemType;
-    constexpr QSize TypeBox(145, 49);
-    constexpr int Narrow = 33;
-    // The three-fraction type's buttons are wider: its row has only three.
-    constexpr int Wide = 46;
+    QRect toRect(const PanelRect& r) { return { r.left, r.top, r.width, r.height }; }
 
-    const PanelLabel Labels[] = {
-        { { "Image13", { 56, 16, 145, 33 }, "panel-header-mul" }, "分数のかけ算" },
-        { { "Image14", { 416, 14, 145, 33 }, "panel-header-div" }, "分数のわり算" },
-        { { "Image1", { 15, 55, 35, 215 }, "panel-label-noreduce" }, "約分なし" },
-        { { "Image8", { 15, 288, 34, 214 }, "panel-label-reduce" }, "約分あり" },
-        { { "Image18", { 375, 56, 35, 212 }, "panel-label-noreduce" }, "約分なし" },
-        { { "Image10", { 375, 288, 34, 212 }, "panel-label-reduce" }, "約分あり" },
-    };
+    PanelPicturePlace toPlace(const PanelPictureEntry& entry)
+    {
+        return { entry.name, toRect(entry.geometry), entry.file };
+    }
 
-    // The uneven lefts and tops are the window's own and are kept as they are. Green captions for the four
-    // reduction blocks, navy for the various-shapes and mixed-operation types.
-    const PanelTypeRow Rows[] = {
-        { .type = T::Image9,
-            .picture = { "Image9", { QPoint(56, 56), TypeBox }, "panel-mul-proper-improper" },
-            .pictureStarts = true,
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 65, { 208, 56 } }, { 66, { 248, 56 } }, { 67, { 288, 56 } }, { 68, { 328, 56 } } } } },
-        { .type = T::Image2,
-            .picture = { "Image2", { QPoint(56, 111), TypeBox }, "panel-mul-frac-whole" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 1, { 208, 111 } }, { 2, { 247, 111 } }, { 3, { 286, 111 } }, { 4, { 328, 111 } } } } },
-        { .type = T::Image3,
-            .picture = { "Image3", { QPoint(56, 167), TypeBox }, "panel-mul-frac-frac" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 5, { 207, 166 } }, { 6, { 246, 166 } }, { 7, { 286, 166 } }, { 8, { 328, 166 } } } } },
-        { .type = T::Image4,
-            .picture = { "Image4", { QPoint(56, 223), TypeBox }, "panel-mul-mixed-mixed" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 9, { 208, 223 } }, { 10, { 247, 223 } }, { 11, { 286, 223 } }, { 12, { 328, 223 } } } } },
-        { .type = T::Image17,
-            .picture = { "Image17", { QPoint(56, 288), TypeBox }, "panel-mul-proper-improper" },
-            .pictureStarts = true,
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 73, { 208, 288 } }, { 74, { 248, 288 } }, { 75, { 287, 287 } }, { 76, { 328, 288 } } } } },
-        { .type = T::Image22,
-            .picture = { "Image22", { QPoint(56, 343), TypeBox }, "panel-mul-frac-whole" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 13, { 207, 342 } }, { 14, { 246, 342 } }, { 15, { 287, 343 } }, { 16, { 326, 343 } } } } },
-        { .type = T::Image23,
-            .picture = { "Image23", { QPoint(56, 399), TypeBox }, "panel-mul-frac-frac" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 17, { 207, 398 } }, { 18, { 246, 398 } }, { 19, { 287, 399 } }, { 20, { 326, 399 } } } } },
-        { .type = T::Image24,
-            .picture = { "Image24", { QPoint(56, 455), TypeBox }, "panel-mul-mixed-mixed" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 21, { 207, 454 } }, { 22, { 246, 454 } }, { 23, { 287, 455 } }, { 24, { 326, 455 } } } } },
-        { .type = T::Image11,
-            .picture = { "Image11", { QPoint(55, 518), TypeBox }, "panel-various" },
-            .buttonWidth = Narrow,
-            .caption = Navy,
-            .buttons = { { { 50, { 207, 518 } }, { 51, { 246, 518 } }, { 52, { 287, 519 } }, { 53, { 326, 519 } } } } },
+    QColor toColour(CaptionColour caption) { return caption == CaptionColour::Green ? Green : Navy; }
 
-        { .type = T::Image19,
-            .picture = { "Image19", { QPoint(416, 56), TypeBox }, "panel-div-proper-improper" },
-            .pictureStarts = true,
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 69, { 568, 56 } }, { 70, { 608, 56 } }, { 71, { 648, 56 } }, { 72, { 688, 56 } } } } },
-        { .type = T::Image5,
-            .picture = { "Image5", { QPoint(416, 109), TypeBox }, "panel-div-frac-whole" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 26, { 568, 109 } }, { 27, { 608, 109 } }, { 28, { 649, 109 } }, { 29, { 688, 109 } } } } },
-        { .type = T::Image6,
-            .picture = { "Image6", { QPoint(416, 165), TypeBox }, "panel-div-frac-frac" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 30, { 568, 164 } }, { 31, { 608, 164 } }, { 32, { 649, 164 } }, { 33, { 688, 164 } } } } },
-        { .type = T::Image7,
-            .picture = { "Image7", { QPoint(416, 221), TypeBox }, "panel-div-mixed-mixed" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 34, { 567, 220 } }, { 35, { 608, 219 } }, { 36, { 649, 221 } }, { 37, { 688, 221 } } } } },
-        { .type = T::Image20,
-            .picture = { "Image20", { 416, 288, 144, 49 }, "panel-div-proper-improper" },
-            .pictureStarts = true,
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 77, { 568, 288 } }, { 78, { 608, 288 } }, { 79, { 648, 288 } }, { 80, { 688, 288 } } } } },
-        { .type = T::Image25,
-            .picture = { "Image25", { QPoint(415, 341), TypeBox }, "panel-div-frac-whole" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 38, { 566, 341 } }, { 39, { 607, 341 } }, { 40, { 648, 341 } }, { 41, { 687, 341 } } } } },
-        { .type = T::Image26,
-            .picture = { "Image26", { QPoint(415, 396), TypeBox }, "panel-div-frac-frac" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 42, { 566, 396 } }, { 43, { 607, 396 } }, { 44, { 648, 396 } }, { 45, { 687, 396 } } } } },
-        { .type = T::Image27,
-            .picture = { "Image27", { QPoint(415, 452), TypeBox }, "panel-div-mixed-mixed" },
-            .buttonWidth = Narrow,
-            .caption = Green,
-            .buttons = { { { 46, { 566, 451 } }, { 47, { 607, 451 } }, { 48, { 648, 451 } }, { 49, { 687, 451 } } } } },
-        { .type = T::Image12,
-            .picture = { "Image12", { QPoint(416, 516), TypeBox }, "panel-various" },
-            .buttonWidth = Narrow,
-            .caption = Navy,
-            .buttons = { { { 54, { 567, 516 } }, { 55, { 607, 516 } }, { 56, { 648, 516 } }, { 57, { 687, 516 } } } } },
-
-        { .type = T::Image15,
-            .picture = { "Image15", { 765, 232, 150, 49 }, "panel-mixed-ops" },
-            .buttonWidth = Narrow,
-            .caption = Navy,
-            .buttons = { { { 58, { 765, 287 } }, { 59, { 805, 287 } }, { 60, { 844, 287 } }, { 61, { 883, 287 } } } } },
-        // The three-fraction type has no 30 button.
-        { .type = T::Image16,
-            .picture = { "Image16", { 766, 349, 150, 49 }, "panel-three-fractions" },
-            .buttonWidth = Wide,
-            .caption = Navy,
-            .buttons = { { { 62, { 765, 404 } }, { 63, { 817, 404 } }, { 64, { 869, 404 } } } } },
-    };
+    PanelTypeRow toRow(const PanelTypeEntry& entry)
+    {
+        PanelTypeRow row { .type = entry.type,
+            .picture = toPlace(entry.picture),
+            .pictureStarts = entry.pictureStarts,
+            .buttonWidth = entry.buttonWidth,
+            .caption = toColour(entry.caption),
+            .buttons = {} };
+        for (std::size_t i = 0; i < entry.buttons.size(); ++i)
+            row.buttons[i] = { entry.buttons[i].number, { entry.buttons[i].left, entry.buttons[i].top } };
+        return row;
+    }
 }
 
-std::span<const PanelLabel> panelLabels() { return Labels; }
+// Converted once, on first use; the pictures drawn ahead may ask from their own thread, which a function's
+// static waits for.
+std::span<const PanelLabel> panelLabels()
+{
+    static const std::vector<PanelLabel> labels = [] {
+        std::vector<PanelLabel> out;
+        for (const PanelLabelEntry& entry : panelLabelTable())
+            out.push_back({ toPlace(entry.picture), entry.words });
+        return out;
+    }();
+    return labels;
+}
 
-std::span<const PanelTypeRow> panelTypeRows() { return Rows; }
+std::span<const PanelTypeRow> panelTypeRows()
+{
+    static const std::vector<PanelTypeRow> rows = [] {
+        std::vector<PanelTypeRow> out;
+        for (const PanelTypeEntry& entry : panelTypeTable())
+            out.push_back(toRow(entry));
+        return out;
+    }();
+    return rows;
+}
 
 std::vector<PanelPicturePlace> panelPictures()
 {
     std::vector<PanelPicturePlace> pictures;
-    for (const PanelLabel& label : Labels)
+    for (const PanelLabel& label : panelLabels())
         pictures.push_back(label.picture);
-    for (const PanelTypeRow& row : Rows)
+    for (const PanelTypeRow& row : panelTypeRows())
         pictures.push_back(row.picture);
     return pictures;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "problemtypes.h"
+#include "paneltable.h"
 
 #include <QColor>
 #include <QPoint>
@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-// Where the type panel puts its pictures and count buttons: client pixels of the main window. Data only,
+// The type panel's table (paneltable.h) in Qt's types: client pixels of the main window. Data only,
 // shared by the panel's widgets and by the pictures drawn ahead.
 
 // A picture stretched into its box.
@@ -35,10 +35,8 @@ struct CountButtonPlace {
     QPoint topLeft;
 };
 
-inline constexpr std::array<std::int32_t, 4> PanelCounts { 5, 10, 20, 30 };
-
 // One type: its picture, and its count buttons for PanelCounts from left to right, with the width and the
-// caption colour they share. All buttons are ButtonHeight high.
+// caption colour they share. All buttons are CountButtonHeight high.
 struct PanelTypeRow {
     ProblemType type;
     PanelPicturePlace picture;
@@ -47,8 +45,6 @@ struct PanelTypeRow {
     QColor caption;
     std::array<CountButtonPlace, 4> buttons;
 };
-
-inline constexpr int CountButtonHeight = 49;
 
 std::span<const PanelLabel> panelLabels();
 // In the window's order: multiplication column, division column, right-hand column, each from the top.

@@ -210,7 +210,7 @@ namespace {
 
 QString countButtonName(ProblemType type, std::int32_t count)
 {
-    return fromUtf8(japaneseName(type)) + QStringLiteral("・%1 問").arg(count);
+    return QString::fromStdString(countButtonWords(type, count));
 }
 
 CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions, const PanelPictureCache* pictures)

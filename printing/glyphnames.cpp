@@ -29,6 +29,19 @@ namespace {
 
 std::span<const GlyphSlot> glyphSlots() { return Slots; }
 
+const char* tableName(GlyphTable table)
+{
+    switch (table) {
+    case GlyphTable::Digit:
+        return "digit";
+    case GlyphTable::Symbol:
+        return "symbol";
+    case GlyphTable::Number:
+        return "number";
+    }
+    return "?";
+}
+
 std::string glyphFileName(GlyphTable table, std::int32_t index)
 {
     switch (table) {

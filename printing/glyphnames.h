@@ -23,6 +23,9 @@ struct GlyphSlot {
 // 0..14, NumberGlyphs 1..30 (slot 0 stays empty).
 std::span<const GlyphSlot> glyphSlots();
 
+// The table's name in drawing records and the web page's glyph ids: "digit", "symbol", "number".
+const char* tableName(GlyphTable table);
+
 // The file name without ".svg": "digit-7", "comma", "plus", "circled-12"; empty for a slot that holds
 // no picture.
 std::string glyphFileName(GlyphTable table, std::int32_t index);

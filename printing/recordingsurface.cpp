@@ -1,22 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recordingsurface.h"
 
-namespace quorvel {
+#include "glyphnames.h"
 
-namespace {
-    const char* tableName(GlyphTable table)
-    {
-        switch (table) {
-        case GlyphTable::Digit:
-            return "digit";
-        case GlyphTable::Symbol:
-            return "symbol";
-        case GlyphTable::Number:
-            return "number";
-        }
-        return "?";
-    }
-}
+namespace quorvel {
 
 void RecordingSurface::stretchDraw(const GlyphRef& glyph, const PixelRect& rect)
 {

@@ -4,9 +4,9 @@
 
 #include "fields.h"
 #include "glyphnames.h"
+#include "paneltable.h"
 #include "paper.h"
 #include "problemtypes.h"
-#include "webpanel.h"
 #include "webrun.h"
 
 #include <emscripten/bind.h>
@@ -19,20 +19,7 @@ using namespace quorvel;
 
 namespace {
 
-const char* tableName(GlyphTable table)
-{
-    switch (table) {
-    case GlyphTable::Digit:
-        return "digit";
-    case GlyphTable::Symbol:
-        return "symbol";
-    case GlyphTable::Number:
-        return "number";
-    }
-    return "";
-}
-
-val rect(const WebRect& r)
+val rect(const PanelRect& r)
 {
     val out = val::object();
     out.set("left", r.left);
@@ -42,7 +29,7 @@ val rect(const WebRect& r)
     return out;
 }
 
-val picture(const WebPicturePlace& place)
+val picture(const PanelPictureEntry& place)
 {
     val out = val::object();
     out.set("name", std::string(place.name));
@@ -54,7 +41,7 @@ val picture(const WebPicturePlace& place)
 val typeTable()
 {
     val rows = val::array();
-    for (const WebPanelRow& row : webPanelRows()) {
+    for (const PanelTypeEntry& row : panelTypeTable()) {
         val type = val::object();
         type.set("handler", std::string(handlerName(row.type)));
         type.set("name", std::string(japaneseName(row.type)));
@@ -63,14 +50,14 @@ val typeTable()
         type.set("caption", row.caption == CaptionColour::Green ? "green" : "navy");
         val buttons = val::array();
         for (std::size_t i = 0; i < row.buttons.size(); ++i) {
-            const WebCountButton& b = row.buttons[i];
+            const CountButtonEntry& b = row.buttons[i];
             if (b.number == 0)
                 continue;
             val button = val::object();
             button.set("id", "BitBtn" + std::to_string(b.number));
-            button.set("count", WebPanelCounts[i]);
-            button.set("name", webCountButtonName(row.type, WebPanelCounts[i]));
-            button.set("geometry", rect({ b.left, b.top, row.buttonWidth, WebCountButtonHeight }));
+            button.set("count", PanelCounts[i]);
+            button.set("name", countButtonWords(row.type, PanelCounts[i]));
+            button.set("geometry", rect(countButtonRect(row, i)));
             buttons.call<void>("push", button);
         }
         type.set("buttons", buttons);
@@ -82,7 +69,7 @@ val typeTable()
 val panelLabels()
 {
     val labels = val::array();
-    for (const WebPanelLabel& label : webPanelLabels()) {
+    for (const PanelLabelEntry& label : panelLabelTable()) {
         val out = picture(label.picture);
         out.set("words", std::string(label.words));
         labels.call<void>("push", out);

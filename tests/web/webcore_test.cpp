@@ -2,14 +2,17 @@
 // The web edition's C++ beside the window's: the panel table, the fields' reading and words, the papers
 // and the run onto pages in memory.
 #include "fields.h"
-#include "panellayout.h"
+#include "offscreenapp.h"
+#include "paneltable.h"
 #include "paper.h"
 #include "spinfield.h"
 #include "typepanel.h"
-#include "webpanel.h"
 #include "webrun.h"
 
 #include "colours.h"
+
+#include <QApplication>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -19,53 +22,60 @@ using namespace quorvel;
 
 namespace {
 
-bool sameRect(const WebRect& web, const QRect& window)
-{
-    return web.left == window.left() && web.top == window.top() && web.width == window.width()
-        && web.height == window.height();
-}
+QRect toRect(const PanelRect& r) { return { r.left, r.top, r.width, r.height }; }
 
-// The web page's panel is the window's: same types in the same order, same pictures in the same boxes,
-// same buttons, captions and names. A change to one without the other fails here.
-TEST(WebPanel, IsTheWindowsPanel)
+// The page lays its panel out from the panel's table; the window must show that same table: every button
+// the page makes, at the same place, with the same count, caption colour and name, and no button besides.
+// Pictures likewise.
+TEST(PanelTable, IsWhatTheWindowShows)
 {
-    const auto web = webPanelRows();
-    const auto window = panelTypeRows();
-    ASSERT_EQ(web.size(), window.size());
-    int buttons = 0;
-    for (std::size_t i = 0; i < web.size(); ++i) {
-        const WebPanelRow& w = web[i];
-        const PanelTypeRow& q = window[i];
-        SCOPED_TRACE(q.picture.name);
-        EXPECT_EQ(w.type, q.type);
-        EXPECT_STREQ(w.picture.name, q.picture.name);
-        EXPECT_STREQ(w.picture.file, q.picture.file);
-        EXPECT_TRUE(sameRect(w.picture.geometry, q.picture.geometry));
-        EXPECT_EQ(w.pictureStarts, q.pictureStarts);
-        EXPECT_EQ(w.buttonWidth, q.buttonWidth);
-        EXPECT_EQ(w.caption == CaptionColour::Green ? Green : Navy, q.caption);
-        for (std::size_t b = 0; b < w.buttons.size(); ++b) {
-            EXPECT_EQ(w.buttons[b].number, q.buttons[b].number);
-            if (q.buttons[b].number == 0)
+    preferOffscreenPlatform();
+    int argc = 1;
+    char program[] = "webcore_test";
+    char* argv[] = { program, nullptr };
+    QApplication app(argc, argv);
+    QWidget window;
+    const CountButtons windowButtons = buildTypePanel(&window, {}, nullptr);
+
+    const auto checkPicture = [&](const PanelPictureEntry& entry, const QString& words, bool starts) {
+        SCOPED_TRACE(entry.name);
+        const auto* picture = window.findChild<PanelPicture*>(QString::fromLatin1(entry.name));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->geometry(), toRect(entry.geometry));
+        EXPECT_EQ(picture->accessibleName(), words);
+        EXPECT_EQ(picture->isActive(), starts);
+    };
+    for (const PanelLabelEntry& label : panelLabelTable())
+        checkPicture(label.picture, QString::fromUtf8(label.words), false);
+
+    std::array<bool, 81> inTable {};
+    for (const PanelTypeEntry& row : panelTypeTable()) {
+        checkPicture(row.picture, QString::fromUtf8(japaneseName(row.type)), row.pictureStarts);
+        for (std::size_t i = 0; i < row.buttons.size(); ++i) {
+            const std::int32_t number = row.buttons[i].number;
+            if (number == 0)
                 continue;
-            ++buttons;
-            EXPECT_EQ(w.buttons[b].left, q.buttons[b].topLeft.x());
-            EXPECT_EQ(w.buttons[b].top, q.buttons[b].topLeft.y());
-            EXPECT_EQ(QString::fromStdString(webCountButtonName(w.type, WebPanelCounts[b])),
-                quorvel::countButtonName(q.type, PanelCounts[b]));
+            SCOPED_TRACE(number);
+            ASSERT_GT(number, 0);
+            ASSERT_LT(number, 81);
+            EXPECT_FALSE(inTable[static_cast<std::size_t>(number)]) << "two buttons share a number";
+            inTable[static_cast<std::size_t>(number)] = true;
+            const QPushButton* button = windowButtons[static_cast<std::size_t>(number)];
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->objectName(), QStringLiteral("BitBtn%1").arg(number));
+            EXPECT_EQ(button->geometry(), toRect(countButtonRect(row, i)));
+            EXPECT_EQ(button->text(), QString::number(PanelCounts[i]));
+            EXPECT_EQ(button->accessibleName(), QString::fromStdString(countButtonWords(row.type, PanelCounts[i])));
+            EXPECT_EQ(
+                button->palette().color(QPalette::ButtonText), row.caption == CaptionColour::Green ? Green : Navy);
         }
     }
-    EXPECT_EQ(buttons, 79);
-
-    const auto webLabels = webPanelLabels();
-    const auto windowLabels = panelLabels();
-    ASSERT_EQ(webLabels.size(), windowLabels.size());
-    for (std::size_t i = 0; i < webLabels.size(); ++i) {
-        EXPECT_STREQ(webLabels[i].picture.name, windowLabels[i].picture.name);
-        EXPECT_STREQ(webLabels[i].picture.file, windowLabels[i].picture.file);
-        EXPECT_TRUE(sameRect(webLabels[i].picture.geometry, windowLabels[i].picture.geometry));
-        EXPECT_STREQ(webLabels[i].words, windowLabels[i].words);
+    std::size_t buttons = 0;
+    for (std::size_t n = 0; n < windowButtons.size(); ++n) {
+        EXPECT_EQ(windowButtons[n] != nullptr, inTable[n]) << "BitBtn" << n;
+        buttons += inTable[n] ? 1 : 0;
     }
+    EXPECT_EQ(buttons, 79u);
 }
 
 // The page hands the core its text in NFKC form; the window folds the same way. Both must read the same.

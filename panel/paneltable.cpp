@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "webpanel.h"
+#include "paneltable.h"
 
 namespace quorvel {
 
@@ -10,7 +10,7 @@ namespace {
     // The three-fraction type's buttons are wider: its row has only three.
     constexpr std::int32_t Wide = 46;
 
-    const WebPanelLabel Labels[] = {
+    const PanelLabelEntry Labels[] = {
         { { "Image13", { 56, 16, 145, 33 }, "panel-header-mul" }, "分数のかけ算" },
         { { "Image14", { 416, 14, 145, 33 }, "panel-header-div" }, "分数のわり算" },
         { { "Image1", { 15, 55, 35, 215 }, "panel-label-noreduce" }, "約分なし" },
@@ -19,8 +19,9 @@ namespace {
         { { "Image10", { 375, 288, 34, 212 }, "panel-label-reduce" }, "約分あり" },
     };
 
-    // The uneven lefts and tops are the window's own.
-    const WebPanelRow Rows[] = {
+    // The uneven lefts and tops are the window's own and are kept as they are. Green captions for the four
+    // reduction blocks, navy for the various-shapes and mixed-operation types.
+    const PanelTypeEntry Rows[] = {
         { .type = T::Image9,
             .picture = { "Image9", { 56, 56, 145, 49 }, "panel-mul-proper-improper" },
             .pictureStarts = true,
@@ -120,6 +121,7 @@ namespace {
             .buttonWidth = Narrow,
             .caption = Navy,
             .buttons = { { { 58, 765, 287 }, { 59, 805, 287 }, { 60, 844, 287 }, { 61, 883, 287 } } } },
+        // The three-fraction type has no 30 button.
         { .type = T::Image16,
             .picture = { "Image16", { 766, 349, 150, 49 }, "panel-three-fractions" },
             .buttonWidth = Wide,
@@ -128,11 +130,17 @@ namespace {
     };
 }
 
-std::span<const WebPanelLabel> webPanelLabels() { return Labels; }
+std::span<const PanelLabelEntry> panelLabelTable() { return Labels; }
 
-std::span<const WebPanelRow> webPanelRows() { return Rows; }
+std::span<const PanelTypeEntry> panelTypeTable() { return Rows; }
 
-std::string webCountButtonName(ProblemType type, std::int32_t count)
+PanelRect countButtonRect(const PanelTypeEntry& row, std::size_t slot)
+{
+    const CountButtonEntry& button = row.buttons[slot];
+    return { button.left, button.top, row.buttonWidth, CountButtonHeight };
+}
+
+std::string countButtonWords(ProblemType type, std::int32_t count)
 {
     return std::string(japaneseName(type)) + "・" + std::to_string(count) + " 問";
 }
