@@ -155,8 +155,8 @@ AnswerPlacement placementOf(const std::string& answers)
 }
 
 // options: { handler, countPerSheet, sheetCount, denominatorLimit, wholeLimit, answers: "off"|"strip"|"key",
-// page: { width, height }, seed, schoolForm, grade, classNumber, largePrint }; a field left out keeps WebRunOptions' default, so options added later
-// need no change of the callers that do not use them.
+// page: { width, height }, seed, schoolForm, grade, classNumber, largePrint }; a field left out keeps WebRunOptions'
+// default, so options added later need no change of the callers that do not use them.
 WebRunOptions runOptions(const val& options)
 {
     WebRunOptions o;
