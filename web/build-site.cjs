@@ -56,7 +56,10 @@ async function main() {
   for (const file of ['page.js', 'sheetpdf.js', 'worker.js', 'style.css', 'manifest.webmanifest'])
     fs.copyFileSync(path.join(siteDir, file), path.join(outDir, file));
   // The ZIP of a run's files, from the package pinned in package-lock.json.
-  fs.copyFileSync(path.join(__dirname, 'node_modules', 'fflate', 'umd', 'index.js'), path.join(outDir, 'fflate.js'));
+  const fflate = path.join(__dirname, 'node_modules', 'fflate');
+  fs.copyFileSync(path.join(fflate, 'umd', 'index.js'), path.join(outDir, 'fflate.js'));
+  // Its licence asks that its notice travel with it.
+  fs.copyFileSync(path.join(fflate, 'LICENSE'), path.join(outDir, 'fflate.LICENSE.txt'));
   for (const file of ['quorvel_core.js', 'quorvel_core.wasm'])
     fs.copyFileSync(path.join(coreDir, file), path.join(outDir, file));
   const pictures = new Set(['app-icon']);
