@@ -333,14 +333,20 @@
     return `${date.getFullYear()}${two(date.getMonth() + 1)}${two(date.getDate())}-${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
   }
 
-  function runFiles(run, name) {
+  // A long run leaves the page responsive: it yields between groups of files and tells how far it is.
+  async function runFiles(run, name) {
     const sheetPages = run.pages.filter((p) => !p.keyPage);
     const keyPages = run.pages.filter((p) => p.keyPage);
     const highest = sheetPages.reduce((most, p) => Math.max(most, p.sheet), 0);
     const digits = Math.max(2, String(highest).length);
     const files = {};
-    for (const p of sheetPages)
+    for (const [i, p] of sheetPages.entries()) {
       files[`${name}-${String(p.sheet).padStart(digits, '0')}.pdf`] = QuorvelSheetPdf.pagesPdf([p], run);
+      if ((i + 1) % 50 === 0 && i + 1 < sheetPages.length) {
+        status.textContent = `PDF ファイルを作っています…（${i + 1}/${sheetPages.length}）`;
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      }
+    }
     if (keyPages.length) files[`${name}-こたえ.pdf`] = QuorvelSheetPdf.pagesPdf(keyPages, run);
     return files;
   }
@@ -348,7 +354,7 @@
   async function saveFiles(run) {
     await showPages(run.pages.slice(0, PAGES_PER_PRINT), run);
     const name = `Quorvel-${stamp(new Date())}`;
-    const files = runFiles(run, name);
+    const files = await runFiles(run, name);
     // PDFs are compressed already: stored, the ZIP is made at once.
     const zip = fflate.zipSync(files, { level: 0 });
     const link = document.createElement('a');
