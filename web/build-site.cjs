@@ -9,6 +9,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const crypto = require('node:crypto');
+const { glyphPdf } = require('./glyphpdf.cjs');
 
 const root = path.resolve(__dirname, '..');
 const [coreDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -45,8 +46,20 @@ async function main() {
   if (!page.includes('<!-- GLYPHS -->')) throw new Error('index.html has no <!-- GLYPHS --> mark');
   fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('<!-- GLYPHS -->', sprite));
 
-  for (const file of ['page.js', 'worker.js', 'style.css', 'manifest.webmanifest'])
+  // The same glyphs as PDF paths, for the sheets the page writes as PDF files.
+  const pdfGlyphs = {};
+  for (const g of core.glyphFiles())
+    pdfGlyphs[g.id] = glyphPdf(fs.readFileSync(path.join(glyphsDir, `${g.file}.svg`), 'utf8'), g.file);
+  fs.writeFileSync(path.join(outDir, 'pdfglyphs.js'),
+    `// Made by build-site.cjs from glyphs/.\nself.QUORVEL_PDF_GLYPHS = ${JSON.stringify(pdfGlyphs)};\n`);
+
+  for (const file of ['page.js', 'sheetpdf.js', 'worker.js', 'style.css', 'manifest.webmanifest'])
     fs.copyFileSync(path.join(siteDir, file), path.join(outDir, file));
+  // The ZIP of a run's files, from the package pinned in package-lock.json.
+  const fflate = path.join(__dirname, 'node_modules', 'fflate');
+  fs.copyFileSync(path.join(fflate, 'umd', 'index.js'), path.join(outDir, 'fflate.js'));
+  // Its licence asks that its notice travel with it.
+  fs.copyFileSync(path.join(fflate, 'LICENSE'), path.join(outDir, 'fflate.LICENSE.txt'));
   for (const file of ['quorvel_core.js', 'quorvel_core.wasm'])
     fs.copyFileSync(path.join(coreDir, file), path.join(outDir, file));
   const pictures = new Set(['app-icon']);

@@ -21,6 +21,9 @@ struct FieldBounds {
 
 inline constexpr FieldBounds SheetCountField { 0, 0 }; // 作成枚数
 inline constexpr FieldBounds LimitField { 20, 9999 }; // 答え最大分母, 答え最大整数
+// 学年 and 組 of the school's form; 0 leaves the space blank on the sheet.
+inline constexpr FieldBounds GradeField { 0, 6 };
+inline constexpr FieldBounds ClassField { 0, 99 };
 // 作成枚数 as kept from one visit to the next: a run needs one sheet at least and prints 9999 at most.
 inline constexpr FieldBounds KeptSheetCountField { 1, 9999 };
 

@@ -115,6 +115,10 @@ val glyphFiles()
 
 FieldBounds boundsOf(const std::string& field)
 {
+    if (field == "grade")
+        return GradeField;
+    if (field == "classNumber")
+        return ClassField;
     return field == "sheetCount" ? SheetCountField : field == "keptSheetCount" ? KeptSheetCountField : LimitField;
 }
 
@@ -138,8 +142,8 @@ AnswerPlacement placementOf(const std::string& answers)
 }
 
 // options: { handler, countPerSheet, sheetCount, denominatorLimit, wholeLimit, answers: "off"|"strip"|"key",
-// page: { width, height }, seed }; a field left out keeps WebRunOptions' default, so options added later
-// need no change of the callers that do not use them.
+// page: { width, height }, seed, schoolForm, grade, classNumber, largePrint }; a field left out keeps WebRunOptions'
+// default, so options added later need no change of the callers that do not use them.
 WebRunOptions runOptions(const val& options)
 {
     WebRunOptions o;
@@ -158,6 +162,15 @@ WebRunOptions runOptions(const val& options)
         o.answers = placementOf(options["answers"].as<std::string>());
     if (has("page"))
         o.page = { options["page"]["width"].as<int>(), options["page"]["height"].as<int>() };
+    if (has("schoolForm"))
+        o.style.schoolForm = options["schoolForm"].as<bool>();
+    if (has("largePrint"))
+        o.style.largePrint = options["largePrint"].as<bool>();
+    // 学年 and 組 belong to the school's form and are printed only with it, in the fields' bounds.
+    if (o.style.schoolForm && has("grade"))
+        o.style.grade = clampedFieldValue(GradeField, options["grade"].as<int>());
+    if (o.style.schoolForm && has("classNumber"))
+        o.style.classNumber = clampedFieldValue(ClassField, options["classNumber"].as<int>());
     // A seed as a decimal string keeps all 64 bits; a number is exact up to 2^53.
     if (has("seed") && options["seed"].isString()) {
         const std::string seed = options["seed"].as<std::string>();

@@ -58,6 +58,10 @@ export interface RunOptions {
   answers?: 'off' | 'strip' | 'key';
   page?: { width: number; height: number }; // device pixels
   seed?: number | string; // a decimal string keeps all 64 bits
+  schoolForm?: boolean; // 「学校の形式」: 年・組・番, the name and a score box
+  grade?: number; // 学年 (0..6), printed only with schoolForm; 0 leaves it blank
+  classNumber?: number; // 組 (0..99), printed only with schoolForm; 0 leaves it blank
+  largePrint?: boolean; // 「大きな字」: 5 and 10 problems drawn large
 }
 
 /**
@@ -79,7 +83,7 @@ export interface RunResult {
   pages: DrawnPage[];
 }
 
-export type FieldName = 'sheetCount' | 'denominatorLimit' | 'wholeLimit' | 'keptSheetCount';
+export type FieldName = 'sheetCount' | 'denominatorLimit' | 'wholeLimit' | 'keptSheetCount' | 'grade' | 'classNumber';
 
 export interface QuorvelCore {
   typeTable(): ProblemTypeRow[];

@@ -101,6 +101,7 @@ WebRunResult runWorksheet(const WebRunOptions& options)
     result.validCount = tables.ValidCount;
 
     FixedPrintOptions printOptions(options.sheetCount, options.countPerSheet, options.answers);
+    printOptions.setSheetStyle(options.style);
     MemoryPages target(options.page, result.pages);
     const GlyphTables glyphs; // the page names each glyph by table and index; the browser has the pictures
     SheetPainter painter;

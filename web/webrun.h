@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pagelayout.h"
 #include "printrun.h"
 #include "printtarget.h"
 
@@ -21,6 +22,7 @@ struct WebRunOptions {
     AnswerPlacement answers = AnswerPlacement::Off;
     PageSize page { 4961, 7016 }; // device pixels: A4 upright at 600 dpi
     std::uint64_t seed = 0;
+    SheetStyle style; // 「学校の形式」 with its 学年 and 組, 「大きな字」; all off by default
 };
 
 // One page as the core drew it, each operation as integers, in drawing order:

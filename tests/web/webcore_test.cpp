@@ -108,6 +108,9 @@ TEST(WebFields, BoundAndAnswerAsTheWindowDoes)
         { SheetCountField, "99999999999999", std::numeric_limits<std::int32_t>::max(),
             std::numeric_limits<std::int32_t>::max() },
         { KeptSheetCountField, "0", 0, 1 },
+        { GradeField, "7", 7, 6 }, // 学年 up to the sixth year; 0 leaves it blank
+        { GradeField, "", 0, 0 },
+        { ClassField, "100", 100, 99 },
     };
     for (const auto& c : cases) {
         const std::int32_t typed = typedFieldValue(c.bounds, c.text);

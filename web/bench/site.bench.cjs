@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The site in headless chromium from 127.0.0.1: cold load to an interactive panel (a fresh profile each
 // time: no cache, no service worker), and a count button's 30 sheets to the print view (the browser's print
-// dialog replaced by a mark); and the site's size before compression. Medians of RUNS.
+// dialog replaced by a mark); the same 30 sheets and their key as 「1 枚ずつのファイル」, from the click to the
+// ZIP's download; and the site's size before compression. Medians of RUNS.
 //
 //   node web/bench/site.bench.cjs [SITE=build/web/site] [RUNS=7]
 
@@ -35,6 +36,7 @@ async function main() {
   });
   const loads = [];
   const prints = [];
+  const zips = [];
   try {
     for (let i = 0; i < runs; ++i) {
       const context = await browser.newContext({ serviceWorkers: 'block', viewport: { width: 1366, height: 768 } });
@@ -60,6 +62,15 @@ async function main() {
       const shown = await page.evaluate(() => document.querySelectorAll('#sheets svg[data-sheet]').length);
       if (shown !== 30) throw new Error(`${shown} sheets shown`);
       prints.push((await page.evaluate(() => window.__printedAt)) - clicked);
+
+      await page.check('#withAnswers');
+      await page.check('#answersOnSeparateSheet');
+      await page.check('#filesPerSheet');
+      const downloading = page.waitForEvent('download', { timeout: 60000 });
+      const zipStart = Date.now();
+      await page.click('#BitBtn68');
+      await downloading;
+      zips.push(Date.now() - zipStart);
       await context.close();
     }
   } finally {
@@ -68,6 +79,7 @@ async function main() {
   }
   console.log(`cold load to an interactive panel: median ${median(loads)} ms (runs: ${loads.join(', ')})`);
   console.log(`30 sheets to the print view: median ${median(prints).toFixed(0)} ms (runs: ${prints.map((t) => t.toFixed(0)).join(', ')})`);
+  console.log(`30 sheets and the key as 31 PDFs in one ZIP: median ${median(zips)} ms (runs: ${zips.join(', ')})`);
   console.log(`site: ${siteBytes(site)} bytes before compression`);
 }
 

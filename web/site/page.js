@@ -34,7 +34,12 @@
     sheetCount: $('sheetCount'),
     denominatorLimit: $('denominatorLimit'),
     wholeLimit: $('wholeLimit'),
+    grade: $('grade'),
+    classNumber: $('classNumber'),
   };
+  const schoolForm = $('schoolForm');
+  const largePrint = $('largePrint');
+  const filesPerSheet = $('filesPerSheet');
   const withAnswers = $('withAnswers');
   const separate = $('answersOnSeparateSheet');
   const paper = $('paper');
@@ -64,6 +69,11 @@
       answersOnSeparateSheet: separate.checked,
       paper: paper.value,
       across: orientation.value === 'across',
+      schoolForm: schoolForm.checked,
+      grade: fields.grade.value,
+      classNumber: fields.classNumber.value,
+      largePrint: largePrint.checked,
+      filesPerSheet: filesPerSheet.checked,
     };
     try {
       localStorage.setItem(SETTINGS_KEY, JSON.stringify(kept));
@@ -84,7 +94,13 @@
   async function loadSettings() {
     const kept = readStored();
     // Numbers are read and bounded as the fields read them; anything else keeps the default.
-    const rules = { sheetCount: 'keptSheetCount', denominatorLimit: 'denominatorLimit', wholeLimit: 'wholeLimit' };
+    const rules = {
+      sheetCount: 'keptSheetCount',
+      denominatorLimit: 'denominatorLimit',
+      wholeLimit: 'wholeLimit',
+      grade: 'grade',
+      classNumber: 'classNumber',
+    };
     for (const [name, rule] of Object.entries(rules)) {
       if (typeof kept[name] !== 'string' && typeof kept[name] !== 'number') continue;
       const typed = await typedValue(rule, String(kept[name]));
@@ -94,7 +110,10 @@
     if (typeof kept.answersOnSeparateSheet === 'boolean') separate.checked = kept.answersOnSeparateSheet;
     if (papers.some((p) => p.id === kept.paper)) paper.value = kept.paper;
     if (typeof kept.across === 'boolean') orientation.value = kept.across ? 'across' : 'upright';
+    for (const [name, box] of [['schoolForm', schoolForm], ['largePrint', largePrint], ['filesPerSheet', filesPerSheet]])
+      if (typeof kept[name] === 'boolean') box.checked = kept[name];
     separate.disabled = !withAnswers.checked;
+    fields.grade.disabled = fields.classNumber.disabled = !schoolForm.checked;
   }
 
   // --- Fields: bounded when left, as the window's spin fields are.
@@ -109,7 +128,13 @@
     separate.disabled = !withAnswers.checked;
     saveSettings();
   });
-  for (const control of [separate, paper, orientation]) control.addEventListener('change', saveSettings);
+  // 学年 and 組 are the school form's, as in the window.
+  schoolForm.addEventListener('change', () => {
+    fields.grade.disabled = fields.classNumber.disabled = !schoolForm.checked;
+    saveSettings();
+  });
+  for (const control of [separate, paper, orientation, largePrint, filesPerSheet])
+    control.addEventListener('change', saveSettings);
 
   // --- The panel, from the core's table of types.
   function place(element, rect) {
@@ -219,6 +244,10 @@
         answers: withAnswers.checked ? (separate.checked ? 'key' : 'strip') : 'off',
         page: await core('pageSize', chosen.id, across),
         seed: seed(),
+        schoolForm: schoolForm.checked,
+        grade: await typedValue('grade', fields.grade.value),
+        classNumber: await typedValue('classNumber', fields.classNumber.value),
+        largePrint: largePrint.checked,
       };
       busy.textContent = '●';
       busy.className = 'generating';
@@ -231,7 +260,7 @@
       busy.className = 'printing';
       lastRun = { pages: result.pages, width: result.width, height: result.height, paper: chosen, across };
       reprint.disabled = false;
-      await printRun(lastRun);
+      await deliver(lastRun);
     } catch (error) {
       status.textContent = `作れませんでした（${error.message}）`;
     } finally {
@@ -296,11 +325,55 @@
     }
   }
 
+  // 「1 枚ずつのファイル」: each sheet a PDF of its own and the key's pages one more, all in one ZIP that
+  // the browser downloads: "name-01.pdf" (two digits, more when the highest sheet needs them) and
+  // "name-こたえ.pdf", named as the desktop names them in a folder.
+  function stamp(date) {
+    const two = (n) => String(n).padStart(2, '0');
+    return `${date.getFullYear()}${two(date.getMonth() + 1)}${two(date.getDate())}-${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
+  }
+
+  // A long run leaves the page responsive: it yields between groups of files and tells how far it is.
+  async function runFiles(run, name) {
+    const sheetPages = run.pages.filter((p) => !p.keyPage);
+    const keyPages = run.pages.filter((p) => p.keyPage);
+    const highest = sheetPages.reduce((most, p) => Math.max(most, p.sheet), 0);
+    const digits = Math.max(2, String(highest).length);
+    const files = {};
+    for (const [i, p] of sheetPages.entries()) {
+      files[`${name}-${String(p.sheet).padStart(digits, '0')}.pdf`] = QuorvelSheetPdf.pagesPdf([p], run);
+      if ((i + 1) % 50 === 0 && i + 1 < sheetPages.length) {
+        status.textContent = `PDF ファイルを作っています…（${i + 1}/${sheetPages.length}）`;
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      }
+    }
+    if (keyPages.length) files[`${name}-こたえ.pdf`] = QuorvelSheetPdf.pagesPdf(keyPages, run);
+    return files;
+  }
+
+  async function saveFiles(run) {
+    await showPages(run.pages.slice(0, PAGES_PER_PRINT), run);
+    const name = `Quorvel-${stamp(new Date())}`;
+    const files = await runFiles(run, name);
+    // PDFs are compressed already: stored, the ZIP is made at once.
+    const zip = fflate.zipSync(files, { level: 0 });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
+    link.download = `${name}.zip`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    status.textContent = `${Object.keys(files).length} 個の PDF ファイルを ${name}.zip にまとめてダウンロードしました。`;
+  }
+
+  const deliver = (run) => (filesPerSheet.checked ? saveFiles(run) : printRun(run));
+
   reprint.addEventListener('click', async () => {
     if (!lastRun || running) return;
     running = true;
     try {
-      await printRun(lastRun);
+      await deliver(lastRun);
+    } catch (error) {
+      status.textContent = `作れませんでした（${error.message}）`;
     } finally {
       running = false;
     }

@@ -108,6 +108,46 @@ for (const type of ['Image9Click', 'Image2Click', 'Image3Click', 'Image4Click', 
   });
 }
 
+// The sheet's style: the header in the school's form (filled in, blank, on a keyed run) and large print,
+// alone and together, on both papers.
+const STYLED = [
+  { handler: 'Image9Click', count: 5, answers: 'off', style: { schoolForm: true, grade: 6, classNumber: 2 } },
+  { handler: 'Image20Click', count: 30, answers: 'key', style: { schoolForm: true } },
+  { handler: 'Image16Click', count: 10, answers: 'strip', style: { largePrint: true } },
+  { handler: 'Image12Click', count: 5, answers: 'key', style: { schoolForm: true, grade: 1, classNumber: 99, largePrint: true } },
+];
+test('the school header and large print draw as the desktop draws them', () => {
+  STYLED.forEach(({ handler, count, answers, style }, i) => {
+    const page = PAGES[i % PAGES.length];
+    const seed = 11 + i;
+    const result = core.run({ handler, seed, sheetCount: 3, countPerSheet: count, answers, page, ...style });
+    assert.equal(result.error, '');
+    const flags = [
+      ...(style.schoolForm ? ['--school-form'] : []),
+      ...(style.grade ? ['--grade', String(style.grade)] : []),
+      ...(style.classNumber ? ['--class', String(style.classNumber)] : []),
+      ...(style.largePrint ? ['--large-print'] : []),
+    ];
+    const expected = tool('sheettool', ['--run', handler, '--seed', String(seed), '--sheets', '3', '--count',
+      String(count), '--answers', answers, '--size', `${page.width}x${page.height}`, ...flags, '--trace'])
+      .split('\n')
+      .filter((line) => line !== '' && !line.startsWith('block '));
+    const plain = traceOf(core.run({ handler, seed, sheetCount: 3, countPerSheet: count, answers, page }));
+    assert.notDeepEqual(plain, expected, `${handler}: the style changes the drawing`);
+    assert.deepEqual(traceOf(result), expected, `${handler}, ${JSON.stringify(style)}`);
+  });
+});
+
+test("学年 and 組 are brought into the fields' bounds and print only with the school form", () => {
+  const run = (style) => traceOf(core.run({ handler: 'Image3Click', seed: 5, countPerSheet: 10, ...style }));
+  assert.deepEqual(run({ schoolForm: true, grade: 60, classNumber: 500 }), run({ schoolForm: true, grade: 6, classNumber: 99 }));
+  assert.deepEqual(run({ schoolForm: true, grade: -3 }), run({ schoolForm: true }));
+  assert.deepEqual(run({ grade: 6, classNumber: 2 }), run({}));
+  assert.equal(core.clampedField('grade', 7), 6);
+  assert.equal(core.clampedField('classNumber', 100), 99);
+  assert.equal(core.typedField('classNumber', 'x'), 0);
+});
+
 test('a seed given as a decimal string keeps all of its 64 bits', () => {
   const seed = '18446744073709551557';
   const rows = core.generate({ handler: 'Image3Click', seed });

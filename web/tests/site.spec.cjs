@@ -248,3 +248,93 @@ test('?seed=S draws what sheettool --trace draws for the same seed', async ({ pa
   expect(drawn.length).toBeGreaterThan(500);
   expect(drawn).toEqual(expected);
 });
+
+// The sheet's style: the glyphs of 年, 組, 番 and ／ in the header, and large print.
+const HEADER_GLYPHS = ['#symbol-11', '#symbol-12', '#symbol-13', '#symbol-14'];
+// A one-sheet run of the button, and the glyphs of its page once it is drawn.
+async function glyphsOf(page, button) {
+  await page.locator('#sheets').evaluate((view) => view.replaceChildren());
+  await button.click();
+  await expect(sheetsView(page).locator('svg.page')).toHaveCount(1);
+  return sheetsView(page).locator('svg.page').first().locator('use').evaluateAll((uses) =>
+    uses.map((u) => ['href', 'x', 'y', 'width', 'height'].map((n) => u.getAttribute(n)).join(' ')));
+}
+
+test('学校の形式 with 学年 and 組 and 大きな字 draw on the sheet, work from the keyboard and survive a reload', async ({ page }) => {
+  await open(page, '?seed=5');
+  const school = page.getByRole('checkbox', { name: '学校の形式' });
+  const grade = page.getByLabel('学年');
+  const classNumber = page.getByLabel('組', { exact: true });
+  await expect(grade).toBeDisabled();
+  await school.focus();
+  await page.keyboard.press('Space');
+  await expect(school).toBeChecked();
+  await expect(grade).toBeEnabled();
+  // Bounded as the window's fields: 学年 up to 6, 組 up to 99, full-width digits read.
+  for (const [field, typed, shown] of [[grade, '9', '6'], [grade, '２', '2'], [classNumber, '300', '99'], [classNumber, '３', '3']]) {
+    await field.fill(typed);
+    await field.press('Tab');
+    await expect(field).toHaveValue(shown);
+  }
+
+  const five = page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・5 問' });
+  const withHeader = await glyphsOf(page, five);
+  for (const glyph of HEADER_GLYPHS) expect(withHeader.some((g) => g.startsWith(`${glyph} `)), glyph).toBe(true);
+  expect(withHeader.filter((g) => g.startsWith('#digit-2 ') || g.startsWith('#digit-3 ')).length).toBeGreaterThan(0);
+
+  // Large print changes a 5-problem sheet and leaves a 20-problem one as it was.
+  const large = page.getByRole('checkbox', { name: '大きな字' });
+  await large.check();
+  expect(await glyphsOf(page, five)).not.toEqual(withHeader);
+  const twenty = page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・20 問' });
+  const largeTwenty = await glyphsOf(page, twenty);
+  await large.uncheck();
+  expect(await glyphsOf(page, twenty)).toEqual(largeTwenty);
+
+  await large.check();
+  await page.getByRole('checkbox', { name: '1 枚ずつのファイル' }).check();
+  await page.reload();
+  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+  await expect(school).toBeChecked();
+  await expect(grade).toHaveValue('2');
+  await expect(classNumber).toHaveValue('3');
+  await expect(large).toBeChecked();
+  await expect(page.getByRole('checkbox', { name: '1 枚ずつのファイル' })).toBeChecked();
+  await school.uncheck();
+  await expect(grade).toBeDisabled();
+  await page.reload();
+  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+  await expect(school).not.toBeChecked();
+  await expect(grade).toBeDisabled();
+});
+
+test('1 枚ずつのファイル downloads one ZIP: a one-page PDF per sheet and the key, with no font', async ({ page }) => {
+  const { unzipSync, strFromU8 } = require('fflate');
+  await open(page, '?seed=9');
+  await page.getByLabel('作成枚数').fill('3');
+  await page.getByRole('checkbox', { name: '答えつき' }).check();
+  await page.getByRole('checkbox', { name: '答えは別紙' }).check();
+  await page.getByRole('checkbox', { name: '1 枚ずつのファイル' }).check();
+  const downloading = page.waitForEvent('download');
+  await page.getByRole('button', { name: '分数のわり算・約分あり・分数÷分数・10 問' }).click();
+  const download = await downloading;
+  expect(await prints(page)).toBe(0);
+  const zipName = download.suggestedFilename();
+  expect(zipName).toMatch(/^Quorvel-\d{8}-\d{6}\.zip$/);
+  const name = zipName.slice(0, -'.zip'.length);
+  const files = unzipSync(fs.readFileSync(await download.path()));
+  expect(Object.keys(files)).toEqual([`${name}-01.pdf`, `${name}-02.pdf`, `${name}-03.pdf`, `${name}-こたえ.pdf`]);
+  const keyPages = await sheetsView(page).locator('svg[data-key-page]').count();
+  const dir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'quorvel-files-'));
+  for (const [file, bytes] of Object.entries(files)) {
+    const text = strFromU8(bytes, true);
+    expect(text.startsWith('%PDF-'), file).toBe(true);
+    expect(text.match(/\/Type \/Page\b/g), file).toHaveLength(file.endsWith('こたえ.pdf') ? keyPages : 1);
+    expect(text, file).not.toMatch(/\/Font\b/);
+    fs.writeFileSync(path.join(dir, 'sheet.pdf'), bytes);
+    // The file is whole, as a PDF reader checks it.
+    execFileSync('qpdf', ['--check', path.join(dir, 'sheet.pdf')]);
+  }
+  fs.rmSync(dir, { recursive: true });
+  await expect(page.getByRole('status')).toHaveText(`4 個の PDF ファイルを ${zipName} にまとめてダウンロードしました。`);
+});
