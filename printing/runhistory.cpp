@@ -100,6 +100,10 @@ void noteFollowUp(KeptRun& run, const FollowNotice& notice)
     case FollowNotice::Kind::PrinterGone:
         state = SheetFate::State::Gone;
         break;
+    // A service that is silent, or answers again, has said nothing new of the sheets.
+    case FollowNotice::Kind::ServiceSilent:
+    case FollowNotice::Kind::ServiceBack:
+        return;
     }
     for (const int sheet : notice.sheets) {
         SheetFate* fate = fateOf(run, sheet);
