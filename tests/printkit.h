@@ -443,13 +443,21 @@ public:
     std::optional<PrinterStatus> printerStatus(const QString&) override
     {
         const std::lock_guard lock(m_mutex);
+        ++m_looks;
         return m_printer;
+    }
+    // How many times the printer was asked about: once per look.
+    int looks()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_looks;
     }
 
 private:
     std::mutex m_mutex;
     std::map<int, JobState> m_jobs;
     PrinterStatus m_printer;
+    int m_looks = 0;
 };
 
 // Pages of a PDF as Qt writes it.

@@ -2,21 +2,18 @@
 // Following a run's jobs after the hand-over: what the teacher is told as the print service's job and
 // printer states change, driven through the follower with a scripted print service.
 
+#include "followthread.h"
 #include "followup.h"
-#include "runfollower.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -176,31 +173,52 @@ std::string describeEnd(const FollowStep& end)
         + "; lost " + sheetRanges(end.lost).toStdString() + "; waiting " + sheetRanges(end.waiting).toStdString();
 }
 
-// What a follower signalled, and whether anything reached the caller on another thread.
+// What a follower told, in the words of describe and describeEnd.
 struct Heard {
     std::vector<std::string> notices;
-    std::string end; // empty: no end was signalled
-    bool offThread = false;
+    std::string end; // empty: no end was told
 };
 
-// Connects to follower and runs the caller's event loop until it ends, or for at most wait.
-Heard listen(RunFollower& follower, std::chrono::milliseconds wait = 5s)
+// Hears a follower on its thread, for the test's thread to wait on. Anything told after the end is a
+// notice of its own, so that it shows.
+class Recorder final : public FollowListener {
+public:
+    void noticed(const FollowNotice& notice) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_heard.notices.push_back((m_heard.end.empty() ? "" : "after the end: ") + describe(notice));
+        m_changed.notify_all();
+    }
+    void finished(const FollowStep& last) override
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_heard.end.empty())
+            m_heard.notices.push_back("after the end: " + describeEnd(last));
+        m_heard.end = describeEnd(last);
+        m_changed.notify_all();
+    }
+    // What was heard once count notices or the end have been, or wait has passed.
+    Heard waitFor(std::size_t count, std::chrono::milliseconds wait = 5s)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, wait, [&] { return m_heard.notices.size() >= count || !m_heard.end.empty(); });
+        return m_heard;
+    }
+    Heard waitForEnd(std::chrono::milliseconds wait = 5s) { return waitFor(SIZE_MAX, wait); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Heard m_heard;
+};
+
+// Follows run through watch until the follower ends, or for at most wait.
+Heard follow(std::shared_ptr<JobWatch> watch, FollowedRun run, FollowTiming timing, std::chrono::milliseconds wait = 5s)
 {
-    Heard heard;
-    QEventLoop loop;
-    QObject::connect(&follower, &RunFollower::noticed, [&](const FollowNotice& notice) {
-        heard.notices.push_back(describe(notice));
-        heard.offThread = heard.offThread || QThread::currentThread() != qApp->thread();
-    });
-    QObject::connect(&follower, &RunFollower::finished, [&](const FollowStep& last) {
-        heard.end = describeEnd(last);
-        heard.offThread = heard.offThread || QThread::currentThread() != qApp->thread();
-        loop.quit();
-    });
-    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+    Recorder recorder;
+    FollowThread follower(std::move(watch), std::move(run), timing, recorder);
     follower.start();
-    loop.exec();
-    return heard;
+    return recorder.waitForEnd(wait);
 }
 
 FollowedRun officeRun() { return { QStringLiteral("Office"), Jobs, true }; }
@@ -288,13 +306,11 @@ TEST(FollowUp, TellsWhatThePrintServiceDidWithTheRunOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto watch = std::make_shared<ScriptedWatch>(c.script);
-        RunFollower follower(watch, officeRun(), Quick);
 
-        const Heard heard = listen(follower);
+        const Heard heard = follow(watch, officeRun(), Quick);
 
         EXPECT_EQ(heard.notices, c.notices);
         EXPECT_EQ(heard.end, c.end);
-        EXPECT_FALSE(heard.offThread);
         EXPECT_EQ(watch->faults(), "");
     }
 }
@@ -360,8 +376,7 @@ TEST(FollowUp, AServiceThatStopsAnsweringIsToldOnceAndAgainWhenItAnswers)
 {
     const std::vector<Look> script { disabled("PPP"), silent(), silent(), silent(), silent(), silent(), silent(),
         disabled("PPP"), idle("CCC") };
-    RunFollower follower(std::make_shared<ScriptedWatch>(script), officeRun(), { 1ms, 10min, 3ms });
-    const Heard heard = listen(follower);
+    const Heard heard = follow(std::make_shared<ScriptedWatch>(script), officeRun(), { 1ms, 10min, 3ms });
     EXPECT_EQ(heard.notices,
         (std::vector<std::string> { "stopped stopped, waiting 1-3", "silent, waiting 1-3", "answers again",
             "stopped stopped, waiting 1-3", "printed 1-3" }));
@@ -372,16 +387,15 @@ TEST(FollowUp, GivesUpOnJobsStandingStillButNotOnAStoppedPrinter)
 {
     {
         SCOPED_TRACE("a queue that never moves");
-        RunFollower follower(std::make_shared<ScriptedWatch>(std::vector { busy("CRP") }), officeRun(), { 1ms, 50ms });
-        const Heard heard = listen(follower);
+        const Heard heard
+            = follow(std::make_shared<ScriptedWatch>(std::vector { busy("CRP") }), officeRun(), { 1ms, 50ms });
         EXPECT_EQ(heard.notices, std::vector<std::string> {});
         EXPECT_EQ(heard.end, "gave up: printed 1; lost ; waiting 2-3");
     }
     {
         SCOPED_TRACE("a printer that stays stopped far past the patience");
-        RunFollower follower(
-            std::make_shared<ScriptedWatch>(std::vector { disabled("CPP") }), officeRun(), { 1ms, 20ms });
-        const Heard heard = listen(follower, 300ms);
+        const Heard heard = follow(
+            std::make_shared<ScriptedWatch>(std::vector { disabled("CPP") }), officeRun(), { 1ms, 20ms }, 300ms);
         EXPECT_EQ(heard.notices, std::vector<std::string> { "stopped stopped, waiting 2-3" });
         EXPECT_EQ(heard.end, "");
     }
@@ -390,15 +404,18 @@ TEST(FollowUp, GivesUpOnJobsStandingStillButNotOnAStoppedPrinter)
 TEST(FollowUp, ARunStillBeingHandedOverIsNotOverWhenItsFirstJobsAre)
 {
     FollowedRun run { QStringLiteral("Office"), { Jobs[0] }, false };
-    RunFollower follower(std::make_shared<ScriptedWatch>(std::vector { idle("CCC") }), std::move(run), Quick);
+    Recorder recorder;
+    FollowThread follower(
+        std::make_shared<ScriptedWatch>(std::vector { idle("CCC") }), std::move(run), Quick, recorder);
+    follower.start();
     // The rest of the run arrives, then its end, while the first sheet has long printed.
-    QTimer::singleShot(50ms, [&] {
-        follower.addJob(Jobs[1]);
-        follower.addJob(Jobs[2]);
-    });
-    QTimer::singleShot(100ms, [&] { follower.endHandOver(); });
+    std::this_thread::sleep_for(50ms);
+    follower.addJob(Jobs[1]);
+    follower.addJob(Jobs[2]);
+    std::this_thread::sleep_for(50ms);
+    follower.endHandOver();
 
-    const Heard heard = listen(follower);
+    const Heard heard = recorder.waitForEnd();
 
     EXPECT_EQ(heard.notices, std::vector<std::string> { "printed 1-3" });
     EXPECT_EQ(heard.end, "done: printed 1-3; lost ; waiting ");
@@ -406,8 +423,9 @@ TEST(FollowUp, ARunStillBeingHandedOverIsNotOverWhenItsFirstJobsAre)
 
 namespace {
 
-// A print service that answers nothing until the test lets it, with a stopped printer. If it is never let
-// within a few seconds (the caller's thread is the one waiting on it), it says so instead.
+// A print service that answers nothing until the test lets it, with a printer out of paper that is
+// jammed from its second answer on, so that every later answer has news. If it is never let within a few
+// seconds (the caller's thread is the one waiting on it), it says so instead.
 class BlockingWatch final : public JobWatch {
 public:
     std::optional<PrinterStatus> printerStatus(const QString&) override
@@ -419,7 +437,8 @@ public:
             m_faults += "not let to answer\n";
         m_asking = false;
         m_let = false;
-        return PrinterStatus { true, PrinterState::Stopped, { "media-empty-error" } };
+        const char* const reason = m_answers++ == 0 ? "media-empty-error" : "media-jam-error";
+        return PrinterStatus { true, PrinterState::Stopped, { reason } };
     }
     std::optional<std::map<int, JobState>> jobStates(const std::vector<int>& jobIds) override
     {
@@ -444,6 +463,17 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_asking;
     }
+    void endWatch() override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+    bool waitUntilEnded()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 3s, [this] { return m_ended; });
+    }
     std::string faults()
     {
         const std::lock_guard lock(m_mutex);
@@ -455,35 +485,31 @@ private:
     std::condition_variable m_changed;
     bool m_asking = false;
     bool m_let = false;
+    bool m_ended = false;
+    int m_answers = 0;
     std::string m_faults;
 };
 
 } // namespace
 
-TEST(FollowUp, TheCallersEventLoopRunsWhileTheServiceIsAskedAndAFollowerGoesWithoutWaitingForIt)
+TEST(FollowUp, TheServiceIsAskedOffTheCallersThreadAndAFollowerGoesWithoutWaitingForIt)
 {
     auto watch = std::make_shared<BlockingWatch>();
-    std::vector<std::string> notices;
+    Recorder recorder;
     {
-        RunFollower follower(watch, officeRun(), Quick);
-        QEventLoop loop;
-        QObject::connect(&follower, &RunFollower::noticed, [&](const FollowNotice& notice) {
-            notices.push_back(describe(notice));
-            loop.quit();
-        });
-        // Only the caller's event loop lets the service answer: a follower asking on this thread would
-        // hold the loop, and the service would never be let.
-        QTimer::singleShot(0, [&] { watch->let(); });
-        QTimer::singleShot(5s, &loop, &QEventLoop::quit);
+        FollowThread follower(watch, officeRun(), Quick, recorder);
         follower.start();
-        loop.exec();
-        ASSERT_EQ(notices, std::vector<std::string> { "stopped empty, waiting 1-3" });
+        // Only this thread lets the service answer: a follower asking on it would never be let.
+        watch->let();
+        ASSERT_EQ(recorder.waitFor(1).notices, std::vector<std::string> { "stopped empty, waiting 1-3" });
 
         // The next question is in flight when the follower goes.
         ASSERT_TRUE(watch->waitUntilAsking());
     }
     EXPECT_TRUE(watch->isAsking()) << "the follower waited for the question in flight";
     watch->let();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(watch->waitUntilEnded()) << "the follower's thread never ended";
+    EXPECT_EQ(recorder.waitFor(1).notices, std::vector<std::string> { "stopped empty, waiting 1-3" })
+        << "the jam found after the follower went was told";
     EXPECT_EQ(watch->faults(), "");
 }

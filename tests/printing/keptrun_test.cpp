@@ -404,6 +404,11 @@ TEST(RunHistoryNotes, SheetsFollowTheirJobsToThePaper)
 
     noteFollowUp(run, notice(FollowNotice::Kind::PrinterStopped, { 1, 2 }));
     EXPECT_EQ(run.sheets[0].state, S::Held);
+    // A print service gone quiet, with the sheets it last held, has not printed them.
+    noteFollowUp(run, notice(FollowNotice::Kind::ServiceSilent, { 1, 2 }));
+    noteFollowUp(run, notice(FollowNotice::Kind::ServiceBack, {}));
+    EXPECT_EQ(run.sheets[0].state, S::Held);
+    EXPECT_EQ(run.sheets[1].state, S::Held);
     noteFollowUp(run, notice(FollowNotice::Kind::SheetsLost, { 2 }, LossCause::Aborted));
     noteFollowUp(run, notice(FollowNotice::Kind::Printed, { 1 }));
     EXPECT_EQ(run.unprintedSheets(), std::vector<std::int32_t> { 2 });

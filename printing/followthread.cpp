@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runfollower.h"
-
-#include <QMetaObject>
+#include "followthread.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -11,30 +9,30 @@
 namespace quorvel {
 
 // Owned together by the follower and its thread, so that either may go first.
-struct RunFollower::Shared {
+struct FollowThread::Shared {
     std::shared_ptr<JobWatch> watch;
     FollowTiming timing;
     std::mutex mutex;
     std::condition_variable wake;
-    // Guarded by mutex: the follower is alive and may be posted to while stop is false.
+    // Guarded by mutex: the listener is there to be told while stop is false.
     bool stop = false;
-    RunFollower* follower = nullptr;
+    FollowListener* listener = nullptr;
     FollowedRun run;
 
-    // Runs fn on the follower's thread, unless the follower is gone. false: stop following.
-    template <typename Fn> bool post(Fn fn)
+    // Tells the listener, unless the follower is gone. false: stop following.
+    template <typename Fn> bool tell(Fn fn)
     {
         const std::lock_guard lock(mutex);
         if (stop)
             return false;
-        QMetaObject::invokeMethod(follower, std::move(fn), Qt::QueuedConnection);
+        fn(*listener);
         return true;
     }
 
     void follow();
 };
 
-void RunFollower::Shared::follow()
+void FollowThread::Shared::follow()
 {
     using Clock = std::chrono::steady_clock;
     // What the service kept for the watch goes with the follow-up, however it ends.
@@ -72,8 +70,8 @@ void RunFollower::Shared::follow()
         if (status && states && restarted) {
             lastAnswer = Clock::now();
             if (std::exchange(toldSilent, false)) {
-                if (!post([this, printer = now.printer] {
-                        emit follower->noticed({ FollowNotice::Kind::ServiceBack, printer, {} });
+                if (!tell([&](FollowListener& listener) {
+                        listener.noticed({ FollowNotice::Kind::ServiceBack, now.printer, {} });
                     }))
                     return;
                 // Whatever the teacher was told before the silence is told again as it now stands.
@@ -91,11 +89,11 @@ void RunFollower::Shared::follow()
             const FollowStep step = followUp(now, { printer, known }, memory);
             memory = step.memory;
             for (const FollowNotice& notice : step.notices) {
-                if (!post([this, notice] { emit follower->noticed(notice); }))
+                if (!tell([&](FollowListener& listener) { listener.noticed(notice); }))
                     return;
             }
             if (step.done) {
-                post([this, step] { emit follower->finished(step); });
+                tell([&](FollowListener& listener) { listener.finished(step); });
                 return;
             }
             if (changed || memory.toldStopped)
@@ -104,8 +102,8 @@ void RunFollower::Shared::follow()
         if (!toldSilent && Clock::now() - lastAnswer >= timing.silence) {
             toldSilent = true;
             const FollowStep last = followUp(now, { printer, known }, memory);
-            if (!post([this, notice = FollowNotice { FollowNotice::Kind::ServiceSilent, now.printer, last.waiting }] {
-                    emit follower->noticed(notice);
+            if (!tell([&](FollowListener& listener) {
+                    listener.noticed({ FollowNotice::Kind::ServiceSilent, now.printer, last.waiting });
                 }))
                 return;
         }
@@ -114,7 +112,7 @@ void RunFollower::Shared::follow()
             spent.over = true;
             FollowStep last = followUp(now, { printer, known }, spent);
             last.done = false;
-            post([this, last] { emit follower->finished(last); });
+            tell([&](FollowListener& listener) { listener.finished(last); });
             return;
         }
         std::unique_lock lock(mutex);
@@ -123,39 +121,40 @@ void RunFollower::Shared::follow()
     }
 }
 
-RunFollower::RunFollower(std::shared_ptr<JobWatch> watch, FollowedRun run, FollowTiming timing, QObject* parent)
-    : QObject(parent)
-    , m_shared(std::make_shared<Shared>())
+FollowThread::FollowThread(
+    std::shared_ptr<JobWatch> watch, FollowedRun run, FollowTiming timing, FollowListener& listener)
+    : m_shared(std::make_shared<Shared>())
 {
     m_shared->watch = std::move(watch);
     m_shared->timing = timing;
-    m_shared->follower = this;
+    m_shared->listener = &listener;
     m_shared->run = std::move(run);
 }
 
-RunFollower::~RunFollower()
+FollowThread::~FollowThread()
 {
     {
         const std::lock_guard lock(m_shared->mutex);
         m_shared->stop = true;
+        m_shared->listener = nullptr;
     }
     m_shared->wake.notify_all();
 }
 
-void RunFollower::start()
+void FollowThread::start()
 {
     // Detached: a question stuck in the print service must not hold up the follower's owner. The thread
     // keeps what it uses alive through the shared state.
     std::thread([shared = m_shared] { shared->follow(); }).detach();
 }
 
-void RunFollower::addJob(SheetJob job)
+void FollowThread::addJob(SheetJob job)
 {
     const std::lock_guard lock(m_shared->mutex);
     m_shared->run.jobs.push_back(job);
 }
 
-void RunFollower::endHandOver()
+void FollowThread::endHandOver()
 {
     const std::lock_guard lock(m_shared->mutex);
     m_shared->run.handOverEnded = true;
