@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "answertools.h"
 #include "colours.h"
+#include "fieldrules.h"
 #include "fonts.h"
 #include "historywindow.h"
 #include "keepsettings.h"
@@ -36,8 +37,7 @@ namespace {
         SpinField* TForm1::*member;
         const char* name;
         QRect geometry; // hidden fields have none
-        int minimum;
-        int maximum;
+        FieldBounds bounds;
         int value;
         QLabel* TForm1::*caption = nullptr; // the label that names it
     };
@@ -140,12 +140,12 @@ void TForm1::buildOptionControls()
 
     const SpinRow spins[] = {
         // Held to what a run prints, as the limits are held to theirs: no count kept or saved prints nothing.
-        { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, 1, WorksheetRun::MaxSheetCount, 1, &TForm1::Label3 },
-        { &TForm1::SpinEdit4, "SpinEdit4", { 860, 73, 56, 26 }, 20, 9999, DefaultDenominatorLimit, &TForm1::Label1 },
-        { &TForm1::SpinEdit5, "SpinEdit5", { 860, 105, 57, 26 }, 20, 9999, DefaultWholeLimit, &TForm1::Label2 },
+        { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, SheetCountField, 1, &TForm1::Label3 },
+        { &TForm1::SpinEdit4, "SpinEdit4", { 860, 73, 56, 26 }, LimitField, DefaultDenominatorLimit, &TForm1::Label1 },
+        { &TForm1::SpinEdit5, "SpinEdit5", { 860, 105, 57, 26 }, LimitField, DefaultWholeLimit, &TForm1::Label2 },
     };
     for (const SpinRow& entry : spins) {
-        auto* spin = new SpinField(entry.minimum, entry.maximum, entry.value, this);
+        auto* spin = new SpinField(entry.bounds, entry.value, this);
         spin->setObjectName(QString::fromLatin1(entry.name));
         spin->setGeometry(entry.geometry);
         spin->setFont(uiFont(16, true));
@@ -239,11 +239,11 @@ void TForm1::buildHiddenControls()
     m_hiddenControls = std::make_unique<QWidget>();
     m_hiddenControls->setObjectName(QStringLiteral("HiddenControls"));
     const SpinRow spins[] = {
-        { &TForm1::SpinEdit2, "SpinEdit2", {}, 0, 0, 30 },
-        { &TForm1::SpinEdit3, "SpinEdit3", {}, 1, 2, 1 },
+        { &TForm1::SpinEdit2, "SpinEdit2", {}, { 0, 0 }, 30 },
+        { &TForm1::SpinEdit3, "SpinEdit3", {}, { 1, 2 }, 1 },
     };
     for (const SpinRow& entry : spins) {
-        auto* spin = new SpinField(entry.minimum, entry.maximum, entry.value, m_hiddenControls.get());
+        auto* spin = new SpinField(entry.bounds, entry.value, m_hiddenControls.get());
         spin->setObjectName(QString::fromLatin1(entry.name));
         spin->setFocusPolicy(Qt::NoFocus);
         spin->hide();

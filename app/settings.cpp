@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
 
+#include "fieldrules.h"
 #include "spinfield.h"
 
 #include <QDir>
@@ -17,15 +18,14 @@ namespace {
     struct NumberKey {
         int KeptSettings::*value;
         const char* key;
-        int minimum;
-        int maximum;
+        FieldBounds bounds;
     };
     const NumberKey Numbers[] = {
-        { &KeptSettings::sheetCount, "sheetCount", 1, 9999 },
-        { &KeptSettings::denominatorLimit, "answers/denominatorLimit", 20, 9999 },
-        { &KeptSettings::wholeLimit, "answers/wholeLimit", 20, 9999 },
-        { &KeptSettings::grade, "sheet/grade", 0, 6 },
-        { &KeptSettings::classNumber, "sheet/class", 0, 99 },
+        { &KeptSettings::sheetCount, "sheetCount", SheetCountField },
+        { &KeptSettings::denominatorLimit, "answers/denominatorLimit", LimitField },
+        { &KeptSettings::wholeLimit, "answers/wholeLimit", LimitField },
+        { &KeptSettings::grade, "sheet/grade", GradeField },
+        { &KeptSettings::classNumber, "sheet/class", ClassField },
     };
 
     struct SwitchKey {
@@ -58,13 +58,13 @@ namespace {
     }
 
     // Read as the number fields read typed text, and brought into the bounds as they bring it.
-    std::optional<int> numberAt(const QSettings& settings, const char* key, int minimum, int maximum)
+    std::optional<int> numberAt(const QSettings& settings, const char* key, const FieldBounds& bounds)
     {
         const std::optional<QString> text = textAt(settings, key);
         const std::optional<long long> number = text ? readFieldNumber(*text) : std::nullopt;
         if (!number)
             return std::nullopt;
-        return static_cast<int>(std::clamp<long long>(*number, minimum, maximum));
+        return static_cast<int>(std::clamp<long long>(*number, bounds.minimum, bounds.maximum));
     }
 
     QString switchText(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -135,7 +135,7 @@ KeptSettings SettingsStore::load() const
         return m_session;
     KeptSettings kept;
     for (const NumberKey& entry : Numbers)
-        kept.*entry.value = numberAt(*m_settings, entry.key, entry.minimum, entry.maximum).value_or(kept.*entry.value);
+        kept.*entry.value = numberAt(*m_settings, entry.key, entry.bounds).value_or(kept.*entry.value);
     for (const SwitchKey& entry : Switches)
         kept.*entry.value = switchAt(*m_settings, entry.key).value_or(kept.*entry.value);
     // A folder since removed, or one not given as a whole path, would only send the save dialog astray.
@@ -145,7 +145,7 @@ KeptSettings SettingsStore::load() const
     kept.printer.name = textAt(*m_settings, PrinterKey).value_or(QString());
     kept.printer.paper = paperAt(*m_settings);
     kept.printer.orientation = orientationAt(*m_settings);
-    kept.printer.copies = numberAt(*m_settings, CopiesKey, 1, MaxCopies).value_or(kept.printer.copies);
+    kept.printer.copies = numberAt(*m_settings, CopiesKey, { 1, MaxCopies }).value_or(kept.printer.copies);
     return kept;
 }
 

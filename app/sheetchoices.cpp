@@ -2,6 +2,7 @@
 // The row of choices along the bottom of the main window: the header in the school's form with its 学年
 // and 組, large print, and a file per sheet when saving as PDF.
 #include "colours.h"
+#include "fieldrules.h"
 #include "fonts.h"
 #include "form1.h"
 #include "look.h"
@@ -33,7 +34,7 @@ namespace {
         const char* name;
         const char* labelName;
         QRect geometry;
-        int maximum;
+        FieldBounds bounds;
         const char* accessibleName;
         const char* unit; // the label after the field
     };
@@ -63,11 +64,13 @@ void TForm1::buildSheetChoices()
 
     // 「6 年 2 組」: typed once, printed on every sheet in the school's form.
     const FieldRow fields[] = {
-        { &TForm1::GradeField, &TForm1::GradeLabel, "GradeField", "GradeLabel", { 156, 576, 40, 26 }, 6, "学年", "年" },
-        { &TForm1::ClassField, &TForm1::ClassLabel, "ClassField", "ClassLabel", { 226, 576, 48, 26 }, 99, "組", "組" },
+        { &TForm1::GradeField, &TForm1::GradeLabel, "GradeField", "GradeLabel", { 156, 576, 40, 26 },
+            quorvel::GradeField, "学年", "年" },
+        { &TForm1::ClassField, &TForm1::ClassLabel, "ClassField", "ClassLabel", { 226, 576, 48, 26 },
+            quorvel::ClassField, "組", "組" },
     };
     for (const FieldRow& row : fields) {
-        auto* field = new SpinField(0, row.maximum, 0, this);
+        auto* field = new SpinField(row.bounds, 0, this);
         field->setObjectName(QString::fromLatin1(row.name));
         field->setGeometry(row.geometry);
         field->setFont(uiFont(16, true));

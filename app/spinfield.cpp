@@ -184,9 +184,13 @@ namespace {
 }
 
 SpinField::SpinField(int minimum, int maximum, int value, QWidget* parent)
+    : SpinField(FieldBounds { minimum, maximum }, value, parent)
+{
+}
+
+SpinField::SpinField(const FieldBounds& bounds, int value, QWidget* parent)
     : QAbstractSpinBox(parent)
-    , m_minimum(minimum)
-    , m_maximum(maximum)
+    , m_bounds(bounds)
 {
     [[maybe_unused]] static const bool described = (QAccessible::installFactory(spinFieldAccessibility), true);
     // Our own reading rules apply, so Qt must not second-guess the text while it is typed.
@@ -212,38 +216,13 @@ SpinField::SpinField(int minimum, int maximum, int value, QWidget* parent)
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { setValue(this->value()); });
 }
 
-std::optional<long long> readFieldNumber(const QString& text)
-{
-    const QString folded = asciiDigits(text);
-    const qsizetype sign = folded.startsWith(u'-') || folded.startsWith(u'+') ? 1 : 0;
-    if (folded.size() == sign
-        || !std::all_of(folded.begin() + sign, folded.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return std::nullopt;
-    bool ok = false;
-    const long long number = folded.toLongLong(&ok, 10);
-    if (ok)
-        return number;
-    return folded.startsWith(u'-') ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
-}
+std::optional<long long> readFieldNumber(const QString& text) { return readFieldText(asciiDigits(text).toStdString()); }
 
-int SpinField::value() const
-{
-    const std::optional<long long> typed = readFieldNumber(lineEdit()->text());
-    if (!typed)
-        return m_minimum;
-    // Pasted digits beyond an int are meant as "very large", as typing 12000 into a field of 9999 is.
-    const int lowest = isBounded() ? m_minimum : std::numeric_limits<int>::min();
-    const int highest = isBounded() ? m_maximum : std::numeric_limits<int>::max();
-    if (*typed < std::numeric_limits<int>::min())
-        return lowest;
-    if (*typed > std::numeric_limits<int>::max())
-        return highest;
-    return static_cast<int>(*typed);
-}
+int SpinField::value() const { return typedFieldValue(m_bounds, asciiDigits(lineEdit()->text()).toStdString()); }
 
 void SpinField::setValue(int value) { lineEdit()->setText(QString::number(clamped(value))); }
 
-int SpinField::clamped(int value) const { return isBounded() ? std::clamp(value, m_minimum, m_maximum) : value; }
+int SpinField::clamped(int value) const { return clampedFieldValue(m_bounds, value); }
 
 void SpinField::stepBy(int steps)
 {

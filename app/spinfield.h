@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fieldrules.h"
+
 #include <QAbstractSpinBox>
 
 #include <optional>
@@ -9,7 +11,8 @@ namespace quorvel {
 
 // text read as the number fields read it: full-width digits and minus as their ASCII forms, spaces and
 // line breaks anywhere ignored. Nothing when it is not a decimal integer; a number too large to read, of
-// any length, reads as the nearest limit of long long.
+// any length, reads as the nearest limit of long long. The reading itself is the shared fields' rule;
+// this folds Qt's text into the form that rule reads.
 std::optional<long long> readFieldNumber(const QString& text);
 
 // Integer spin field. Its value is its text read as a decimal integer; full-width digits and minus
@@ -28,13 +31,14 @@ class SpinField : public QAbstractSpinBox {
     Q_PROPERTY(int maximum READ maximum CONSTANT)
 public:
     SpinField(int minimum, int maximum, int value, QWidget* parent = nullptr);
+    SpinField(const FieldBounds& bounds, int value, QWidget* parent = nullptr);
 
     int value() const;
     void setValue(int value);
 
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
-    bool isBounded() const { return m_minimum != 0 || m_maximum != 0; }
+    int minimum() const { return m_bounds.minimum; }
+    int maximum() const { return m_bounds.maximum; }
+    bool isBounded() const { return m_bounds.isBounded(); }
     // value brought into the bounds, as the field brings it when the focus leaves.
     int clamped(int value) const;
 
@@ -52,8 +56,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    int m_minimum = 0;
-    int m_maximum = 0;
+    FieldBounds m_bounds;
 };
 
 } // namespace quorvel

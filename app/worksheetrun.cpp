@@ -2,6 +2,7 @@
 #include "worksheetrun.h"
 
 #include "busydot.h"
+#include "fieldrules.h"
 #include "followupwords.h"
 #include "form2.h"
 #include "glyphset.h"
@@ -420,23 +421,24 @@ bool WorksheetRun::mayReplace(const QString& path)
 
 bool WorksheetRun::sheetCountAgreed()
 {
-    const int sheets = m_options.sheetCount();
-    if (sheets <= 0) {
-        m_services.notify(m_window, QStringLiteral("作成枚数を 1 以上にしてください。"));
+    const SheetCountCheck check = checkSheetCount(m_options.sheetCount());
+    const QString words = QString::fromStdString(check.words);
+    switch (check.verdict) {
+    case SheetCountCheck::Verdict::Go:
+        return true;
+    case SheetCountCheck::Verdict::Ask:
+        return m_services.confirm(m_window, words);
+    case SheetCountCheck::Verdict::Refuse:
+        m_services.notify(m_window, words);
         return false;
     }
-    if (sheets > MaxSheetCount) {
-        m_services.notify(m_window, QStringLiteral("作成枚数は %1 枚までにしてください。").arg(MaxSheetCount));
-        return false;
-    }
-    return manySheetsAgreed(sheets);
+    return false;
 }
 
 bool WorksheetRun::manySheetsAgreed(std::int32_t sheets)
 {
-    // A slip of the keyboard (400 for 40, 1-490 for 1-49) should not send hundreds of jobs unasked.
-    return sheets <= 100
-        || m_services.confirm(m_window, QStringLiteral("%1 枚印刷します。よろしいですか？").arg(sheets));
+    const std::optional<std::string> question = manySheetsQuestion(sheets);
+    return !question || m_services.confirm(m_window, QString::fromStdString(*question));
 }
 
 } // namespace quorvel

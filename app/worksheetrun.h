@@ -150,15 +150,12 @@ public:
     // waits. Yes stops it and closes the window once the run's message has been shown. Asked once per run.
     void askToStopAndClose();
 
-    // The largest 作成枚数 a run takes, as the kept settings keep it.
-    static constexpr std::int32_t MaxSheetCount = 9999;
-
 private:
     QString fallbackFolder() const { return m_services.fallbackFolder(); }
-    // Whether a run of options.sheetCount() sheets should start: a count of 0 or less, or above
-    // MaxSheetCount, is answered with a message, one above 100 with a question first.
+    // Whether a run of options.sheetCount() sheets should start, by the fields' rule: a count it refuses
+    // is answered with its words, one it asks about starts only if the teacher agrees.
     bool sheetCountAgreed();
-    // Whether a run of that many sheets should go: above 100 the teacher is asked first.
+    // Whether sheets of a kept run, that many, should print again: above 100 the teacher is asked first.
     bool manySheetsAgreed(std::int32_t sheets);
     // The save dialog, then the question before replacing a file, until a path is agreed; nothing when the
     // dialog is cancelled.

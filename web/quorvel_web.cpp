@@ -2,7 +2,7 @@
 // The web page's way into the core: converts between JavaScript values and the core's, and decides
 // nothing. What each function gives is declared in quorvel_web.d.ts beside this file.
 
-#include "fields.h"
+#include "fieldrules.h"
 #include "glyphnames.h"
 #include "paneltable.h"
 #include "paper.h"
@@ -119,7 +119,7 @@ FieldBounds boundsOf(const std::string& field)
         return GradeField;
     if (field == "classNumber")
         return ClassField;
-    return field == "sheetCount" ? SheetCountField : field == "keptSheetCount" ? KeptSheetCountField : LimitField;
+    return field == "sheetCount" ? SheetCountField : LimitField;
 }
 
 int typedField(const std::string& field, const std::string& text) { return typedFieldValue(boundsOf(field), text); }

@@ -83,7 +83,7 @@ export interface RunResult {
   pages: DrawnPage[];
 }
 
-export type FieldName = 'sheetCount' | 'denominatorLimit' | 'wholeLimit' | 'keptSheetCount' | 'grade' | 'classNumber';
+export type FieldName = 'sheetCount' | 'denominatorLimit' | 'wholeLimit' | 'grade' | 'classNumber';
 
 export interface QuorvelCore {
   typeTable(): ProblemTypeRow[];

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web edition's C++ beside the window's: the panel table, the fields' reading and words, the papers
 // and the run onto pages in memory.
-#include "fields.h"
+#include "fieldrules.h"
 #include "offscreenapp.h"
 #include "paneltable.h"
 #include "paper.h"
@@ -15,8 +15,6 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
-
-#include <limits>
 
 using namespace quorvel;
 
@@ -103,11 +101,11 @@ TEST(WebFields, BoundAndAnswerAsTheWindowDoes)
         { LimitField, "12000", 12000, 9999 },
         { LimitField, "", 20, 20 }, // not a number: the minimum
         { LimitField, "99999999999999", 9999, 9999 }, // beyond an int: the bound
-        { SheetCountField, "abc", 0, 0 }, // no bounds: 0 is the minimum, and stays
-        { SheetCountField, "-5", -5, -5 },
-        { SheetCountField, "99999999999999", std::numeric_limits<std::int32_t>::max(),
-            std::numeric_limits<std::int32_t>::max() },
-        { KeptSheetCountField, "0", 0, 1 },
+        { SheetCountField, "abc", 1, 1 }, // 作成枚数: one sheet at least, 9999 at most
+        { SheetCountField, "0", 0, 1 },
+        { SheetCountField, "-5", -5, 1 },
+        { SheetCountField, "10000", 10000, 9999 },
+        { SheetCountField, "99999999999999", 9999, 9999 },
         { GradeField, "7", 7, 6 }, // 学年 up to the sixth year; 0 leaves it blank
         { GradeField, "", 0, 0 },
         { ClassField, "100", 100, 99 },

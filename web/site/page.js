@@ -94,17 +94,10 @@
   async function loadSettings() {
     const kept = readStored();
     // Numbers are read and bounded as the fields read them; anything else keeps the default.
-    const rules = {
-      sheetCount: 'keptSheetCount',
-      denominatorLimit: 'denominatorLimit',
-      wholeLimit: 'wholeLimit',
-      grade: 'grade',
-      classNumber: 'classNumber',
-    };
-    for (const [name, rule] of Object.entries(rules)) {
+    for (const name of Object.keys(fields)) {
       if (typeof kept[name] !== 'string' && typeof kept[name] !== 'number') continue;
-      const typed = await typedValue(rule, String(kept[name]));
-      fields[name].value = String(await core('clampedField', rule, typed));
+      const typed = await typedValue(name, String(kept[name]));
+      fields[name].value = String(await core('clampedField', name, typed));
     }
     if (typeof kept.withAnswers === 'boolean') withAnswers.checked = kept.withAnswers;
     if (typeof kept.answersOnSeparateSheet === 'boolean') separate.checked = kept.answersOnSeparateSheet;

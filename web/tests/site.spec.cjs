@@ -164,19 +164,20 @@ test('garbage in storage gives the defaults, and fields are read and bounded as 
     await expect(field, `typed ${JSON.stringify(typed)}`).toHaveValue(shown);
   }
 
-  // 作成枚数 has no bounds; a run tells why it will not start, or asks first, in the window's words.
+  // 作成枚数 is held to 1..9999 as the window holds it, and a large run asks first in the window's words.
+  const sheets = page.getByLabel('作成枚数');
+  for (const [typed, shown] of [['0', '1'], ['-3', '1'], ['10000', '9999'], ['abc', '1'], ['１５０', '150']]) {
+    await sheets.fill(typed);
+    await sheets.press('Tab');
+    await expect(sheets, `typed ${JSON.stringify(typed)}`).toHaveValue(shown);
+  }
   const dialogs = [];
   page.on('dialog', (dialog) => {
     dialogs.push(dialog.message());
     dialog.dismiss();
   });
-  const start = page.getByRole('button', { name: '分数のわり算・いろいろ・10 問' });
-  for (const [typed, words] of [['0', '作成枚数を 1 以上にしてください。'], ['10000', '作成枚数は 9999 枚までにしてください。'],
-    ['150', '150 枚印刷します。よろしいですか？']]) {
-    await page.getByLabel('作成枚数').fill(typed);
-    await start.click();
-    await expect.poll(() => dialogs.at(-1)).toBe(words);
-  }
+  await page.getByRole('button', { name: '分数のわり算・いろいろ・10 問' }).click();
+  await expect.poll(() => dialogs.at(-1)).toBe('150 枚印刷します。よろしいですか？');
   await expect(sheetsView(page).locator('svg.page')).toHaveCount(0);
   expect(await prints(page)).toBe(0);
 });

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fields.h"
+#include "fieldrules.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace quorvel {
 
@@ -55,9 +56,16 @@ SheetCountCheck checkSheetCount(std::int32_t sheets)
         return { Refuse, "作成枚数を 1 以上にしてください。" };
     if (sheets > MaxSheetCount)
         return { Refuse, "作成枚数は " + std::to_string(MaxSheetCount) + " 枚までにしてください。" };
-    if (sheets > SheetsWithoutAsking)
-        return { Ask, std::to_string(sheets) + " 枚印刷します。よろしいですか？" };
+    if (std::optional<std::string> question = manySheetsQuestion(sheets))
+        return { Ask, std::move(*question) };
     return { Go, {} };
+}
+
+std::optional<std::string> manySheetsQuestion(std::int32_t sheets)
+{
+    if (sheets <= SheetsWithoutAsking)
+        return std::nullopt;
+    return std::to_string(sheets) + " 枚印刷します。よろしいですか？";
 }
 
 } // namespace quorvel
