@@ -359,7 +359,7 @@ void WorksheetRun::setPrinterSettings(const PrinterSettings& settings)
     m_settings.setPrinter(keptPrinter(settings));
 }
 
-std::optional<QString> WorksheetRun::askSavePath()
+std::optional<QString> WorksheetRun::askAgreedPath(const std::function<bool(const QString& path)>& agreed)
 {
     const QString folder = m_lastPdfFolder.isEmpty() ? fallbackFolder() : m_lastPdfFolder;
     const QString proposed = QFileInfo(PdfDocument::timestampedPath(folder)).absoluteFilePath();
@@ -368,12 +368,17 @@ std::optional<QString> WorksheetRun::askSavePath()
         const QString path = m_services.askSavePath(m_window, proposed);
         if (path.isEmpty())
             return std::nullopt;
-        if (mayReplace(path)) {
+        if (agreed(path)) {
             m_lastPdfFolder = QFileInfo(path).absolutePath();
             m_settings.setPdfFolder(m_lastPdfFolder);
             return path;
         }
     }
+}
+
+std::optional<QString> WorksheetRun::askSavePath()
+{
+    return askAgreedPath([this](const QString& path) { return mayReplace(path); });
 }
 
 void WorksheetRun::tellStoppedInSaveDialog()
@@ -388,29 +393,26 @@ void WorksheetRun::tellStoppedInSaveDialog()
 std::optional<WorksheetRun::FilesChoice> WorksheetRun::askFiles(
     const std::vector<std::int32_t>& sheets, std::int32_t highestSheet, bool withKey)
 {
-    const QString folder = m_lastPdfFolder.isEmpty() ? fallbackFolder() : m_lastPdfFolder;
-    const QString proposed = QFileInfo(PdfDocument::timestampedPath(folder)).absoluteFilePath();
-    for (;;) {
-        const QString path = m_services.askSavePath(m_window, proposed);
-        if (path.isEmpty())
-            return std::nullopt;
+    const auto choiceOf = [highestSheet](const QString& path) {
         const QFileInfo chosen(path);
-        const FilesChoice choice { chosen.absolutePath(),
+        return FilesChoice { chosen.absolutePath(),
             chosen.completeBaseName().isEmpty() ? QStringLiteral("Quorvel") : chosen.completeBaseName(), highestSheet };
+    };
+    const std::optional<QString> path = askAgreedPath([&](const QString& path) {
+        const FilesChoice choice = choiceOf(path);
         QStringList existing;
         for (const QString& file : PdfFiles::paths(choice.folder, choice.name, sheets, highestSheet, withKey))
             if (m_services.fileExists(file))
                 existing << file;
-        if (existing.isEmpty()
+        return existing.isEmpty()
             || m_services.confirm(m_window,
                 QStringLiteral("%1 には「%2」など、同じ名前のファイルが %3 個あります。上書きしますか？")
                     .arg(choice.folder, QFileInfo(existing.front()).fileName())
-                    .arg(existing.size()))) {
-            m_lastPdfFolder = choice.folder;
-            m_settings.setPdfFolder(m_lastPdfFolder);
-            return choice;
-        }
-    }
+                    .arg(existing.size()));
+    });
+    if (!path)
+        return std::nullopt;
+    return choiceOf(*path);
 }
 
 bool WorksheetRun::mayReplace(const QString& path)

@@ -160,6 +160,9 @@ private:
     // The save dialog, then the question before replacing a file, until a path is agreed; nothing when the
     // dialog is cancelled.
     std::optional<QString> askSavePath();
+    // The save dialog in the folder last used, until agreed says yes to a path (which then becomes the folder
+    // last used); nothing when the dialog is cancelled.
+    std::optional<QString> askAgreedPath(const std::function<bool(const QString& path)>& agreed);
     // A stop (a close request, a signal) came while the save dialog was open.
     void tellStoppedInSaveDialog();
     // Whether a file may be written at path: yes when there is none, else the teacher is asked.
