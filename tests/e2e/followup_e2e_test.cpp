@@ -4,6 +4,7 @@
 // are put back as they were however a test ends.
 
 #include "cupsjobwatch.h"
+#include "followkit.h"
 #include "runfollower.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 #include <optional>
 
 using namespace quorvel;
+using test::Heard;
+using test::waitUntil;
 
 namespace {
 
@@ -61,33 +64,6 @@ std::vector<SheetJob> handOver(const QString& printer, int count, const QString&
     }
     return jobs;
 }
-
-// Runs the caller's event loop until done() or the deadline; done() at the end.
-bool waitUntil(const std::function<bool()>& done, QDeadlineTimer deadline)
-{
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    QCoreApplication::processEvents();
-    return done();
-}
-
-// What a follower told, as it told it.
-struct Heard {
-    std::vector<FollowNotice> notices;
-    std::optional<FollowStep> end;
-
-    explicit Heard(RunFollower& follower)
-    {
-        QObject::connect(&follower, &RunFollower::noticed, [this](const FollowNotice& n) { notices.push_back(n); });
-        QObject::connect(&follower, &RunFollower::finished, [this](const FollowStep& last) { end = last; });
-    }
-    bool has(FollowNotice::Kind kind) const
-    {
-        return std::any_of(notices.begin(), notices.end(), [kind](const FollowNotice& n) { return n.kind == kind; });
-    }
-};
 
 // Puts the PDF queue back to printing and taking jobs, and removes what the test printed into ~/PDF.
 struct PdfQueueRestorer {

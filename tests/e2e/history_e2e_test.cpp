@@ -7,6 +7,7 @@
 #include "printertarget.h"
 #include "printrun.h"
 #include "privatecups.h"
+#include "followkit.h"
 #include "runfollower.h"
 #include "testutil.h"
 
@@ -24,33 +25,10 @@
 #include <optional>
 
 using namespace quorvel;
+using test::Heard;
+using test::waitUntil;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, QDeadlineTimer deadline)
-{
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    QCoreApplication::processEvents();
-    return done();
-}
-
-struct Heard {
-    std::vector<FollowNotice> notices;
-    std::optional<FollowStep> end;
-
-    explicit Heard(RunFollower& follower)
-    {
-        QObject::connect(&follower, &RunFollower::noticed, [this](const FollowNotice& n) { notices.push_back(n); });
-        QObject::connect(&follower, &RunFollower::finished, [this](const FollowStep& last) { end = last; });
-    }
-    bool has(FollowNotice::Kind kind) const
-    {
-        return std::any_of(notices.begin(), notices.end(), [kind](const FollowNotice& n) { return n.kind == kind; });
-    }
-};
 
 QByteArray onePagePdf()
 {
