@@ -6,6 +6,7 @@ const { test, expect } = require('@playwright/test');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
+const { reader } = require('../site/opstream.js');
 
 const COUNT_BUTTON = /・\d+ 問$/;
 
@@ -51,6 +52,14 @@ test('the panel has the 79 count buttons, named by type and count, and the keybo
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('ArrowLeft'); // nothing further left in the panel's first column of buttons
   await expect(page.getByRole('button', { name: '分数のかけ算・約分なし・分数×整数、整数×分数・5 問' })).toBeFocused();
+  // The right-hand column, where buttons of two widths meet, as the window's keys go.
+  await page.getByRole('button', { name: '分数のかけ算とわり算・×÷混合・20 問' }).focus();
+  await page.keyboard.press('ArrowDown');
+  await expect(page.getByRole('button', { name: '分数のかけ算とわり算・3 つの分数・×÷混合・10 問' })).toBeFocused();
+  await page.getByRole('button', { name: '分数のかけ算とわり算・×÷混合・5 問' }).focus();
+  await page.keyboard.press('ArrowLeft');
+  await expect(page.getByRole('button', { name: '分数のわり算・約分あり・（真・仮）分数÷整数・30 問' })).toBeFocused();
+  await page.getByRole('button', { name: '分数のかけ算・約分なし・分数×整数、整数×分数・5 問' }).focus();
   await page.keyboard.press('Enter');
   await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(1);
   expect(await prints(page)).toBe(1);
@@ -92,6 +101,8 @@ test('答えは別紙 adds the key pages after the sheets; the paper sets the pa
   // The key pages come after every sheet.
   const order = await view.locator('svg.page').evaluateAll((svgs) => svgs.map((s) => (s.dataset.sheet ? 's' : 'k')).join(''));
   expect(order).toMatch(/^s{13}k+$/);
+  await expect(page.getByRole('status')).toHaveText(`用紙 13 枚と答え ${await keys.count()} 枚を作りました。`);
+  await expect(keys.first()).toHaveAccessibleName('答え 1 枚目');
 });
 
 test('a long run goes to the print dialog in parts, the key pages last', async ({ page }) => {
@@ -106,6 +117,7 @@ test('a long run goes to the print dialog in parts, the key pages last', async (
   await expect(last).toHaveCount(2);
   await expect(last.nth(0)).toHaveAttribute('data-sheet', '5');
   await expect(last.nth(1)).toHaveAttribute('data-key-page', '1');
+  await expect(page.getByRole('status')).toHaveText('用紙 5 枚と答え 1 枚を作りました。（3/3 回目の印刷）');
   await page.getByRole('button', { name: '再印刷' }).click();
   await expect.poll(() => prints(page)).toBe(6);
 });
@@ -207,8 +219,11 @@ test('the page asks nothing of any other address', async ({ page }) => {
   expect(policy).toContain("default-src 'self'");
 });
 
-// The drawing on the page against the desktop's own trace of the same run, when the desktop is built.
+// The drawing on the page against the desktop's own trace of the same run, when the desktop is built: the
+// site's own module makes the run again here, and read as the page reads it gives both what the page must
+// show and what sheettool must trace.
 const sheettool = path.resolve(__dirname, '../../', process.env.QUORVEL_NATIVE || 'build/default', 'tools/sheettool');
+const site = path.resolve(__dirname, '..', process.env.QUORVEL_SITE || '../build/web/site');
 test('?seed=S draws what sheettool --trace draws for the same seed', async ({ page }) => {
   test.skip(!fs.existsSync(sheettool), `needs ${sheettool}`);
   await open(page, '?seed=2026');
@@ -217,7 +232,7 @@ test('?seed=S draws what sheettool --trace draws for the same seed', async ({ pa
   await page.getByRole('checkbox', { name: '答えは別紙' }).check();
   await page.getByRole('button', { name: '分数のかけ算とわり算・3 つの分数・×÷混合・20 問' }).click();
   await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(2);
-  // Both as glyphs and lines, each line with the pen it is drawn with (the page's pen starts at 1).
+  // Both as glyphs and lines, each line with the pen it is drawn with.
   const drawn = await sheetsView(page).locator('svg.page').evaluateAll((svgs) => {
     const lines = [];
     svgs.forEach((svg, i) => {
@@ -225,9 +240,8 @@ test('?seed=S draws what sheettool --trace draws for the same seed', async ({ pa
       for (const el of svg.children) {
         const a = (name) => el.getAttribute(name);
         if (el.localName === 'use') {
-          const [, table, index] = a('href').match(/^#(\w+)-(\d+)$/);
           const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((n) => Number(a(n)));
-          lines.push(`glyph ${table} ${index} ${x} ${y} ${x + w} ${y + h}`);
+          lines.push(`glyph ${a('href')} ${x} ${y} ${x + w} ${y + h}`);
         } else if (el.localName === 'line') {
           lines.push(`line ${a('stroke-width')} ${a('x1')} ${a('y1')} ${a('x2')} ${a('y2')}`);
         }
@@ -235,19 +249,39 @@ test('?seed=S draws what sheettool --trace draws for the same seed', async ({ pa
     });
     return lines;
   });
+
+  const file = path.join(site, 'quorvel_core.js');
+  const core = await require(file)({ wasmBinary: fs.readFileSync(file.replace(/\.js$/, '.wasm')) });
+  const ops = reader(core.drawingOps());
+  const result = core.run({ handler: 'Image16Click', seed: '2026', sheetCount: 2, countPerSheet: 20, withAnswers: true,
+    answersOnKey: true });
+  const shown = [];
+  const traced = [];
+  result.pages.forEach((p, i) => {
+    const head = p.keyPage ? `page ${i + 1} key` : `page ${i + 1} sheet ${p.sheet}`;
+    shown.push(head);
+    traced.push(head);
+    let pen = 1; // the page's pen at the start of a page
+    ops.each(p.ops, {
+      glyph: (table, index, ...rect) => {
+        shown.push(`glyph #${ops.glyphId(table, index)} ${rect.join(' ')}`);
+        traced.push(`glyph ${ops.tableName(table)} ${index} ${rect.join(' ')}`);
+      },
+      pen: (width) => {
+        pen = width;
+        traced.push(`pen ${width}`);
+      },
+      line: (...ends) => {
+        shown.push(`line ${pen} ${ends.join(' ')}`);
+        traced.push(`line ${ends.join(' ')}`);
+      },
+    });
+  });
   const trace = execFileSync(sheettool, ['--run', 'Image16Click', '--seed', '2026', '--sheets', '2', '--count', '20',
     '--answers', 'key', '--trace'], { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
-  const expected = [];
-  let pen = '1';
-  for (const line of trace.split('\n')) {
-    const [op, ...rest] = line.split(' ');
-    if (op === 'page') pen = '1';
-    if (op === 'pen') pen = rest[0];
-    else if (op === 'line') expected.push(`line ${pen} ${rest.join(' ')}`);
-    else if (op === 'glyph' || op === 'page') expected.push(line);
-  }
   expect(drawn.length).toBeGreaterThan(500);
-  expect(drawn).toEqual(expected);
+  expect(drawn).toEqual(shown);
+  expect(traced).toEqual(trace.split('\n').filter((line) => line !== '' && !line.startsWith('block ')));
 });
 
 // The sheet's style: the glyphs of 年, 組, 番 and ／ in the header, and large print.
@@ -338,4 +372,15 @@ test('1 枚ずつのファイル downloads one ZIP: a one-page PDF per sheet and
   }
   fs.rmSync(dir, { recursive: true });
   await expect(page.getByRole('status')).toHaveText(`4 個の PDF ファイルを ${zipName} にまとめてダウンロードしました。`);
+});
+
+test('a core that does not start is told in its words, the detail only in the console', async ({ page }) => {
+  const logged = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') logged.push(message.text());
+  });
+  await page.context().route('**/quorvel_core.wasm', (route) => route.abort());
+  await page.goto('');
+  await expect(page.getByRole('status')).toHaveText('始められませんでした。');
+  await expect.poll(() => logged.length).toBeGreaterThan(0);
 });
