@@ -13,7 +13,7 @@ packages=(
   xvfb xauth poppler-utils imagemagick qpdf
   at-spi2-core python3-pyatspi dbus-daemon
   dpkg-dev file desktop-file-utils appstream lintian man-db
-  emscripten chromium
+  emscripten chromium webkit2gtk-driver firefox-esr
 )
 
 missing=()

@@ -16,10 +16,12 @@ ctest --preset default -L cups
 scripts/check-package.sh build/default
 
 # The web edition: the core as WebAssembly against the native gentool and sheettool just built, then the
-# site in Debian's chromium.
+# site in Debian's chromium, then the same few checks in each engine of the schools' devices: chromium,
+# Firefox ESR and WebKit (an iPad's), one after another.
 scripts/web.sh build
 QUORVEL_NATIVE=build/default node --test web/test/
 (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 QUORVEL_NATIVE=build/default npx playwright test)
+QUORVEL_NATIVE=build/default node --test --test-concurrency=1 web/engines/
 
 scripts/build.sh asan
 CUPS_SERVER=/nonexistent ctest --preset asan -LE cups

@@ -6,6 +6,7 @@ const { test, expect } = require('@playwright/test');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
+const { nativeDir, sheettoolTrace, penOnLines, svgPageLines } = require('../testkit/trace.cjs');
 
 const COUNT_BUTTON = /・\d+ 問$/;
 
@@ -208,7 +209,7 @@ test('the page asks nothing of any other address', async ({ page }) => {
 });
 
 // The drawing on the page against the desktop's own trace of the same run, when the desktop is built.
-const sheettool = path.resolve(__dirname, '../../', process.env.QUORVEL_NATIVE || 'build/default', 'tools/sheettool');
+const sheettool = path.join(nativeDir(), 'tools/sheettool');
 test('?seed=S draws what sheettool --trace draws for the same seed', async ({ page }) => {
   test.skip(!fs.existsSync(sheettool), `needs ${sheettool}`);
   await open(page, '?seed=2026');
@@ -217,35 +218,9 @@ test('?seed=S draws what sheettool --trace draws for the same seed', async ({ pa
   await page.getByRole('checkbox', { name: '答えは別紙' }).check();
   await page.getByRole('button', { name: '分数のかけ算とわり算・3 つの分数・×÷混合・20 問' }).click();
   await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(2);
-  // Both as glyphs and lines, each line with the pen it is drawn with (the page's pen starts at 1).
-  const drawn = await sheetsView(page).locator('svg.page').evaluateAll((svgs) => {
-    const lines = [];
-    svgs.forEach((svg, i) => {
-      lines.push(svg.dataset.keyPage ? `page ${i + 1} key` : `page ${i + 1} sheet ${svg.dataset.sheet}`);
-      for (const el of svg.children) {
-        const a = (name) => el.getAttribute(name);
-        if (el.localName === 'use') {
-          const [, table, index] = a('href').match(/^#(\w+)-(\d+)$/);
-          const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((n) => Number(a(n)));
-          lines.push(`glyph ${table} ${index} ${x} ${y} ${x + w} ${y + h}`);
-        } else if (el.localName === 'line') {
-          lines.push(`line ${a('stroke-width')} ${a('x1')} ${a('y1')} ${a('x2')} ${a('y2')}`);
-        }
-      }
-    });
-    return lines;
-  });
-  const trace = execFileSync(sheettool, ['--run', 'Image16Click', '--seed', '2026', '--sheets', '2', '--count', '20',
-    '--answers', 'key', '--trace'], { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
-  const expected = [];
-  let pen = '1';
-  for (const line of trace.split('\n')) {
-    const [op, ...rest] = line.split(' ');
-    if (op === 'page') pen = '1';
-    if (op === 'pen') pen = rest[0];
-    else if (op === 'line') expected.push(`line ${pen} ${rest.join(' ')}`);
-    else if (op === 'glyph' || op === 'page') expected.push(line);
-  }
+  const drawn = await sheetsView(page).locator('svg.page').evaluateAll(svgPageLines);
+  const expected = penOnLines(sheettoolTrace(['--run', 'Image16Click', '--seed', '2026', '--sheets', '2',
+    '--count', '20', '--answers', 'key']));
   expect(drawn.length).toBeGreaterThan(500);
   expect(drawn).toEqual(expected);
 });
