@@ -170,8 +170,8 @@ test('a new version put in place of the old one is used on the next load, offlin
   fs.renameSync(second, docroot);
   await load(page, () => page.reload());
   expect(await build(page)).toBe('2');
-  // Chromium answers the page's update() only a few seconds into the load; the new worker then fills its
-  // cache and takes over.
+  // The browser looks for a new sw.js a few seconds into the load; the new worker then fills its cache
+  // and takes over, and only then does the page start offline in the new version.
   await expect.poll(() => page.evaluate(() => window.__workerMessages), { timeout: 20000 })
     .toEqual([{ type: 'new-version', version: secondVersion }]);
 
