@@ -99,5 +99,10 @@ nginx -q -t -e "$work/error.log" -p "$work" -c "$work/nginx.conf"
 nginx -e "$work/error.log" -p "$work" -c "$work/nginx.conf"
 for _ in $(seq 50); do [ -s "$work/nginx.pid" ] && break; sleep 0.1; done
 
+# In the background, so that a signal to this script stops the command and nginx at once rather than
+# when the command ends.
 QUORVEL_HTTPS="https://127.0.0.1:$https_port/" QUORVEL_HTTP="http://127.0.0.1:$http_port/" \
-  QUORVEL_CERT="$work/cert.pem" QUORVEL_DOCROOT="$docroot" QUORVEL_ACCESS_LOG="$work/access.log" "$@"
+  QUORVEL_CERT="$work/cert.pem" QUORVEL_DOCROOT="$docroot" QUORVEL_ACCESS_LOG="$work/access.log" "$@" &
+command_pid=$!
+trap 'kill -TERM "$command_pid" 2>/dev/null; exit 130' INT TERM
+wait "$command_pid"
