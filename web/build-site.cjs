@@ -4,7 +4,9 @@
 // glyphs/ the desktop loads; and the core's words for a core that does not start, which the page cannot
 // ask it for then. Then the service worker learns the file list and a version from the contents.
 //
-//   node web/build-site.cjs CORE_DIR OUT_DIR     (CORE_DIR holds quorvel_core.js and .wasm)
+//   node web/build-site.cjs CORE_DIR OUT_DIR [PAGE_DIR]
+//   (CORE_DIR holds quorvel_core.js and .wasm; PAGE_DIR the page's own files, web/site by default: the
+//   deployment test builds a second version from a changed copy)
 
 'use strict';
 const fs = require('node:fs');
@@ -13,13 +15,13 @@ const crypto = require('node:crypto');
 const { glyphPdf } = require('./glyphpdf.cjs');
 
 const root = path.resolve(__dirname, '..');
-const [coreDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const [coreDir, outDir, pageDir] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!coreDir || !outDir) {
-  console.error('usage: node web/build-site.cjs CORE_DIR OUT_DIR');
+  console.error('usage: node web/build-site.cjs CORE_DIR OUT_DIR [PAGE_DIR]');
   process.exit(2);
 }
 const glyphsDir = path.join(root, 'glyphs');
-const siteDir = path.join(__dirname, 'site');
+const siteDir = pageDir || path.join(__dirname, 'site');
 
 // A picture file's drawing without its own <svg> element, inside a symbol that stretches it into the
 // rectangle it is used in, as the desktop stretches a picture.

@@ -10,23 +10,14 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
+const { nativeTool: tool, sheettoolTrace } = require('../testkit/trace.cjs');
 
 const root = path.resolve(__dirname, '..', '..');
-const native = path.resolve(root, process.env.QUORVEL_NATIVE || 'build/default');
 const corePath = path.resolve(root, process.env.QUORVEL_CORE || 'build/wasm/web/quorvel_core.js');
 const testCorePath = path.join(path.dirname(corePath), 'quorvel_test_core.js');
 const { reader } = require('../site/opstream.js');
 
-const tool = (name, args) =>
-  execFileSync(path.join(native, 'tools', name), args, {
-    encoding: 'utf8',
-    maxBuffer: 1 << 28,
-    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
-  });
-
-// A run's pages in sheettool's trace form, without its "block K" marks (the web pages carry none), read
-// as the page reads them.
+// A run's pages in sheettool's trace form (as sheettoolTrace gives it), read as the page reads them.
 function traceOf(result) {
   const ops = reader(core.drawingOps());
   const lines = [];
@@ -91,10 +82,8 @@ for (const type of ['Image9Click', 'Image2Click', 'Image3Click', 'Image4Click', 
       const sheets = 2 + i;
       const result = core.run({ handler: type, seed, sheetCount: sheets, countPerSheet: count, ...BOXES[answers], page });
       assert.equal(result.error, '');
-      const expected = tool('sheettool', ['--run', type, '--seed', String(seed), '--sheets', String(sheets),
-        '--count', String(count), '--answers', answers, '--size', `${page.width}x${page.height}`, '--trace'])
-        .split('\n')
-        .filter((line) => line !== '' && !line.startsWith('block '));
+      const expected = sheettoolTrace(['--run', type, '--seed', String(seed), '--sheets', String(sheets),
+        '--count', String(count), '--answers', answers, '--size', `${page.width}x${page.height}`]);
       const got = traceOf(result);
       assert.ok(got.length > 100, 'a run draws pages');
       assert.deepEqual(got, expected, `pages, seed ${seed}, ${count} a sheet, answers ${answers}`);
@@ -122,10 +111,8 @@ test('the school header and large print draw as the desktop draws them', () => {
       ...(style.classNumber ? ['--class', String(style.classNumber)] : []),
       ...(style.largePrint ? ['--large-print'] : []),
     ];
-    const expected = tool('sheettool', ['--run', handler, '--seed', String(seed), '--sheets', '3', '--count',
-      String(count), '--answers', answers, '--size', `${page.width}x${page.height}`, ...flags, '--trace'])
-      .split('\n')
-      .filter((line) => line !== '' && !line.startsWith('block '));
+    const expected = sheettoolTrace(['--run', handler, '--seed', String(seed), '--sheets', '3', '--count',
+      String(count), '--answers', answers, '--size', `${page.width}x${page.height}`, ...flags]);
     const plain = traceOf(core.run({ handler, seed, sheetCount: 3, countPerSheet: count, ...BOXES[answers], page }));
     assert.notDeepEqual(plain, expected, `${handler}: the style changes the drawing`);
     assert.deepEqual(traceOf(result), expected, `${handler}, ${JSON.stringify(style)}`);

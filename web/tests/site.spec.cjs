@@ -6,7 +6,7 @@ const { test, expect } = require('@playwright/test');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { reader } = require('../site/opstream.js');
+const { nativeDir, sheettoolTrace, penOnLines, svgPageLines } = require('../testkit/trace.cjs');
 
 const COUNT_BUTTON = /・\d+ 問$/;
 
@@ -219,11 +219,8 @@ test('the page asks nothing of any other address', async ({ page }) => {
   expect(policy).toContain("default-src 'self'");
 });
 
-// The drawing on the page against the desktop's own trace of the same run, when the desktop is built: the
-// site's own module makes the run again here, and read as the page reads it gives both what the page must
-// show and what sheettool must trace.
-const sheettool = path.resolve(__dirname, '../../', process.env.QUORVEL_NATIVE || 'build/default', 'tools/sheettool');
-const site = path.resolve(__dirname, '..', process.env.QUORVEL_SITE || '../build/web/site');
+// The drawing on the page against the desktop's own trace of the same run, when the desktop is built.
+const sheettool = path.join(nativeDir(), 'tools/sheettool');
 test('?seed=S draws what sheettool --trace draws for the same seed', async ({ page }) => {
   test.skip(!fs.existsSync(sheettool), `needs ${sheettool}`);
   await open(page, '?seed=2026');
@@ -232,56 +229,11 @@ test('?seed=S draws what sheettool --trace draws for the same seed', async ({ pa
   await page.getByRole('checkbox', { name: '答えは別紙' }).check();
   await page.getByRole('button', { name: '分数のかけ算とわり算・3 つの分数・×÷混合・20 問' }).click();
   await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(2);
-  // Both as glyphs and lines, each line with the pen it is drawn with.
-  const drawn = await sheetsView(page).locator('svg.page').evaluateAll((svgs) => {
-    const lines = [];
-    svgs.forEach((svg, i) => {
-      lines.push(svg.dataset.keyPage ? `page ${i + 1} key` : `page ${i + 1} sheet ${svg.dataset.sheet}`);
-      for (const el of svg.children) {
-        const a = (name) => el.getAttribute(name);
-        if (el.localName === 'use') {
-          const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((n) => Number(a(n)));
-          lines.push(`glyph ${a('href')} ${x} ${y} ${x + w} ${y + h}`);
-        } else if (el.localName === 'line') {
-          lines.push(`line ${a('stroke-width')} ${a('x1')} ${a('y1')} ${a('x2')} ${a('y2')}`);
-        }
-      }
-    });
-    return lines;
-  });
-
-  const file = path.join(site, 'quorvel_core.js');
-  const core = await require(file)({ wasmBinary: fs.readFileSync(file.replace(/\.js$/, '.wasm')) });
-  const ops = reader(core.drawingOps());
-  const result = core.run({ handler: 'Image16Click', seed: '2026', sheetCount: 2, countPerSheet: 20, withAnswers: true,
-    answersOnKey: true });
-  const shown = [];
-  const traced = [];
-  result.pages.forEach((p, i) => {
-    const head = p.keyPage ? `page ${i + 1} key` : `page ${i + 1} sheet ${p.sheet}`;
-    shown.push(head);
-    traced.push(head);
-    let pen = 1; // the page's pen at the start of a page
-    ops.each(p.ops, {
-      glyph: (table, index, ...rect) => {
-        shown.push(`glyph #${ops.glyphId(table, index)} ${rect.join(' ')}`);
-        traced.push(`glyph ${ops.tableName(table)} ${index} ${rect.join(' ')}`);
-      },
-      pen: (width) => {
-        pen = width;
-        traced.push(`pen ${width}`);
-      },
-      line: (...ends) => {
-        shown.push(`line ${pen} ${ends.join(' ')}`);
-        traced.push(`line ${ends.join(' ')}`);
-      },
-    });
-  });
-  const trace = execFileSync(sheettool, ['--run', 'Image16Click', '--seed', '2026', '--sheets', '2', '--count', '20',
-    '--answers', 'key', '--trace'], { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  const drawn = await sheetsView(page).locator('svg.page').evaluateAll(svgPageLines);
+  const expected = penOnLines(sheettoolTrace(['--run', 'Image16Click', '--seed', '2026', '--sheets', '2',
+    '--count', '20', '--answers', 'key']));
   expect(drawn.length).toBeGreaterThan(500);
-  expect(drawn).toEqual(shown);
-  expect(traced).toEqual(trace.split('\n').filter((line) => line !== '' && !line.startsWith('block ')));
+  expect(drawn).toEqual(expected);
 });
 
 // The sheet's style: the glyphs of 年, 組, 番 and ／ in the header, and large print.

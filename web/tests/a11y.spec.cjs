@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An accessibility checker (axe-core, the WCAG 2.1 A and AA rules) over every state the page can be in.
+// A new state of the page is one more row of STATES: its name and how a teacher gets there from the start.
+'use strict';
+const { test, expect } = require('@playwright/test');
+const { default: AxeBuilder } = require('@axe-core/playwright');
+
+const WCAG21_A_AA = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+
+const STATES = [
+  ['at the start', async () => {}],
+  ['after a run, its pages shown', async (page) => {
+    await page.getByLabel('作成枚数').fill('2');
+    await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・10 問' }).click();
+    await expect(page.getByRole('region', { name: '印刷プレビュー' }).locator('svg.page')).toHaveCount(2);
+    await expect(page.getByRole('status')).not.toBeEmpty();
+  }],
+  ['with 答えつき and 答えは別紙 ticked', async (page) => {
+    await page.getByRole('checkbox', { name: '答えつき' }).check();
+    await page.getByRole('checkbox', { name: '答えは別紙' }).check();
+  }],
+  ['with 学校の形式 ticked, 学年 and 組 open', async (page) => {
+    await page.getByRole('checkbox', { name: '学校の形式' }).check();
+    await expect(page.getByLabel('学年')).toBeEnabled();
+  }],
+  ['with an error in the status line', async (page) => {
+    await page.getByLabel('作成枚数').fill('0');
+    await page.getByRole('button', { name: '分数のわり算・いろいろ・5 問' }).click();
+    await expect(page.getByRole('status')).toHaveText('作成枚数を 1 以上にしてください。');
+  }],
+];
+
+test.beforeEach(async ({ page }) => {
+  // The print dialog would wait for a person; an alert is dismissed by Playwright.
+  await page.addInitScript(() => {
+    window.print = () => {};
+  });
+});
+
+for (const [state, reach] of STATES) {
+  test(`no WCAG 2.1 A or AA violation ${state}`, async ({ page }) => {
+    await page.goto('');
+    await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+    await reach(page);
+    const { violations } = await new AxeBuilder({ page }).withTags(WCAG21_A_AA).analyze();
+    const found = violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    expect(found).toEqual([]);
+  });
+}
