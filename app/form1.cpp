@@ -140,7 +140,7 @@ void TForm1::buildOptionControls()
 
     const SpinRow spins[] = {
         // Held to what a run prints, as the limits are held to theirs: no count kept or saved prints nothing.
-        { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, SheetCountField, 1, &TForm1::Label3 },
+        { &TForm1::SpinEdit1, "SpinEdit1", { 859, 40, 57, 26 }, SheetCountField, DefaultSheetCount, &TForm1::Label3 },
         { &TForm1::SpinEdit4, "SpinEdit4", { 860, 73, 56, 26 }, LimitField, DefaultDenominatorLimit, &TForm1::Label1 },
         { &TForm1::SpinEdit5, "SpinEdit5", { 860, 105, 57, 26 }, LimitField, DefaultWholeLimit, &TForm1::Label2 },
     };
@@ -239,7 +239,7 @@ void TForm1::buildHiddenControls()
     m_hiddenControls = std::make_unique<QWidget>();
     m_hiddenControls->setObjectName(QStringLiteral("HiddenControls"));
     const SpinRow spins[] = {
-        { &TForm1::SpinEdit2, "SpinEdit2", {}, { 0, 0 }, 30 },
+        { &TForm1::SpinEdit2, "SpinEdit2", {}, { 0, 0 }, DefaultCountPerSheet },
         { &TForm1::SpinEdit3, "SpinEdit3", {}, { 1, 2 }, 1 },
     };
     for (const SpinRow& entry : spins) {

@@ -2,6 +2,7 @@
 #include "look.h"
 
 #include "colours.h"
+#include "paneltable.h"
 #include "sharedstyle.h"
 
 #include <QApplication>
@@ -161,7 +162,7 @@ void styleCountButton(QPushButton* button, std::int32_t count, const QString& na
     QFont caption = button->font();
     caption.setStretch(QFont::SemiCondensed);
     button->setFont(caption);
-    const QString warning = QStringLiteral("クリックするとすぐに印刷します（%1 題 × 作成枚数）").arg(count);
+    const QString warning = QString::fromStdString(countButtonWarning(count));
     button->setToolTip(name + u'\n' + warning);
     // A screen reader reads the name, then the description, which is the tooltip unless set: once is enough.
     button->setAccessibleDescription(warning);

@@ -70,7 +70,7 @@ void TForm1::buildSheetChoices()
             quorvel::ClassField, "組", "組" },
     };
     for (const FieldRow& row : fields) {
-        auto* field = new SpinField(row.bounds, 0, this);
+        auto* field = new SpinField(row.bounds, DefaultSchoolNumber, this);
         field->setObjectName(QString::fromLatin1(row.name));
         field->setGeometry(row.geometry);
         field->setFont(uiFont(16, true));

@@ -13,9 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <climits>
-#include <cstdlib>
-#include <tuple>
+#include <algorithm>
 #include <vector>
 
 namespace quorvel {
@@ -107,8 +105,8 @@ namespace {
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
 
-    // The keyboard within the panel: the arrow keys go to the nearest count button that way, left and right
-    // along a row, up and down across rows, by the buttons' places; Enter clicks, as Space already does; and
+    // The keyboard within the panel: the arrow keys go to the count button the panel's table names that way
+    // (the web page's keys go where these go); Enter clicks, as Space already does; and
     // a type's picture shows the focus ring while one of its buttons has the keyboard's focus.
     class CountButtonKeys final : public QObject {
     public:
@@ -117,9 +115,9 @@ namespace {
         {
         }
 
-        void add(QPushButton* button, PanelPicture* picture)
+        void add(QPushButton* button, std::int32_t number, PanelPicture* picture)
         {
-            m_buttons.push_back({ button, picture });
+            m_buttons.push_back({ button, number, picture });
             button->installEventFilter(this);
         }
 
@@ -140,7 +138,7 @@ namespace {
                 found->picture->setFocusShown(false);
                 return false;
             case QEvent::KeyPress:
-                return keyPressed(button, *static_cast<QKeyEvent*>(event));
+                return keyPressed(*found, *static_cast<QKeyEvent*>(event));
             default:
                 return false;
             }
@@ -149,11 +147,13 @@ namespace {
     private:
         struct Entry {
             QPushButton* button;
+            std::int32_t number; // BitBtnN
             PanelPicture* picture;
         };
 
-        bool keyPressed(QPushButton* button, const QKeyEvent& key)
+        bool keyPressed(const Entry& entry, const QKeyEvent& key)
         {
+            QPushButton* button = entry.button;
             if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
                 return false;
             switch (key.key()) {
@@ -167,7 +167,7 @@ namespace {
             case Qt::Key_Right:
             case Qt::Key_Up:
             case Qt::Key_Down:
-                if (QPushButton* next = neighbour(*button, key.key())) {
+                if (QPushButton* next = neighbour(entry.number, key.key())) {
                     button->window()->setAttribute(Qt::WA_KeyboardFocusChange);
                     next->setFocus(Qt::TabFocusReason);
                 }
@@ -177,31 +177,16 @@ namespace {
             }
         }
 
-        // The button nearest to from in the direction of key, among those in line with it (their spans
-        // across that direction overlap); the one less off the line when two are as near.
-        QPushButton* neighbour(const QPushButton& from, int key) const
+        QPushButton* neighbour(std::int32_t from, int key) const
         {
-            const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
-            const int sign = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1;
-            const QRect a = from.geometry();
-            QPushButton* best = nullptr;
-            std::pair bestDistance { INT_MAX, INT_MAX };
-            for (const Entry& entry : m_buttons) {
-                QPushButton* candidate = entry.button;
-                if (candidate == &from || !candidate->isVisibleTo(from.parentWidget()) || !candidate->isEnabled())
-                    continue;
-                const QRect b = candidate->geometry();
-                const QPoint offset = b.center() - a.center();
-                const int along = sign * (horizontal ? offset.x() : offset.y());
-                const bool inLine = horizontal ? b.top() <= a.bottom() && a.top() <= b.bottom()
-                                               : b.left() <= a.right() && a.left() <= b.right();
-                const std::pair distance { along, std::abs(horizontal ? offset.y() : offset.x()) };
-                if (along > 0 && inLine && distance < bestDistance) {
-                    best = candidate;
-                    bestDistance = distance;
-                }
-            }
-            return best;
+            const ArrowKey arrow = key == Qt::Key_Left ? ArrowKey::Left
+                : key == Qt::Key_Right                 ? ArrowKey::Right
+                : key == Qt::Key_Up                    ? ArrowKey::Up
+                                                       : ArrowKey::Down;
+            const std::int32_t next = countButtonNeighbour(from, arrow);
+            const auto found
+                = std::find_if(m_buttons.begin(), m_buttons.end(), [next](const Entry& e) { return e.number == next; });
+            return next != 0 && found != m_buttons.end() ? found->button : nullptr;
         }
 
         std::vector<Entry> m_buttons;
@@ -256,7 +241,7 @@ CountButtons buildTypePanel(QWidget* parent, const TypePanelActions& actions, co
             styleCountButton(button, count, button->accessibleName());
             QObject::connect(button, &QPushButton::clicked, parent,
                 [start = actions.startTypeWithCount, type = row.type, count] { start(type, count); });
-            keys->add(button, typePictures[r]);
+            keys->add(button, place.number, typePictures[r]);
             buttons[static_cast<std::size_t>(place.number)] = button;
         }
     }

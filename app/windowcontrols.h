@@ -25,14 +25,10 @@ public:
     bool saveAsPdf() override { return m_form.SaveAsPdfBox->isChecked(); }
     // 「1 枚ずつのファイル」 counts only under 「PDF で保存」, like 「答えは別紙」 under 「答えつき」.
     bool filesPerSheet() override { return saveAsPdf() && m_form.FilesPerSheetBox->isChecked(); }
-    // 学年 and 組 count only in the school's form.
     SheetStyle sheetStyle() override
     {
-        const bool school = m_form.SchoolFormBox->isChecked();
-        return { .schoolForm = school,
-            .largePrint = m_form.LargePrintBox->isChecked(),
-            .grade = school ? m_form.GradeField->value() : 0,
-            .classNumber = school ? m_form.ClassField->value() : 0 };
+        return chosenSheetStyle(m_form.SchoolFormBox->isChecked(), m_form.LargePrintBox->isChecked(),
+            m_form.GradeField->value(), m_form.ClassField->value());
     }
     std::int32_t denominatorLimit() override { return m_form.SpinEdit4->value(); }
     std::int32_t wholeLimit() override { return m_form.SpinEdit5->value(); }

@@ -26,10 +26,12 @@ inline constexpr std::int32_t SheetsWithoutAsking = 100;
 
 // 作成枚数, in the field and as kept from one visit to the next: a run needs one sheet at least.
 inline constexpr FieldBounds SheetCountField { 1, MaxSheetCount };
+inline constexpr std::int32_t DefaultSheetCount = 1; // at a first start
 inline constexpr FieldBounds LimitField { 20, 9999 }; // 答え最大分母, 答え最大整数
 // 学年 and 組 of the school's form; 0 leaves the space blank on the sheet.
 inline constexpr FieldBounds GradeField { 0, 6 };
 inline constexpr FieldBounds ClassField { 0, 99 };
+inline constexpr std::int32_t DefaultSchoolNumber = 0; // 学年 and 組 at a first start: blank
 
 // text (UTF-8, already in Unicode NFKC form, so full-width digits and minus are ASCII) read as a decimal
 // integer with white space anywhere ignored; nothing when it is not one. A number too large to read reads

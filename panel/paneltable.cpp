@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "paneltable.h"
 
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <utility>
+
 namespace quorvel {
 
 namespace {
@@ -143,6 +148,68 @@ PanelRect countButtonRect(const PanelTypeEntry& row, std::size_t slot)
 std::string countButtonWords(ProblemType type, std::int32_t count)
 {
     return std::string(japaneseName(type)) + "・" + std::to_string(count) + " 問";
+}
+
+std::string countButtonWarning(std::int32_t count)
+{
+    return "クリックするとすぐに印刷します（" + std::to_string(count) + " 題 × 作成枚数）";
+}
+
+namespace {
+    // A button's box as the window measures it: the last pixel row and column inside, the centre rounded
+    // down, so that the keys pick the same neighbour in the window and on the page.
+    struct ButtonBox {
+        std::int32_t left, top, right, bottom;
+        std::int32_t centreX() const { return (left + right) / 2; }
+        std::int32_t centreY() const { return (top + bottom) / 2; }
+    };
+
+    ButtonBox boxOf(const PanelRect& r) { return { r.left, r.top, r.left + r.width - 1, r.top + r.height - 1 }; }
+
+    std::optional<ButtonBox> buttonBox(std::int32_t number)
+    {
+        if (number == 0)
+            return std::nullopt;
+        for (const PanelTypeEntry& row : Rows) {
+            for (std::size_t i = 0; i < row.buttons.size(); ++i) {
+                if (row.buttons[i].number == number)
+                    return boxOf(countButtonRect(row, i));
+            }
+        }
+        return std::nullopt;
+    }
+}
+
+std::int32_t countButtonNeighbour(std::int32_t from, ArrowKey key)
+{
+    const std::optional<ButtonBox> start = buttonBox(from);
+    if (!start)
+        return 0;
+    const ButtonBox& a = *start;
+    const bool horizontal = key == ArrowKey::Left || key == ArrowKey::Right;
+    const std::int32_t sign = key == ArrowKey::Right || key == ArrowKey::Down ? 1 : -1;
+    std::int32_t best = 0;
+    std::pair bestDistance { std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max() };
+    // In the table's order, so that of two buttons as near the first wins, as it always has.
+    for (const PanelTypeEntry& row : Rows) {
+        for (std::size_t i = 0; i < row.buttons.size(); ++i) {
+            const std::int32_t number = row.buttons[i].number;
+            if (number == 0 || number == from)
+                continue;
+            const ButtonBox b = boxOf(countButtonRect(row, i));
+            const std::int32_t dx = b.centreX() - a.centreX();
+            const std::int32_t dy = b.centreY() - a.centreY();
+            const std::int32_t along = sign * (horizontal ? dx : dy);
+            const bool inLine
+                = horizontal ? b.top <= a.bottom && a.top <= b.bottom : b.left <= a.right && a.left <= b.right;
+            const std::pair distance { along, std::abs(horizontal ? dy : dx) };
+            if (along > 0 && inLine && distance < bestDistance) {
+                best = number;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace quorvel

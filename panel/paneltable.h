@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "problem.h"
 #include "problemtypes.h"
 
 #include <array>
@@ -44,7 +45,10 @@ struct CountButtonEntry {
     std::int32_t top = 0;
 };
 
-inline constexpr std::array<std::int32_t, 4> PanelCounts { 5, 10, 20, 30 };
+// A type's buttons offer the counts a sheet holds, left to right.
+inline constexpr std::array<std::int32_t, 4> PanelCounts = CountsPerSheet;
+// The count a picture that starts its type prints with until a count button is clicked (SpinEdit2).
+inline constexpr std::int32_t DefaultCountPerSheet = 30;
 inline constexpr std::int32_t CountButtonHeight = 49;
 
 // One type: its picture and its buttons for PanelCounts, left to right, all CountButtonHeight high and
@@ -67,5 +71,15 @@ PanelRect countButtonRect(const PanelTypeEntry& row, std::size_t slot);
 
 // What a screen reader calls a count button: the type's Japanese name and the count, "分数のかけ算・…・20 問".
 std::string countButtonWords(ProblemType type, std::int32_t count);
+
+// What a count button warns of: that a click prints at once, 「クリックするとすぐに印刷します（20 題 × 作成枚数）」.
+std::string countButtonWarning(std::int32_t count);
+
+enum class ArrowKey { Left, Right, Up, Down };
+
+// The count button an arrow key moves the focus to from BitBtn from: the nearest one that way among those
+// in line with it (their spans across that way overlap), the one less off the line when two are as near.
+// 0 when there is none, or from is no count button.
+std::int32_t countButtonNeighbour(std::int32_t from, ArrowKey key);
 
 } // namespace quorvel

@@ -42,6 +42,11 @@ const char* tableName(GlyphTable table)
     return "?";
 }
 
+std::string glyphId(GlyphTable table, std::int32_t index)
+{
+    return std::string(tableName(table)) + "-" + std::to_string(index);
+}
+
 std::string glyphFileName(GlyphTable table, std::int32_t index)
 {
     switch (table) {

@@ -26,6 +26,9 @@ std::span<const GlyphSlot> glyphSlots();
 // The table's name in drawing records and the web page's glyph ids: "digit", "symbol", "number".
 const char* tableName(GlyphTable table);
 
+// The id the web page knows a slot's picture by: "digit-7", "number-30".
+std::string glyphId(GlyphTable table, std::int32_t index);
+
 // The file name without ".svg": "digit-7", "comma", "plus", "circled-12"; empty for a slot that holds
 // no picture.
 std::string glyphFileName(GlyphTable table, std::int32_t index);

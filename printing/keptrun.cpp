@@ -202,8 +202,6 @@ namespace {
             return checksum(reinterpret_cast<const char*>(values.data()), sizeof(values));
         }
     };
-
-    constexpr std::array CountsPerSheet = { 5, 10, 20, 30 };
 }
 
 QByteArray encodeKeptRun(const KeptRun& run)

@@ -43,6 +43,16 @@ struct SheetStyle {
     friend bool operator==(const SheetStyle&, const SheetStyle&) = default;
 };
 
+// The style the sheet choices ask for. 学年 and 組 belong to the school's form: without it they print
+// nothing, whatever their fields hold.
+constexpr SheetStyle chosenSheetStyle(bool schoolForm, bool largePrint, std::int32_t grade, std::int32_t classNumber)
+{
+    return { .schoolForm = schoolForm,
+        .largePrint = largePrint,
+        .grade = schoolForm ? grade : 0,
+        .classNumber = schoolForm ? classNumber : 0 };
+}
+
 // The size problems are drawn at. Large (「大きな字」) is for 5 and 10 problems, and as large as the widest
 // problem lets: one of two operands, or of three.
 enum class PrintSize { Normal, Large, LargeThreeOperands };

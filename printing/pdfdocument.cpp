@@ -3,6 +3,7 @@
 
 #include "filesink.h"
 #include "qtsurface.h"
+#include "runfilenames.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,8 +60,10 @@ void PdfDocument::discard()
 
 QString PdfDocument::timestampedPath(const QString& folder)
 {
-    return QDir(folder).filePath(
-        QStringLiteral("Quorvel-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + ".pdf");
+    const QDateTime now = QDateTime::currentDateTime();
+    const LocalTime time { now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+        now.time().minute(), now.time().second() };
+    return QDir(folder).filePath(QString::fromStdString(runPdfName(timestampedStem(time))));
 }
 
 PageSize PdfDocument::pageSize()

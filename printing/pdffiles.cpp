@@ -2,10 +2,10 @@
 #include "pdffiles.h"
 
 #include "pdfdocument.h"
+#include "runfilenames.h"
 
 #include <QDir>
 
-#include <algorithm>
 #include <utility>
 
 namespace quorvel {
@@ -24,14 +24,12 @@ PdfFiles::~PdfFiles() = default;
 
 QString PdfFiles::sheetPath(const QString& folder, const QString& name, std::int32_t sheet, std::int32_t highestSheet)
 {
-    // Padded alike, the files of a run sort in sheet order wherever they are listed.
-    const int width = std::max(2, static_cast<int>(QString::number(std::max(highestSheet, sheet)).size()));
-    return QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(name).arg(sheet, width, 10, QLatin1Char('0')));
+    return QDir(folder).filePath(QString::fromStdString(sheetFileName(name.toStdString(), sheet, highestSheet)));
 }
 
 QString PdfFiles::keyPath(const QString& folder, const QString& name)
 {
-    return QDir(folder).filePath(QStringLiteral("%1-こたえ.pdf").arg(name));
+    return QDir(folder).filePath(QString::fromStdString(keyFileName(name.toStdString())));
 }
 
 QStringList PdfFiles::paths(const QString& folder, const QString& name, std::span<const std::int32_t> sheets,

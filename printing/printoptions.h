@@ -11,6 +11,13 @@ namespace quorvel {
 // their own after the sheets, which are then numbered and laid out as without answers.
 enum class AnswerPlacement { Off, Strip, Key };
 
+// Where 「答えつき」 and 「答えは別紙」 put the answers. 「答えは別紙」 keeps its tick while there are no answers,
+// so that answers ticked off and on again go where they last went.
+constexpr AnswerPlacement answerPlacementOf(bool withAnswers, bool answersOnKey)
+{
+    return !withAnswers ? AnswerPlacement::Off : answersOnKey ? AnswerPlacement::Key : AnswerPlacement::Strip;
+}
+
 // The window's options as the print run reads them, each at the moment it is needed (the controls
 // are the only store of these values).
 class PrintOptions {
@@ -22,16 +29,12 @@ public:
     virtual std::int32_t countPerSheet() = 0;
     // CheckBox1: read for the layout and, in the strip, again before the answer of every problem.
     virtual bool withAnswers() = 0;
-    // 「答えは別紙」: whether answers, when there are any, go on a key. It keeps its tick while there are
-    // none, so that answers ticked off and on again go where they last went.
+    // 「答えは別紙」: whether answers, when there are any, go on a key.
     virtual bool answersOnKey() { return false; }
 
     // Read once per run, for the layout: where the answers go. A key takes the answers of every problem
     // of the sheets printed, without reading withAnswers() again.
-    AnswerPlacement answerPlacement()
-    {
-        return !withAnswers() ? AnswerPlacement::Off : answersOnKey() ? AnswerPlacement::Key : AnswerPlacement::Strip;
-    }
+    AnswerPlacement answerPlacement() { return answerPlacementOf(withAnswers(), answersOnKey()); }
     // Read once per run, for the layout and the header: 「学校の形式」 and 「大きな字」.
     virtual SheetStyle sheetStyle() { return {}; }
 };

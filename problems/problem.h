@@ -47,4 +47,16 @@ struct Problem {
 
 static_assert(sizeof(Problem) == Problem::SlotCount * sizeof(std::int32_t), "rows are copied and compared whole");
 
+// How many problems a sheet holds: a sheet is laid out for these counts only.
+inline constexpr std::array<std::int32_t, 4> CountsPerSheet { 5, 10, 20, 30 };
+
+constexpr bool isCountPerSheet(std::int32_t count)
+{
+    for (const std::int32_t each : CountsPerSheet) {
+        if (each == count)
+            return true;
+    }
+    return false;
+}
+
 } // namespace quorvel

@@ -113,7 +113,7 @@ std::optional<Problem> parseRow(const QString& text)
     return Problem::fromSlots(values);
 }
 
-bool isCount(std::int32_t count) { return count == 5 || count == 10 || count == 20 || count == 30; }
+bool isCount(std::int32_t count) { return isCountPerSheet(count); }
 
 // Fractions, mixed numbers, whole numbers, improper first operands, three operands, and answers of
 // one to four digits including the improper answer shapes.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the site together: the page's files, the core module, the panel's pictures, and every sheet glyph
 // inlined into the page as an SVG symbol named after its table slot ("digit-7"), from the same files of
-// glyphs/ the desktop loads. Then the service worker learns the file list and a version from the contents.
+// glyphs/ the desktop loads; and the core's words for a core that does not start, which the page cannot
+// ask it for then. Then the service worker learns the file list and a version from the contents.
 //
 //   node web/build-site.cjs CORE_DIR OUT_DIR [PAGE_DIR]
 //   (CORE_DIR holds quorvel_core.js and .wasm; PAGE_DIR the page's own files, web/site by default: the
@@ -45,8 +46,11 @@ async function main() {
   const symbols = core.glyphFiles().map((g) => symbol(g.id, g.file));
   const sprite = `<svg id="glyphs" xmlns="http://www.w3.org/2000/svg" aria-hidden="true" focusable="false">${symbols.join('')}</svg>`;
   const page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
-  if (!page.includes('<!-- GLYPHS -->')) throw new Error('index.html has no <!-- GLYPHS --> mark');
-  fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('<!-- GLYPHS -->', sprite));
+  for (const mark of ['<!-- GLYPHS -->', '{{START-FAILED}}'])
+    if (!page.includes(mark)) throw new Error(`index.html has no ${mark} mark`);
+  const attribute = (text) => text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+  fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('<!-- GLYPHS -->', sprite)
+    .replace('{{START-FAILED}}', attribute(core.words().startFailed)));
 
   // The same glyphs as PDF paths, for the sheets the page writes as PDF files.
   const pdfGlyphs = {};
@@ -55,7 +59,7 @@ async function main() {
   fs.writeFileSync(path.join(outDir, 'pdfglyphs.js'),
     `// Made by build-site.cjs from glyphs/.\nself.QUORVEL_PDF_GLYPHS = ${JSON.stringify(pdfGlyphs)};\n`);
 
-  for (const file of ['page.js', 'sheetpdf.js', 'worker.js', 'style.css', 'manifest.webmanifest'])
+  for (const file of ['page.js', 'opstream.js', 'sheetpdf.js', 'worker.js', 'style.css', 'manifest.webmanifest'])
     fs.copyFileSync(path.join(siteDir, file), path.join(outDir, file));
   // The ZIP of a run's files, from the package pinned in package-lock.json.
   const fflate = path.join(__dirname, 'node_modules', 'fflate');

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's way into the core: converts between JavaScript values and the core's, and decides
-// nothing. What each function gives is declared in quorvel_web.d.ts beside this file.
+// nothing. It gives only what the page and the site's build use; what each function gives is declared in
+// quorvel_web.d.ts beside this file.
 
 #include "fieldrules.h"
 #include "glyphnames.h"
+#include "jsoptions.h"
 #include "paneltable.h"
 #include "paper.h"
 #include "problemtypes.h"
 #include "webrun.h"
+#include "webwords.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
-
-#include <charconv>
 
 using emscripten::val;
 using namespace quorvel;
@@ -38,6 +39,18 @@ val picture(const PanelPictureEntry& place)
     return out;
 }
 
+std::string buttonId(std::int32_t number) { return number == 0 ? std::string() : "BitBtn" + std::to_string(number); }
+
+val neighbours(std::int32_t number)
+{
+    val out = val::object();
+    out.set("left", buttonId(countButtonNeighbour(number, ArrowKey::Left)));
+    out.set("right", buttonId(countButtonNeighbour(number, ArrowKey::Right)));
+    out.set("up", buttonId(countButtonNeighbour(number, ArrowKey::Up)));
+    out.set("down", buttonId(countButtonNeighbour(number, ArrowKey::Down)));
+    return out;
+}
+
 val typeTable()
 {
     val rows = val::array();
@@ -54,10 +67,12 @@ val typeTable()
             if (b.number == 0)
                 continue;
             val button = val::object();
-            button.set("id", "BitBtn" + std::to_string(b.number));
+            button.set("id", buttonId(b.number));
             button.set("count", PanelCounts[i]);
             button.set("name", countButtonWords(row.type, PanelCounts[i]));
+            button.set("warning", countButtonWarning(PanelCounts[i]));
             button.set("geometry", rect(countButtonRect(row, i)));
+            button.set("neighbours", neighbours(b.number));
             buttons.call<void>("push", button);
         }
         type.set("buttons", buttons);
@@ -106,10 +121,42 @@ val glyphFiles()
     val out = val::array();
     for (const GlyphSlot& slot : glyphSlots()) {
         val s = val::object();
-        s.set("id", std::string(tableName(slot.table)) + "-" + std::to_string(slot.index));
+        s.set("id", glyphId(slot.table, slot.index));
         s.set("file", glyphFileName(slot.table, slot.index));
         out.call<void>("push", s);
     }
+    return out;
+}
+
+val drawingOps()
+{
+    val ops = val::array();
+    for (const DrawnOpShape& shape : DrawnOps) {
+        val op = val::object();
+        op.set("code", static_cast<std::int32_t>(shape.code));
+        op.set("name", std::string(shape.name));
+        op.set("operands", shape.operands);
+        ops.call<void>("push", op);
+    }
+    // By GlyphTable: each table's name and the ids of its glyphs by index, "" where a slot holds none.
+    val tables = val::array();
+    for (const GlyphTable table : { GlyphTable::Digit, GlyphTable::Symbol, GlyphTable::Number }) {
+        val ids = val::array();
+        for (const GlyphSlot& slot : glyphSlots()) {
+            if (slot.table != table)
+                continue;
+            while (ids["length"].as<std::int32_t>() < slot.index)
+                ids.call<void>("push", std::string());
+            ids.call<void>("push", glyphId(slot.table, slot.index));
+        }
+        val t = val::object();
+        t.set("name", std::string(tableName(table)));
+        t.set("ids", ids);
+        tables.set(static_cast<std::int32_t>(table), t);
+    }
+    val out = val::object();
+    out.set("ops", ops);
+    out.set("tables", tables);
     return out;
 }
 
@@ -126,6 +173,18 @@ int typedField(const std::string& field, const std::string& text) { return typed
 
 int clampedField(const std::string& field, int value) { return clampedFieldValue(boundsOf(field), value); }
 
+val fieldDefaults()
+{
+    val out = val::object();
+    out.set("sheetCount", DefaultSheetCount);
+    out.set("denominatorLimit", DefaultDenominatorLimit);
+    out.set("wholeLimit", DefaultWholeLimit);
+    out.set("grade", DefaultSchoolNumber);
+    out.set("classNumber", DefaultSchoolNumber);
+    out.set("countPerSheet", DefaultCountPerSheet);
+    return out;
+}
+
 val sheetCountCheck(int sheets)
 {
     const SheetCountCheck check = checkSheetCount(sheets);
@@ -136,78 +195,59 @@ val sheetCountCheck(int sheets)
     return out;
 }
 
-AnswerPlacement placementOf(const std::string& answers)
-{
-    return answers == "strip" ? AnswerPlacement::Strip : answers == "key" ? AnswerPlacement::Key : AnswerPlacement::Off;
-}
-
-// options: { handler, countPerSheet, sheetCount, denominatorLimit, wholeLimit, answers: "off"|"strip"|"key",
-// page: { width, height }, seed, schoolForm, grade, classNumber, largePrint }; a field left out keeps WebRunOptions'
-// default, so options added later need no change of the callers that do not use them.
-WebRunOptions runOptions(const val& options)
-{
-    WebRunOptions o;
-    const auto has = [&](const char* name) { return options.hasOwnProperty(name); };
-    if (has("handler"))
-        o.handler = options["handler"].as<std::string>();
-    if (has("countPerSheet"))
-        o.countPerSheet = options["countPerSheet"].as<int>();
-    if (has("sheetCount"))
-        o.sheetCount = options["sheetCount"].as<int>();
-    if (has("denominatorLimit"))
-        o.denominatorLimit = options["denominatorLimit"].as<int>();
-    if (has("wholeLimit"))
-        o.wholeLimit = options["wholeLimit"].as<int>();
-    if (has("answers"))
-        o.answers = placementOf(options["answers"].as<std::string>());
-    if (has("page"))
-        o.page = { options["page"]["width"].as<int>(), options["page"]["height"].as<int>() };
-    if (has("schoolForm"))
-        o.style.schoolForm = options["schoolForm"].as<bool>();
-    if (has("largePrint"))
-        o.style.largePrint = options["largePrint"].as<bool>();
-    // 学年 and 組 belong to the school's form and are printed only with it, in the fields' bounds.
-    if (o.style.schoolForm && has("grade"))
-        o.style.grade = clampedFieldValue(GradeField, options["grade"].as<int>());
-    if (o.style.schoolForm && has("classNumber"))
-        o.style.classNumber = clampedFieldValue(ClassField, options["classNumber"].as<int>());
-    // A seed as a decimal string keeps all 64 bits; a number is exact up to 2^53.
-    if (has("seed") && options["seed"].isString()) {
-        const std::string seed = options["seed"].as<std::string>();
-        std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
-    } else if (has("seed")) {
-        o.seed = static_cast<std::uint64_t>(options["seed"].as<double>());
-    }
-    return o;
-}
-
 val ints(const std::vector<std::int32_t>& values)
 {
     // new Int32Array(view) copies: the module's memory may move when it grows.
     return val::global("Int32Array").new_(emscripten::typed_memory_view(values.size(), values.data()));
 }
 
-val generate(val options) { return ints(generateRows(runOptions(options))); }
-
 val run(val options)
 {
-    const WebRunResult result = runWorksheet(runOptions(options));
+    const WebRunResult result = runWorksheet(webRunOptions(options));
     val out = val::object();
     out.set("error", result.error);
+    out.set("detail", result.detail);
     out.set("width", result.page.width);
     out.set("height", result.page.height);
-    out.set("validCount", result.validCount);
     val pages = val::array();
     for (const DrawnPage& page : result.pages) {
         val p = val::object();
         p.set("sheet", page.sheet);
         p.set("keyPage", page.keyPage);
+        p.set("name", pageWords(page.sheet, page.keyPage));
         p.set("ops", ints(page.ops));
         pages.call<void>("push", p);
     }
     out.set("pages", pages);
     return out;
 }
+
+val runFiles(val made, val sheets, bool withKey)
+{
+    const LocalTime time { made["year"].as<std::int32_t>(), made["month"].as<std::int32_t>(),
+        made["day"].as<std::int32_t>(), made["hour"].as<std::int32_t>(), made["minute"].as<std::int32_t>(),
+        made["second"].as<std::int32_t>() };
+    const WebRunFiles files = webRunFiles(time, emscripten::vecFromJSArray<std::int32_t>(sheets), withKey);
+    val out = val::object();
+    out.set("zip", files.zip);
+    val names = val::array();
+    for (const std::string& name : files.sheets)
+        names.call<void>("push", name);
+    out.set("sheets", names);
+    out.set("key", files.key);
+    return out;
+}
+
+val words()
+{
+    val out = val::object();
+    out.set("generating", generatingWords());
+    out.set("runFailed", runFailedWords());
+    out.set("startFailed", startFailedWords());
+    return out;
+}
+
+std::string zipLine(int files, const std::string& zipName) { return zipWords(files, zipName); }
 
 } // namespace
 
@@ -218,9 +258,15 @@ EMSCRIPTEN_BINDINGS(quorvel)
     emscripten::function("papers", &paperTable);
     emscripten::function("pageSize", &pageSize);
     emscripten::function("glyphFiles", &glyphFiles);
+    emscripten::function("drawingOps", &drawingOps);
+    emscripten::function("fieldDefaults", &fieldDefaults);
     emscripten::function("typedField", &typedField);
     emscripten::function("clampedField", &clampedField);
     emscripten::function("sheetCountCheck", &sheetCountCheck);
-    emscripten::function("generate", &generate);
     emscripten::function("run", &run);
+    emscripten::function("runFiles", &runFiles);
+    emscripten::function("words", &words);
+    emscripten::function("madeWords", &madeWords);
+    emscripten::function("filesProgressWords", &filesProgressWords);
+    emscripten::function("zipWords", &zipLine);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What quorvel_web.cpp gives the page: the factory of quorvel_core.js and the module's functions.
+// What quorvel_web.cpp gives the page (and the site's build): the factory of quorvel_core.js and the
+// module's functions.
 
 export interface Rect {
   left: number;
@@ -19,7 +20,10 @@ export interface CountButton {
   id: string; // "BitBtn65"
   count: 5 | 10 | 20 | 30;
   name: string; // accessible name: the type's Japanese name and "・20 問"
+  warning: string; // that a click prints at once: 「クリックするとすぐに印刷します（20 題 × 作成枚数）」
   geometry: Rect;
+  /** The button each arrow key moves the focus to, by id, as in the window; "" where there is none. */
+  neighbours: { left: string; right: string; up: string; down: string };
 }
 
 export interface ProblemTypeRow {
@@ -48,39 +52,75 @@ export interface GlyphFile {
   file: string; // picture file under glyphs/, without ".svg"
 }
 
-/** One click's choices. A field left out keeps the desktop's default. */
+/** One click's choices: the controls as they stand. A field left out keeps the desktop's default. */
 export interface RunOptions {
   handler?: string;
   countPerSheet?: 5 | 10 | 20 | 30;
   sheetCount?: number;
   denominatorLimit?: number;
   wholeLimit?: number;
-  answers?: 'off' | 'strip' | 'key';
+  withAnswers?: boolean; // 「答えつき」
+  answersOnKey?: boolean; // 「答えは別紙」: the answers on key pages after the sheets, when there are answers
   page?: { width: number; height: number }; // device pixels
   seed?: number | string; // a decimal string keeps all 64 bits
   schoolForm?: boolean; // 「学校の形式」: 年・組・番, the name and a score box
-  grade?: number; // 学年 (0..6), printed only with schoolForm; 0 leaves it blank
-  classNumber?: number; // 組 (0..99), printed only with schoolForm; 0 leaves it blank
+  grade?: number; // 学年 as typed; held to 0..6 and printed only with schoolForm; 0 leaves it blank
+  classNumber?: number; // 組 as typed; held to 0..99 and printed only with schoolForm; 0 leaves it blank
   largePrint?: boolean; // 「大きな字」: 5 and 10 problems drawn large
 }
 
 /**
- * A page as the core drew it. ops holds the operations in drawing order, each as integers:
- * 0 TABLE INDEX LEFT TOP RIGHT BOTTOM (a glyph stretched into the rectangle; TABLE 0 digit, 1 symbol, 2 number),
- * 1 WIDTH (the pen), 2 X1 Y1 X2 Y2 (a line). Rectangles are right and bottom exclusive.
+ * How to read a DrawnPage's ops (opstream.js reads them by it): each operation is its code and then
+ * `operands` integers. glyph: TABLE INDEX LEFT TOP RIGHT BOTTOM, a glyph stretched into the rectangle (right and
+ * bottom exclusive); pen: WIDTH; line: X1 Y1 X2 Y2.
  */
+export interface DrawingOps {
+  ops: { code: number; name: 'glyph' | 'pen' | 'line'; operands: number }[];
+  /** By TABLE: the table's name ("digit", "symbol", "number") and its glyphs' ids by INDEX ("digit-7"; "" for none). */
+  tables: { name: string; ids: string[] }[];
+}
+
+/** A page as the core drew it. */
 export interface DrawnPage {
   sheet: number; // 0 on a key page
   keyPage: number; // 0 on a sheet
-  ops: Int32Array;
+  name: string; // what a screen reader calls it: 「用紙 3 枚目」, 「答え 1 枚目」
+  ops: Int32Array; // the operations in drawing order, read by DrawingOps
 }
 
 export interface RunResult {
-  error: string; // empty when the run was made
+  error: string; // empty when the run was made; else why not, in the teacher's words
+  detail: string; // what went wrong, for the console
   width: number;
   height: number;
-  validCount: number;
-  pages: DrawnPage[];
+  pages: DrawnPage[]; // the sheets, then the key pages
+}
+
+/** The fields at a first visit, and the count a picture that starts its type uses until a button is clicked. */
+export interface FieldDefaults {
+  sheetCount: number;
+  denominatorLimit: number;
+  wholeLimit: number;
+  grade: number;
+  classNumber: number;
+  countPerSheet: 5 | 10 | 20 | 30;
+}
+
+/** A moment of the local clock; month 1..12. */
+export interface LocalTime {
+  year: number;
+  month: number;
+  day: number;
+  hour: number;
+  minute: number;
+  second: number;
+}
+
+/** The names of a run's files in its ZIP, as the desktop names a run's files in a folder. */
+export interface RunFiles {
+  zip: string; // "Quorvel-20261215-093000.zip"
+  sheets: string[]; // "Quorvel-20261215-093000-01.pdf" …, in the order of the sheets given
+  key: string; // "Quorvel-20261215-093000-こたえ.pdf"; "" without key pages
 }
 
 export type FieldName = 'sheetCount' | 'denominatorLimit' | 'wholeLimit' | 'grade' | 'classNumber';
@@ -91,14 +131,24 @@ export interface QuorvelCore {
   papers(): Paper[];
   pageSize(paperId: string, across: boolean): { width: number; height: number };
   glyphFiles(): GlyphFile[];
+  drawingOps(): DrawingOps;
+  fieldDefaults(): FieldDefaults;
   /** The field's text read as the window's number field reads it while it is typed in. */
   typedField(field: FieldName, text: string): number;
   /** The value brought into the field's bounds. */
   clampedField(field: FieldName, value: number): number;
   sheetCountCheck(sheets: number): { verdict: 'go' | 'ask' | 'refuse'; words: string };
-  /** The rows of a generation run alone, 16 slots each. */
-  generate(options: RunOptions): Int32Array;
   run(options: RunOptions): RunResult;
+  /** The names of a run's files, made at made, for its sheets by number and the key when withKey. */
+  runFiles(made: LocalTime, sheets: number[], withKey: boolean): RunFiles;
+  /** The page's fixed lines: while a run is made, a run that failed, a core that did not start. */
+  words(): { generating: string; runFailed: string; startFailed: string };
+  /** 「用紙 13 枚と答え 2 枚を作りました。」, with 「（2/3 回目の印刷）」 when the run is printed in parts. */
+  madeWords(sheets: number, keyPages: number, part: number, parts: number): string;
+  /** 「PDF ファイルを作っています…（50/120）」 */
+  filesProgressWords(done: number, total: number): string;
+  /** 「4 個の PDF ファイルを NAME.zip にまとめてダウンロードしました。」 */
+  zipWords(files: number, zipName: string): string;
 }
 
 declare function QuorvelCore(moduleOverrides?: object): Promise<QuorvelCore>;

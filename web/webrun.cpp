@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "webrun.h"
 
-#include "generation.h"
 #include "glyphtables.h"
 #include "problemtypes.h"
 #include "random.h"
 #include "tables.h"
+#include "webwords.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace quorvel {
+
+// What MemoryPages writes after each code, as the pages' readers are told it.
+static_assert(DrawnOps[DrawnPage::Glyph].code == DrawnPage::Glyph && DrawnOps[DrawnPage::Glyph].operands == 6);
+static_assert(DrawnOps[DrawnPage::Pen].code == DrawnPage::Pen && DrawnOps[DrawnPage::Pen].operands == 1);
+static_assert(DrawnOps[DrawnPage::Line].code == DrawnPage::Line && DrawnOps[DrawnPage::Line].operands == 4);
 
 namespace {
     // Every page of a run kept as integers; which sheet or key page each is comes from the run itself.
@@ -51,8 +59,6 @@ namespace {
         std::vector<DrawnPage>& m_pages;
         DrawnPage m_next;
     };
-
-    bool isCount(std::int32_t count) { return count == 5 || count == 10 || count == 20 || count == 30; }
 }
 
 namespace {
@@ -88,20 +94,25 @@ WebRunResult runWorksheet(const WebRunOptions& options)
 {
     WebRunResult result;
     result.page = options.page;
-    if (!isCount(options.countPerSheet) || options.page.width < 1 || options.page.height < 1) {
-        result.error = "a sheet holds 5, 10, 20 or 30 problems on a page of at least one pixel";
+    const auto refuse = [&result](std::string words, std::string detail) {
+        result.error = std::move(words);
+        result.detail = std::move(detail);
         return result;
-    }
+    };
+    if (!isCountPerSheet(options.countPerSheet))
+        return refuse(countPerSheetWords(), "count per sheet " + std::to_string(options.countPerSheet));
+    if (options.page.width < 1 || options.page.height < 1)
+        return refuse(paperWords(),
+            "page " + std::to_string(options.page.width) + "x" + std::to_string(options.page.height) + " pixels");
     Rng random(options.seed);
-    if (!generate(options, random)) {
-        result.error = "unknown handler " + options.handler;
-        return result;
-    }
+    if (!generate(options, random))
+        return refuse(unknownTypeWords(), "unknown handler " + options.handler);
     ProblemTables& tables = programTables();
-    result.validCount = tables.ValidCount;
 
-    FixedPrintOptions printOptions(options.sheetCount, options.countPerSheet, options.answers);
-    printOptions.setSheetStyle(options.style);
+    FixedPrintOptions printOptions(
+        options.sheetCount, options.countPerSheet, answerPlacementOf(options.withAnswers, options.answersOnKey));
+    printOptions.setSheetStyle(chosenSheetStyle(options.schoolForm, options.largePrint,
+        clampedFieldValue(GradeField, options.grade), clampedFieldValue(ClassField, options.classNumber)));
     MemoryPages target(options.page, result.pages);
     const GlyphTables glyphs; // the page names each glyph by table and index; the browser has the pictures
     SheetPainter painter;
@@ -109,6 +120,20 @@ WebRunResult runWorksheet(const WebRunOptions& options)
     hooks.pageBegun = [&target](const RunPage& page) { target.pageBegun(page); };
     printSheets(tables, target, glyphs, printOptions, random, painter, hooks);
     return result;
+}
+
+WebRunFiles webRunFiles(const LocalTime& made, std::span<const std::int32_t> sheets, bool withKey)
+{
+    const std::string stem = timestampedStem(made);
+    // The highest number sets the digits of every name, so that the files sort in sheet order.
+    const std::int32_t highest = sheets.empty() ? 0 : *std::max_element(sheets.begin(), sheets.end());
+    WebRunFiles files;
+    files.zip = runZipName(stem);
+    for (const std::int32_t sheet : sheets)
+        files.sheets.push_back(sheetFileName(stem, sheet, highest));
+    if (withKey)
+        files.key = keyFileName(stem);
+    return files;
 }
 
 } // namespace quorvel

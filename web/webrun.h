@@ -1,34 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fieldrules.h"
+#include "generation.h"
 #include "pagelayout.h"
+#include "paneltable.h"
 #include "printrun.h"
 #include "printtarget.h"
+#include "runfilenames.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace quorvel {
 
-// What one click of the web page asks for. New choices (a school header, large print) go here as fields
-// with the desktop's default, so that existing callers keep working.
+// What one click of the web page asks for: the controls as they stand, each with the window's default.
+// New choices go here as fields with the desktop's default, so that existing callers keep working.
 struct WebRunOptions {
     std::string handler = "Image9Click"; // the type, by its panel handler
-    std::int32_t countPerSheet = 30; // 5, 10, 20 or 30
-    std::int32_t sheetCount = 1; // 作成枚数
-    std::int32_t denominatorLimit = 36; // 答え最大分母
-    std::int32_t wholeLimit = 25; // 答え最大整数
-    AnswerPlacement answers = AnswerPlacement::Off;
+    std::int32_t countPerSheet = DefaultCountPerSheet; // 5, 10, 20 or 30
+    std::int32_t sheetCount = DefaultSheetCount; // 作成枚数
+    std::int32_t denominatorLimit = DefaultDenominatorLimit; // 答え最大分母
+    std::int32_t wholeLimit = DefaultWholeLimit; // 答え最大整数
+    bool withAnswers = false; // 「答えつき」
+    bool answersOnKey = false; // 「答えは別紙」
     PageSize page { 4961, 7016 }; // device pixels: A4 upright at 600 dpi
     std::uint64_t seed = 0;
-    SheetStyle style; // 「学校の形式」 with its 学年 and 組, 「大きな字」; all off by default
+    bool schoolForm = false; // 「学校の形式」
+    std::int32_t grade = DefaultSchoolNumber; // 学年 as typed
+    std::int32_t classNumber = DefaultSchoolNumber; // 組 as typed
+    bool largePrint = false; // 「大きな字」
 };
 
 // One page as the core drew it, each operation as integers, in drawing order:
 //   Glyph TABLE INDEX LEFT TOP RIGHT BOTTOM   (TABLE as GlyphTable: 0 digit, 1 symbol, 2 number)
 //   Pen WIDTH
 //   Line X1 Y1 X2 Y2
+// Rectangles are right and bottom exclusive.
 struct DrawnPage {
     enum Op : std::int32_t { Glyph = 0, Pen = 1, Line = 2 };
     std::int32_t sheet = 0; // the sheet's number, 0 on a key page
@@ -36,10 +47,23 @@ struct DrawnPage {
     std::vector<std::int32_t> ops;
 };
 
+// Each operation of a DrawnPage by code: its name and how many integers follow the code. The one
+// description every reader of the pages decodes them by.
+struct DrawnOpShape {
+    DrawnPage::Op code;
+    const char* name;
+    std::int32_t operands;
+};
+inline constexpr std::array<DrawnOpShape, 3> DrawnOps { {
+    { DrawnPage::Glyph, "glyph", 6 },
+    { DrawnPage::Pen, "pen", 1 },
+    { DrawnPage::Line, "line", 4 },
+} };
+
 struct WebRunResult {
-    std::string error; // empty when the run was made; else why not (an unknown handler, a bad count)
+    std::string error; // empty when the run was made; else why not, in the teacher's words
+    std::string detail; // what went wrong, for the browser's console
     PageSize page;
-    std::int32_t validCount = 0; // problems the generation kept
     std::vector<DrawnPage> pages; // the sheets, then the key pages
 };
 
@@ -49,6 +73,17 @@ std::vector<std::int32_t> generateRows(const WebRunOptions& options);
 
 // A generation run of the type and the print run of its sheets onto pages kept in memory, exactly as
 // the desktop draws them onto a printer of options.page. Uses the program's one set of problem tables.
+// 学年 and 組 are held to their fields' bounds, as the window's fields hold them.
 WebRunResult runWorksheet(const WebRunOptions& options);
+
+// The files of a run saved one per sheet, downloaded as one ZIP: named as the desktop names a run's files
+// in a folder, after the moment they were made.
+struct WebRunFiles {
+    std::string zip;
+    std::vector<std::string> sheets; // in the order of the sheets given
+    std::string key; // empty without key pages
+};
+
+WebRunFiles webRunFiles(const LocalTime& made, std::span<const std::int32_t> sheets, bool withKey);
 
 } // namespace quorvel

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The web edition's C++ beside the window's: the panel table, the fields' reading and words, the papers
-// and the run onto pages in memory.
+// The web edition's C++ beside the window's: the panel table, the fields' reading and words, the papers,
+// the run onto pages in memory, the names of its files and the page's words.
 #include "fieldrules.h"
 #include "offscreenapp.h"
 #include "paneltable.h"
 #include "paper.h"
+#include "pdfdocument.h"
+#include "pdffiles.h"
 #include "spinfield.h"
 #include "typepanel.h"
 #include "webrun.h"
+#include "webwords.h"
 
 #include "colours.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -156,7 +160,8 @@ TEST(WebRun, SheetsThenKeyPagesEachNamed)
     options.handler = "Image3Click";
     options.sheetCount = 13;
     options.countPerSheet = 30;
-    options.answers = AnswerPlacement::Key;
+    options.withAnswers = true;
+    options.answersOnKey = true;
     options.seed = 5;
     const WebRunResult result = runWorksheet(options);
     ASSERT_EQ(result.error, "");
@@ -177,12 +182,91 @@ TEST(WebRun, SheetsThenKeyPagesEachNamed)
     const WebRunResult again = runWorksheet(options);
     ASSERT_EQ(again.pages.size(), result.pages.size());
     EXPECT_EQ(again.pages.back().ops, result.pages.back().ops);
+}
 
-    options.handler = "Image99Click";
-    EXPECT_NE(runWorksheet(options).error, "");
-    options.handler = "Image3Click";
-    options.countPerSheet = 25;
-    EXPECT_NE(runWorksheet(options).error, "");
+// The page shows the error to the teacher and puts the detail in the console.
+TEST(WebRun, ARunItCannotMakeIsRefusedInWordsWithTheDetailApart)
+{
+    const struct {
+        const char* handler;
+        std::int32_t count;
+        PageSize page;
+        const char* words;
+        const char* detail;
+    } cases[] = {
+        { "Image99Click", 30, { 4961, 7016 }, "その種類の問題はありません。", "unknown handler Image99Click" },
+        { "Image3Click", 25, { 4961, 7016 }, "1 枚の問題数は 5、10、20、30 のどれかです。", "count per sheet 25" },
+        { "Image3Click", 5, { 4961, 0 }, "用紙の大きさがわかりません。", "page 4961x0 pixels" },
+    };
+    for (const auto& c : cases) {
+        WebRunOptions options;
+        options.handler = c.handler;
+        options.countPerSheet = c.count;
+        options.page = c.page;
+        const WebRunResult result = runWorksheet(options);
+        EXPECT_EQ(result.error, c.words) << c.detail;
+        EXPECT_EQ(result.detail, c.detail);
+        EXPECT_TRUE(result.pages.empty()) << c.detail;
+    }
+}
+
+// The page's ZIP holds the files the desktop writes for the same run into a folder, under a name made
+// from the same clock as the desktop's one PDF.
+TEST(WebFiles, NamedAsTheDesktopNamesARunsFiles)
+{
+    const LocalTime made { 2026, 12, 15, 9, 30, 0 };
+    const QString stem = QStringLiteral("Quorvel-20261215-093000");
+    EXPECT_EQ(QString::fromStdString(timestampedStem(made)), stem);
+    EXPECT_EQ(timestampedStem({ 2031, 1, 2, 23, 4, 5 }), "Quorvel-20310102-230405");
+
+    const struct {
+        std::vector<std::int32_t> sheets;
+        bool withKey;
+    } runs[] = { { { 1, 2, 3 }, true }, { { 1, 2, 3, 4, 5, 6, 7, 8, 9 }, false }, { { 1, 99, 100, 120 }, true } };
+    for (const auto& run : runs) {
+        const WebRunFiles files = webRunFiles(made, run.sheets, run.withKey);
+        QStringList names;
+        for (const std::string& name : files.sheets)
+            names << QStringLiteral("/f/") + QString::fromStdString(name);
+        if (!files.key.empty())
+            names << QStringLiteral("/f/") + QString::fromStdString(files.key);
+        EXPECT_EQ(names, PdfFiles::paths(QStringLiteral("/f"), stem, run.sheets, run.sheets.back(), run.withKey))
+            << run.sheets.size();
+        EXPECT_EQ(files.zip, stem.toStdString() + ".zip");
+    }
+
+    // The desktop's one PDF of now: the same name, read from the clock before or after it.
+    const auto stemOf = [](const QDateTime& t) {
+        return timestampedStem({ t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
+            t.time().second() });
+    };
+    const QDateTime before = QDateTime::currentDateTime();
+    const QString path = PdfDocument::timestampedPath(QStringLiteral("/f"));
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_TRUE(path == QString::fromStdString("/f/" + stemOf(before) + ".pdf")
+        || path == QString::fromStdString("/f/" + stemOf(after) + ".pdf"))
+        << path.toStdString();
+}
+
+// The lines the page showed when it wrote them itself; the core's own errors are in WebRun above.
+TEST(WebWords, AreThePagesLines)
+{
+    const struct {
+        std::string words;
+        const char* expected;
+    } cases[] = {
+        { madeWords(3, 0, 1, 1), "用紙 3 枚を作りました。" },
+        { madeWords(13, 2, 1, 1), "用紙 13 枚と答え 2 枚を作りました。" },
+        { madeWords(5, 1, 2, 3), "用紙 5 枚と答え 1 枚を作りました。（2/3 回目の印刷）" },
+        { filesProgressWords(50, 120), "PDF ファイルを作っています…（50/120）" },
+        { zipWords(4, "Quorvel-20261215-093000.zip"),
+            "4 個の PDF ファイルを Quorvel-20261215-093000.zip にまとめてダウンロードしました。" },
+        { pageWords(3, 0), "用紙 3 枚目" },
+        { pageWords(0, 1), "答え 1 枚目" },
+        { generatingWords(), "問題を作っています…" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.words, c.expected);
 }
 
 } // namespace

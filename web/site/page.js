@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: wires the controls to the core (in worker.js), keeps the settings, and shows the pages the
-// core drew. The types, the fields' rules and words, the layout and the drawing are the core's.
+// core drew. The types, the fields' rules, defaults and words, the file names, the layout and the drawing
+// are the core's; what goes wrong is told in the core's words, its detail only in the console.
 'use strict';
 (() => {
   const SETTINGS_KEY = 'quorvel-settings';
-  const TABLES = ['digit', 'symbol', 'number'];
   const SVG_NS = 'http://www.w3.org/2000/svg';
   const $ = (id) => document.getElementById(id);
 
@@ -50,7 +50,9 @@
   const sheets = $('sheets');
 
   let papers = [];
-  let lastCount = 30; // SpinEdit2: the count a picture that starts its type uses
+  let lastCount; // SpinEdit2: the count a picture that starts its type uses
+  let words; // the core's fixed lines
+  let opReader; // the core's pages, read as the core describes them
   let running = false;
   let lastRun = null; // the pages of the last run, for 再印刷
   // A browser holds a few hundred pages in one print document well, not thousands: a longer run goes to
@@ -92,6 +94,9 @@
   }
 
   async function loadSettings() {
+    const defaults = await core('fieldDefaults');
+    for (const [name, input] of Object.entries(fields)) input.value = String(defaults[name]);
+    lastCount = defaults.countPerSheet;
     const kept = readStored();
     // Numbers are read and bounded as the fields read them; anything else keeps the default.
     for (const name of Object.keys(fields)) {
@@ -150,7 +155,6 @@
   function buildPanel(types, labels) {
     const panel = $('panel');
     for (const label of labels) panel.append(picture(label, label.words));
-    const buttons = [];
     for (const type of types) {
       const img = picture(type.picture, type.name);
       if (type.pictureStarts) {
@@ -165,52 +169,34 @@
         button.className = `count ${type.caption}`;
         button.textContent = String(b.count);
         button.setAttribute('aria-label', b.name);
-        button.title = `クリックするとすぐに印刷します（${b.count} 題 × 作成枚数）`;
+        button.title = b.warning;
         place(button, b.geometry);
         button.addEventListener('click', () => {
           lastCount = b.count;
           start(type.handler, b.count);
         });
-        button.addEventListener('keydown', (event) => arrowKey(event, button, buttons));
-        buttons.push(button);
+        button.addEventListener('keydown', (event) => arrowKey(event, b.neighbours));
         panel.append(button);
       }
     }
   }
 
-  // The arrow keys move to the nearest count button in that direction among those in line with this one;
-  // Enter is the button's own click.
-  function arrowKey(event, from, buttons) {
-    const directions = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
-    const direction = directions[event.key];
-    if (!direction) return;
+  // The arrow keys move to the count button the core names that way, as in the window; Enter is the
+  // button's own click.
+  const ARROWS = { ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down' };
+  function arrowKey(event, neighbours) {
+    const way = ARROWS[event.key];
+    if (!way) return;
     event.preventDefault();
-    const [dx, dy] = direction;
-    const a = from.getBoundingClientRect();
-    let best = null;
-    let bestDistance = [Infinity, Infinity];
-    for (const candidate of buttons) {
-      if (candidate === from) continue;
-      const b = candidate.getBoundingClientRect();
-      const offsetX = b.left + b.width / 2 - (a.left + a.width / 2);
-      const offsetY = b.top + b.height / 2 - (a.top + a.height / 2);
-      const along = dx ? dx * offsetX : dy * offsetY;
-      const inLine = dx ? b.top < a.bottom && a.top < b.bottom : b.left < a.right && a.left < b.right;
-      const across = Math.abs(dx ? offsetY : offsetX);
-      if (along > 0 && inLine && (along < bestDistance[0] || (along === bestDistance[0] && across < bestDistance[1]))) {
-        best = candidate;
-        bestDistance = [along, across];
-      }
-    }
-    if (best) best.focus();
+    if (neighbours[way]) $(neighbours[way]).focus();
   }
 
   // --- A run: from the click to the browser's print dialog.
   function seed() {
     const fixed = new URLSearchParams(location.search).get('seed');
     if (fixed !== null && /^\d{1,20}$/.test(fixed)) return fixed;
-    const words = crypto.getRandomValues(new Uint32Array(2));
-    return ((BigInt(words[0]) << 32n) | BigInt(words[1])).toString();
+    const bits = crypto.getRandomValues(new Uint32Array(2));
+    return ((BigInt(bits[0]) << 32n) | BigInt(bits[1])).toString();
   }
 
   async function start(handler, count) {
@@ -234,7 +220,8 @@
         sheetCount,
         denominatorLimit: await typedValue('denominatorLimit', fields.denominatorLimit.value),
         wholeLimit: await typedValue('wholeLimit', fields.wholeLimit.value),
-        answers: withAnswers.checked ? (separate.checked ? 'key' : 'strip') : 'off',
+        withAnswers: withAnswers.checked,
+        answersOnKey: separate.checked,
         page: await core('pageSize', chosen.id, across),
         seed: seed(),
         schoolForm: schoolForm.checked,
@@ -244,10 +231,11 @@
       };
       busy.textContent = '●';
       busy.className = 'generating';
-      status.textContent = '問題を作っています…';
+      status.textContent = words.generating;
       const result = await core('run', options);
       if (result.error) {
         status.textContent = result.error;
+        console.error(result.detail);
         return;
       }
       busy.className = 'printing';
@@ -255,7 +243,7 @@
       reprint.disabled = false;
       await deliver(lastRun);
     } catch (error) {
-      status.textContent = `作れませんでした（${error.message}）`;
+      failed(error);
     } finally {
       busy.textContent = '';
       busy.className = '';
@@ -263,29 +251,29 @@
     }
   }
 
+  function failed(error) {
+    status.textContent = words.runFailed;
+    console.error(error);
+  }
+
   // One inline <svg> per page in device pixels: glyphs as <use> of the glyph symbols, stretched into the
   // core's rectangles, and the pen's lines.
   function pageMarkup(page, width, height) {
     const parts = [];
-    const which = page.keyPage
-      ? `data-key-page="${page.keyPage}" aria-label="答え ${page.keyPage} 枚目"`
-      : `data-sheet="${page.sheet}" aria-label="用紙 ${page.sheet} 枚目"`;
-    parts.push(`<svg xmlns="${SVG_NS}" class="page" viewBox="0 0 ${width} ${height}" role="img" ${which}>`);
-    const ops = page.ops;
+    const which = page.keyPage ? `data-key-page="${page.keyPage}"` : `data-sheet="${page.sheet}"`;
+    parts.push(`<svg xmlns="${SVG_NS}" class="page" viewBox="0 0 ${width} ${height}" role="img" ${which} aria-label="${page.name}">`);
     let pen = 1;
-    for (let i = 0; i < ops.length;) {
-      if (ops[i] === 0) {
-        const [table, index, left, top, right, bottom] = ops.subarray(i + 1, i + 7);
-        parts.push(`<use href="#${TABLES[table]}-${index}" x="${left}" y="${top}" width="${right - left}" height="${bottom - top}"/>`);
-        i += 7;
-      } else if (ops[i] === 1) {
-        pen = ops[i + 1];
-        i += 2;
-      } else {
-        parts.push(`<line x1="${ops[i + 1]}" y1="${ops[i + 2]}" x2="${ops[i + 3]}" y2="${ops[i + 4]}" stroke="#000" stroke-width="${pen}"/>`);
-        i += 5;
-      }
-    }
+    opReader.each(page.ops, {
+      glyph(table, index, left, top, right, bottom) {
+        parts.push(`<use href="#${opReader.glyphId(table, index)}" x="${left}" y="${top}" width="${right - left}" height="${bottom - top}"/>`);
+      },
+      pen(w) {
+        pen = w;
+      },
+      line(x1, y1, x2, y2) {
+        parts.push(`<line x1="${x1}" y1="${y1}" x2="${x2}" y2="${y2}" stroke="#000" stroke-width="${pen}"/>`);
+      },
+    });
     parts.push('</svg>');
     return parts.join('');
   }
@@ -310,52 +298,55 @@
   async function printRun(run) {
     const parts = Math.ceil(run.pages.length / PAGES_PER_PRINT);
     const keyPages = run.pages.filter((p) => p.keyPage).length;
-    const made = `用紙 ${run.pages.length - keyPages} 枚${keyPages ? `と答え ${keyPages} 枚` : ''}を作りました。`;
+    // Asked before any part is shown, so that nothing waits between showing a part and opening its dialog.
+    const lines = await Promise.all(Array.from({ length: parts },
+      (_, part) => core('madeWords', run.pages.length - keyPages, keyPages, part + 1, parts)));
     for (let part = 0; part < parts; ++part) {
       await showPages(run.pages.slice(part * PAGES_PER_PRINT, (part + 1) * PAGES_PER_PRINT), run);
-      status.textContent = parts > 1 ? `${made}（${part + 1}/${parts} 回目の印刷）` : made;
+      status.textContent = lines[part];
       window.print();
     }
   }
 
   // 「1 枚ずつのファイル」: each sheet a PDF of its own and the key's pages one more, all in one ZIP that
-  // the browser downloads: "name-01.pdf" (two digits, more when the highest sheet needs them) and
-  // "name-こたえ.pdf", named as the desktop names them in a folder.
-  function stamp(date) {
-    const two = (n) => String(n).padStart(2, '0');
-    return `${date.getFullYear()}${two(date.getMonth() + 1)}${two(date.getDate())}-${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
-  }
+  // the browser downloads, named by the core as the desktop names a run's files in a folder.
+  const localTime = (date) => ({
+    year: date.getFullYear(),
+    month: date.getMonth() + 1,
+    day: date.getDate(),
+    hour: date.getHours(),
+    minute: date.getMinutes(),
+    second: date.getSeconds(),
+  });
 
   // A long run leaves the page responsive: it yields between groups of files and tells how far it is.
-  async function runFiles(run, name) {
-    const sheetPages = run.pages.filter((p) => !p.keyPage);
-    const keyPages = run.pages.filter((p) => p.keyPage);
-    const highest = sheetPages.reduce((most, p) => Math.max(most, p.sheet), 0);
-    const digits = Math.max(2, String(highest).length);
+  async function runFiles(run, names, sheetPages, keyPages) {
     const files = {};
     for (const [i, p] of sheetPages.entries()) {
-      files[`${name}-${String(p.sheet).padStart(digits, '0')}.pdf`] = QuorvelSheetPdf.pagesPdf([p], run);
+      files[names.sheets[i]] = QuorvelSheetPdf.pagesPdf([p], run, opReader);
       if ((i + 1) % 50 === 0 && i + 1 < sheetPages.length) {
-        status.textContent = `PDF ファイルを作っています…（${i + 1}/${sheetPages.length}）`;
+        status.textContent = await core('filesProgressWords', i + 1, sheetPages.length);
         await new Promise((resolve) => setTimeout(resolve, 0));
       }
     }
-    if (keyPages.length) files[`${name}-こたえ.pdf`] = QuorvelSheetPdf.pagesPdf(keyPages, run);
+    if (keyPages.length) files[names.key] = QuorvelSheetPdf.pagesPdf(keyPages, run, opReader);
     return files;
   }
 
   async function saveFiles(run) {
     await showPages(run.pages.slice(0, PAGES_PER_PRINT), run);
-    const name = `Quorvel-${stamp(new Date())}`;
-    const files = await runFiles(run, name);
+    const sheetPages = run.pages.filter((p) => !p.keyPage);
+    const keyPages = run.pages.filter((p) => p.keyPage);
+    const names = await core('runFiles', localTime(new Date()), sheetPages.map((p) => p.sheet), keyPages.length > 0);
+    const files = await runFiles(run, names, sheetPages, keyPages);
     // PDFs are compressed already: stored, the ZIP is made at once.
     const zip = fflate.zipSync(files, { level: 0 });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
-    link.download = `${name}.zip`;
+    link.download = names.zip;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    status.textContent = `${Object.keys(files).length} 個の PDF ファイルを ${name}.zip にまとめてダウンロードしました。`;
+    status.textContent = await core('zipWords', Object.keys(files).length, names.zip);
   }
 
   const deliver = (run) => (filesPerSheet.checked ? saveFiles(run) : printRun(run));
@@ -366,7 +357,7 @@
     try {
       await deliver(lastRun);
     } catch (error) {
-      status.textContent = `作れませんでした（${error.message}）`;
+      failed(error);
     } finally {
       running = false;
     }
@@ -374,8 +365,11 @@
 
   // --- Start: the panel from the core's table, then the kept settings.
   async function init() {
-    const [types, labels, paperTable] = await Promise.all([core('typeTable'), core('panelLabels'), core('papers')]);
+    const [types, labels, paperTable, ops, fixedWords] = await Promise.all([core('typeTable'), core('panelLabels'),
+      core('papers'), core('drawingOps'), core('words')]);
     papers = paperTable;
+    opReader = QuorvelOps.reader(ops);
+    words = fixedWords;
     for (const p of papers) paper.append(new Option(p.name, p.id));
     buildPanel(types, labels);
     await loadSettings();
@@ -384,8 +378,10 @@
     document.querySelector('.count').focus();
   }
 
+  // The core's words for a core that did not start are put into the page when the site is built.
   init().catch((error) => {
-    status.textContent = `始められませんでした（${error.message}）`;
+    status.textContent = status.dataset.startFailed;
+    console.error(error);
   });
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 })();

@@ -3,36 +3,33 @@
 // glyph pictures when the site is built), stretched into the core's rectangle as the page's <use> is, and
 // the pen's lines. No font and no picture of a page: a PDF prints as sharp as the sheet on paper.
 //
-//   QuorvelSheetPdf.pagesPdf(pages, { width, height, paper, across }) -> Uint8Array
+//   QuorvelSheetPdf.pagesPdf(pages, { width, height, paper, across }, reader) -> Uint8Array
 //
 // pages are the run's pages ({ ops } as the core gives them), width x height their device pixels, paper
-// the paper the run was made for (its size in tenths of a millimetre) and across its orientation.
+// the paper the run was made for (its size in tenths of a millimetre) and across its orientation; reader
+// reads the pages' operations (opstream.js).
 'use strict';
 self.QuorvelSheetPdf = (() => {
-  const TABLES = ['digit', 'symbol', 'number'];
   const encoder = new TextEncoder();
   const number = (n) => String(Number(n.toFixed(4)));
   const pointsOf = (tenthsMm) => (tenthsMm / 254) * 72;
 
   // A page's drawing, in device pixels flipped to PDF's upward y once; glyph forms by their resource name.
-  function pageContent(page, width, height, sizePt, formName) {
+  function pageContent(page, width, height, sizePt, reader, formName) {
     const [w, h] = sizePt;
     const out = [`${number(w / width)} 0 0 ${number(-h / height)} 0 ${number(h)} cm`, '0 J'];
-    const ops = page.ops;
-    for (let i = 0; i < ops.length;) {
-      if (ops[i] === 0) {
-        const [table, index, left, top, right, bottom] = ops.subarray(i + 1, i + 7);
-        const glyph = formName(`${TABLES[table]}-${index}`);
+    reader.each(page.ops, {
+      glyph(table, index, left, top, right, bottom) {
+        const glyph = formName(reader.glyphId(table, index));
         out.push(`q ${number((right - left) / glyph.width)} 0 0 ${number((bottom - top) / glyph.height)} ${left} ${top} cm /${glyph.name} Do Q`);
-        i += 7;
-      } else if (ops[i] === 1) {
-        out.push(`${ops[i + 1]} w`);
-        i += 2;
-      } else {
-        out.push(`${ops[i + 1]} ${ops[i + 2]} m ${ops[i + 3]} ${ops[i + 4]} l S`);
-        i += 5;
-      }
-    }
+      },
+      pen(penWidth) {
+        out.push(`${penWidth} w`);
+      },
+      line(x1, y1, x2, y2) {
+        out.push(`${x1} ${y1} m ${x2} ${y2} l S`);
+      },
+    });
     return out.join('\n');
   }
 
@@ -80,7 +77,7 @@ self.QuorvelSheetPdf = (() => {
     };
   }
 
-  function pagesPdf(pages, run) {
+  function pagesPdf(pages, run, reader) {
     const glyphs = self.QUORVEL_PDF_GLYPHS;
     const upright = [pointsOf(run.paper.widthTenthsMm), pointsOf(run.paper.heightTenthsMm)];
     const sizePt = run.across ? [upright[1], upright[0]] : upright;
@@ -102,7 +99,7 @@ self.QuorvelSheetPdf = (() => {
     const kids = [];
     for (const page of pages) {
       const content = pdf.reserve();
-      pdf.stream(content, '', pageContent(page, run.width, run.height, sizePt, formName));
+      pdf.stream(content, '', pageContent(page, run.width, run.height, sizePt, reader, formName));
       const pageObject = pdf.reserve();
       pdf.set(pageObject, `<< /Type /Page /Parent ${pageTree} 0 R /MediaBox [0 0 ${number(sizePt[0])} ${number(sizePt[1])}] /Resources ${resources} 0 R /Contents ${content} 0 R >>`);
       kids.push(`${pageObject} 0 R`);

@@ -14,6 +14,7 @@ const path = require('node:path');
 const vm = require('node:vm');
 const { execFileSync } = require('node:child_process');
 const { glyphPdf } = require('../glyphpdf.cjs');
+const { reader } = require('../site/opstream.js');
 
 const root = path.resolve(__dirname, '..', '..');
 const native = path.resolve(root, process.env.QUORVEL_NATIVE || 'build/default');
@@ -21,6 +22,7 @@ const corePath = path.resolve(root, process.env.QUORVEL_CORE || 'build/wasm/web/
 
 let core;
 let pagesPdf;
+let ops;
 let dir;
 test.before(async () => {
   core = await require(corePath)({ wasmBinary: fs.readFileSync(corePath.replace(/\.js$/, '.wasm')) });
@@ -32,6 +34,7 @@ test.before(async () => {
   page.self = page;
   vm.runInNewContext(fs.readFileSync(path.join(root, 'web', 'site', 'sheetpdf.js'), 'utf8'), page);
   pagesPdf = page.QuorvelSheetPdf.pagesPdf;
+  ops = reader(core.drawingOps());
   dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-sheetpdf-'));
 });
 test.after(() => fs.rmSync(dir, { recursive: true, force: true }));
@@ -57,6 +60,8 @@ const RUNS = [
   { handler: 'Image16Click', count: 10, answers: 'key', flags: ['--school-form', '--grade', '6', '--class', '2', '--large-print'] },
   { handler: 'Image9Click', count: 30, answers: 'strip', flags: [] },
 ];
+// sheettool's --answers as the page's two boxes.
+const BOXES = { strip: { withAnswers: true }, key: { withAnswers: true, answersOnKey: true } };
 
 for (const run of RUNS) {
   test(`${run.handler}, ${run.count} a sheet ${run.flags.join(' ')}: the page's PDF draws the desktop's`, () => {
@@ -69,10 +74,10 @@ for (const run of RUNS) {
       largePrint: run.flags.includes('--large-print'),
     };
     const result = core.run({ handler: run.handler, seed: 4, sheetCount: 2, countPerSheet: run.count,
-      answers: run.answers, page: size, ...style });
+      ...BOXES[run.answers], page: size, ...style });
     assert.equal(result.error, '');
     const web = path.join(dir, 'web.pdf');
-    const bytes = pagesPdf(result.pages, { width: result.width, height: result.height, paper, across: false });
+    const bytes = pagesPdf(result.pages, { width: result.width, height: result.height, paper, across: false }, ops);
     fs.writeFileSync(web, bytes);
     execFileSync('qpdf', ['--check', web]);
     assert.doesNotMatch(Buffer.from(bytes).toString('latin1'), /\/Font\b/);
@@ -104,7 +109,7 @@ test('a page across is the paper turned, in points', () => {
   const paper = core.papers().find((p) => p.id === 'b5');
   const size = core.pageSize('b5', true);
   const result = core.run({ handler: 'Image3Click', seed: 1, countPerSheet: 20, page: size });
-  const bytes = pagesPdf(result.pages, { width: result.width, height: result.height, paper, across: true });
+  const bytes = pagesPdf(result.pages, { width: result.width, height: result.height, paper, across: true }, ops);
   // B5 is 182 x 257 mm.
   assert.match(Buffer.from(bytes).toString('latin1'), /\/MediaBox \[0 0 728\.5039 515\.9055\]/);
 });

@@ -52,6 +52,14 @@ test('the panel has the 79 count buttons, named by type and count, and the keybo
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('ArrowLeft'); // nothing further left in the panel's first column of buttons
   await expect(page.getByRole('button', { name: '分数のかけ算・約分なし・分数×整数、整数×分数・5 問' })).toBeFocused();
+  // The right-hand column, where buttons of two widths meet, as the window's keys go.
+  await page.getByRole('button', { name: '分数のかけ算とわり算・×÷混合・20 問' }).focus();
+  await page.keyboard.press('ArrowDown');
+  await expect(page.getByRole('button', { name: '分数のかけ算とわり算・3 つの分数・×÷混合・10 問' })).toBeFocused();
+  await page.getByRole('button', { name: '分数のかけ算とわり算・×÷混合・5 問' }).focus();
+  await page.keyboard.press('ArrowLeft');
+  await expect(page.getByRole('button', { name: '分数のわり算・約分あり・（真・仮）分数÷整数・30 問' })).toBeFocused();
+  await page.getByRole('button', { name: '分数のかけ算・約分なし・分数×整数、整数×分数・5 問' }).focus();
   await page.keyboard.press('Enter');
   await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(1);
   expect(await prints(page)).toBe(1);
@@ -93,6 +101,8 @@ test('答えは別紙 adds the key pages after the sheets; the paper sets the pa
   // The key pages come after every sheet.
   const order = await view.locator('svg.page').evaluateAll((svgs) => svgs.map((s) => (s.dataset.sheet ? 's' : 'k')).join(''));
   expect(order).toMatch(/^s{13}k+$/);
+  await expect(page.getByRole('status')).toHaveText(`用紙 13 枚と答え ${await keys.count()} 枚を作りました。`);
+  await expect(keys.first()).toHaveAccessibleName('答え 1 枚目');
 });
 
 test('a long run goes to the print dialog in parts, the key pages last', async ({ page }) => {
@@ -107,6 +117,7 @@ test('a long run goes to the print dialog in parts, the key pages last', async (
   await expect(last).toHaveCount(2);
   await expect(last.nth(0)).toHaveAttribute('data-sheet', '5');
   await expect(last.nth(1)).toHaveAttribute('data-key-page', '1');
+  await expect(page.getByRole('status')).toHaveText('用紙 5 枚と答え 1 枚を作りました。（3/3 回目の印刷）');
   await page.getByRole('button', { name: '再印刷' }).click();
   await expect.poll(() => prints(page)).toBe(6);
 });
@@ -313,4 +324,15 @@ test('1 枚ずつのファイル downloads one ZIP: a one-page PDF per sheet and
   }
   fs.rmSync(dir, { recursive: true });
   await expect(page.getByRole('status')).toHaveText(`4 個の PDF ファイルを ${zipName} にまとめてダウンロードしました。`);
+});
+
+test('a core that does not start is told in its words, the detail only in the console', async ({ page }) => {
+  const logged = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') logged.push(message.text());
+  });
+  await page.context().route('**/quorvel_core.wasm', (route) => route.abort());
+  await page.goto('');
+  await expect(page.getByRole('status')).toHaveText('始められませんでした。');
+  await expect.poll(() => logged.length).toBeGreaterThan(0);
 });

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// What the web page tells the teacher, in the page's Japanese (UTF-8). A failure's technical detail is
+// never among these words: it goes to the browser's console.
+
+// While the worker makes a run: 「問題を作っています…」.
+std::string generatingWords();
+
+// A run made and handed to the browser's print dialog: 「用紙 13 枚と答え 2 枚を作りました。」, and when the
+// run goes to the dialog in parts, which part this is: 「…（2/3 回目の印刷）」.
+std::string madeWords(std::int32_t sheets, std::int32_t keyPages, std::int32_t part, std::int32_t parts);
+
+// While a long run's files are made: 「PDF ファイルを作っています…（50/120）」.
+std::string filesProgressWords(std::int32_t done, std::int32_t total);
+
+// A run's files downloaded: 「4 個の PDF ファイルを Quorvel-…zip にまとめてダウンロードしました。」.
+std::string zipWords(std::int32_t files, std::string_view zipName);
+
+// A run that failed in the page, and a page whose core did not start.
+std::string runFailedWords();
+std::string startFailedWords();
+
+// What a screen reader calls a page of the print view: 「用紙 3 枚目」, or 「答え 1 枚目」 on a key page.
+std::string pageWords(std::int32_t sheet, std::int32_t keyPage);
+
+// Why the core cannot make a run it was asked for.
+std::string countPerSheetWords(); // 「1 枚の問題数は 5、10、20、30 のどれかです。」
+std::string paperWords();
+std::string unknownTypeWords();
+
+} // namespace quorvel
