@@ -201,26 +201,44 @@ val ints(const std::vector<std::int32_t>& values)
     return val::global("Int32Array").new_(emscripten::typed_memory_view(values.size(), values.data()));
 }
 
-val run(val options)
-{
-    const WebRunResult result = runWorksheet(webRunOptions(options));
-    val out = val::object();
-    out.set("error", result.error);
-    out.set("detail", result.detail);
-    out.set("width", result.page.width);
-    out.set("height", result.page.height);
-    val pages = val::array();
-    for (const DrawnPage& page : result.pages) {
-        val p = val::object();
-        p.set("sheet", page.sheet);
-        p.set("keyPage", page.keyPage);
-        p.set("name", pageWords(page.sheet, page.keyPage));
-        p.set("ops", ints(page.ops));
-        pages.call<void>("push", p);
+// A click's run for the page: made from its options, its pages drawn as the page asks for them.
+class PageRun {
+public:
+    explicit PageRun(val options)
+        : m_run(webRunOptions(options))
+    {
     }
-    out.set("pages", pages);
-    return out;
-}
+
+    val summary() const
+    {
+        val out = val::object();
+        out.set("error", m_run.error());
+        out.set("detail", m_run.detail());
+        out.set("width", m_run.page().width);
+        out.set("height", m_run.page().height);
+        out.set("sheets", m_run.sheets());
+        out.set("keyPages", m_run.keyPages());
+        out.set("marks", ints(m_run.marks()));
+        return out;
+    }
+
+    val pages(std::int32_t first, std::int32_t last) const
+    {
+        val pages = val::array();
+        for (const DrawnPage& page : m_run.pages(first, last)) {
+            val p = val::object();
+            p.set("sheet", page.sheet);
+            p.set("keyPage", page.keyPage);
+            p.set("name", pageWords(page.sheet, page.keyPage));
+            p.set("ops", ints(page.ops));
+            pages.call<void>("push", p);
+        }
+        return pages;
+    }
+
+private:
+    WebRun m_run;
+};
 
 val runFiles(val made, val sheets, bool withKey)
 {
@@ -244,6 +262,7 @@ val words()
     out.set("generating", generatingWords());
     out.set("runFailed", runFailedWords());
     out.set("startFailed", startFailedWords());
+    out.set("stop", stopWords());
     return out;
 }
 
@@ -263,10 +282,15 @@ EMSCRIPTEN_BINDINGS(quorvel)
     emscripten::function("typedField", &typedField);
     emscripten::function("clampedField", &clampedField);
     emscripten::function("sheetCountCheck", &sheetCountCheck);
-    emscripten::function("run", &run);
+    emscripten::class_<PageRun>("Run")
+        .constructor<val>()
+        .function("summary", &PageRun::summary)
+        .function("pages", &PageRun::pages);
     emscripten::function("runFiles", &runFiles);
     emscripten::function("words", &words);
     emscripten::function("madeWords", &madeWords);
+    emscripten::function("printingWords", &printingWords);
+    emscripten::function("stoppedWords", &stoppedWords);
     emscripten::function("filesProgressWords", &filesProgressWords);
     emscripten::function("zipWords", &zipLine);
 }
