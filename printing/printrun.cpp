@@ -245,6 +245,8 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
     result.keyPagesRequested = key.PageCount;
     record.sheetCount = result.sheetsRequested;
     record.cellsPerSheet = layout.ColumnCount * layout.RowCount;
+    // A long run's rows are most of its memory: held once, not grown by doubling.
+    record.rows.reserve(static_cast<std::size_t>(result.sheetsRequested) * static_cast<std::size_t>(record.cellsPerSheet));
     SheetRouter router(target, hooks, result, sheetCount, { result.sheetsRequested, key.PageCount });
     target.watchProgress(hooks.progress);
 
