@@ -60,7 +60,7 @@ function memorySampler(others) {
   const browser = () => descendants(process.pid).filter((p) => p !== process.pid && !others.includes(p));
   let processes = browser();
   const peak = { rss: 0, pss: 0, at: 0 };
-  const started = Date.now();
+  let started = Date.now();
   const rescan = setInterval(() => {
     processes = browser();
   }, 500);
@@ -82,6 +82,7 @@ function memorySampler(others) {
     peak,
     reset() {
       Object.assign(peak, { rss: 0, pss: 0, at: 0 });
+      started = Date.now();
     },
     stop() {
       clearInterval(rescan);
