@@ -15,6 +15,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <memory>
+
 using emscripten::val;
 using namespace quorvel;
 
@@ -201,44 +203,39 @@ val ints(const std::vector<std::int32_t>& values)
     return val::global("Int32Array").new_(emscripten::typed_memory_view(values.size(), values.data()));
 }
 
-// A click's run for the page: made from its options, its pages drawn as the page asks for them.
-class PageRun {
-public:
-    explicit PageRun(val options)
-        : m_run(webRunOptions(options))
-    {
-    }
+// The run the page made last: the page draws its pages as it wants them, so the module holds it.
+std::unique_ptr<WebRun> lastRun;
 
-    val summary() const
-    {
-        val out = val::object();
-        out.set("error", m_run.error());
-        out.set("detail", m_run.detail());
-        out.set("width", m_run.page().width);
-        out.set("height", m_run.page().height);
-        out.set("sheets", m_run.sheets());
-        out.set("keyPages", m_run.keyPages());
-        out.set("marks", ints(m_run.marks()));
-        return out;
-    }
+val run(val options)
+{
+    lastRun.reset(); // the earlier run's record goes before the next is made
+    lastRun = std::make_unique<WebRun>(webRunOptions(options));
+    val out = val::object();
+    out.set("error", lastRun->error());
+    out.set("detail", lastRun->detail());
+    out.set("width", lastRun->page().width);
+    out.set("height", lastRun->page().height);
+    out.set("sheets", lastRun->sheets());
+    out.set("keyPages", lastRun->keyPages());
+    out.set("marks", ints(lastRun->marks()));
+    return out;
+}
 
-    val pages(std::int32_t first, std::int32_t last) const
-    {
-        val pages = val::array();
-        for (const DrawnPage& page : m_run.pages(first, last)) {
-            val p = val::object();
-            p.set("sheet", page.sheet);
-            p.set("keyPage", page.keyPage);
-            p.set("name", pageWords(page.sheet, page.keyPage));
-            p.set("ops", ints(page.ops));
-            pages.call<void>("push", p);
-        }
+val runPages(std::int32_t first, std::int32_t last)
+{
+    val pages = val::array();
+    if (!lastRun)
         return pages;
+    for (const DrawnPage& page : lastRun->pages(first, last)) {
+        val p = val::object();
+        p.set("sheet", page.sheet);
+        p.set("keyPage", page.keyPage);
+        p.set("name", pageWords(page.sheet, page.keyPage));
+        p.set("ops", ints(page.ops));
+        pages.call<void>("push", p);
     }
-
-private:
-    WebRun m_run;
-};
+    return pages;
+}
 
 val runFiles(val made, val sheets, bool withKey)
 {
@@ -282,10 +279,8 @@ EMSCRIPTEN_BINDINGS(quorvel)
     emscripten::function("typedField", &typedField);
     emscripten::function("clampedField", &clampedField);
     emscripten::function("sheetCountCheck", &sheetCountCheck);
-    emscripten::class_<PageRun>("Run")
-        .constructor<val>()
-        .function("summary", &PageRun::summary)
-        .function("pages", &PageRun::pages);
+    emscripten::function("run", &run);
+    emscripten::function("runPages", &runPages);
     emscripten::function("runFiles", &runFiles);
     emscripten::function("words", &words);
     emscripten::function("madeWords", &madeWords);

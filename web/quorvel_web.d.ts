@@ -99,18 +99,6 @@ export interface RunSummary {
   marks: Int32Array; // the marks (glyphs and lines) each page draws, page 1 first: what it costs to show
 }
 
-/**
- * A click's run: its generation and the record of its sheets, from which its pages are drawn as they are
- * asked for, so that a long run is never held as pages. The same options, seed included, make the same
- * run. Held by whoever made it until delete().
- */
-export interface Run {
-  summary(): RunSummary;
-  /** Pages first..last, 1-based through the run (the sheets, then the key's pages); those outside it are passed over. */
-  pages(first: number, last: number): DrawnPage[];
-  delete(): void;
-}
-
 /** The fields at a first visit, and the count a picture that starts its type uses until a button is clicked. */
 export interface FieldDefaults {
   sheetCount: number;
@@ -153,7 +141,14 @@ export interface QuorvelCore {
   /** The value brought into the field's bounds. */
   clampedField(field: FieldName, value: number): number;
   sheetCountCheck(sheets: number): { verdict: 'go' | 'ask' | 'refuse'; words: string };
-  Run: new (options: RunOptions) => Run;
+  /**
+   * Makes a click's run: its generation and the record of its sheets, which the module holds, in place of
+   * the run made before, so that its pages are drawn as they are asked for and a long run is never held as
+   * pages. The same options, seed included, make the same run.
+   */
+  run(options: RunOptions): RunSummary;
+  /** Pages first..last of the run made last, 1-based through it (its sheets, then the key's pages); those outside it are passed over. */
+  runPages(first: number, last: number): DrawnPage[];
   /** The names of a run's files, made at made, for its sheets by number and the key when withKey. */
   runFiles(made: LocalTime, sheets: number[], withKey: boolean): RunFiles;
   /** The page's fixed words: while a run is made, a run that failed, a core that did not start, the button that stops a run. */
