@@ -3,16 +3,17 @@
 // to the print dialog in parts (the dialog replaced by a mark that notes the pages in view) and once as
 // 「1 枚ずつのファイル」 to the ZIP's download. For each: when the first print call came, how many calls and
 // the time to the last; the ZIP's time and size; the browser's memory at its highest; the page's longest
-// freeze.
+// freeze. Then one print part through chromium's own print, which the mark does not measure.
 //
 // Memory: every 50 ms, the resident set (VmRSS) of every process of the browser (the browser process and
 // all it started: renderers, GPU, network and storage services, zygotes), summed, from /proc. The sum
 // counts the pages processes share (the browser's own code) once per process, so it is above what the
 // machine gives up; their proportional share (Pss, from smaps_rollup), summed, is given beside it.
-// Freezes: in the page, the longest task a PerformanceObserver for 'longtask' reports, and the longest
-// gap between the ticks of a 10 ms interval timer (less the 10 ms), both from the click to the end.
+// Freezes: in the page, from the click to the end, the longest task a PerformanceObserver for 'longtask'
+// reports, the longest gap between the ticks of a 10 ms interval timer (less the 10 ms), and the longest
+// time between two animation frames.
 //
-//   node web/bench/longrun.bench.cjs [SITE=build/web/site] [SHEETS=9999] [print|zip|both=both]
+//   node web/bench/longrun.bench.cjs [SITE=build/web/site] [SHEETS=9999] [print|zip|part|both=both]
 
 'use strict';
 const fs = require('node:fs');
@@ -105,7 +106,14 @@ function initScript() {
   };
   window.confirm = () => true;
   window.__startProbes = () => {
-    const probe = { longestTask: 0, longestGap: 0 };
+    const probe = { longestTask: 0, longestGap: 0, longestFrame: 0 };
+    let lastFrame = performance.now();
+    const frame = (now) => {
+      probe.longestFrame = Math.max(probe.longestFrame, now - lastFrame);
+      lastFrame = now;
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
     window.__probe = probe;
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) probe.longestTask = Math.max(probe.longestTask, entry.duration);
@@ -155,7 +163,7 @@ async function printRun(browser, address, memory) {
   console.log(`print, ${sheets} sheets of 30 with their key: first print call after ${((prints[0].at - clicked) / 1000).toFixed(1)} s, ` +
     `${prints.length} calls (${pages} pages, ${sizes} a call), the last after ${((prints.at(-1).at - clicked) / 1000).toFixed(1)} s`);
   console.log(`  memory at most ${MB(peak.rss)} (sum of RSS; sum of Pss ${MB(peak.pss)}), ` +
-    `${(peak.at / 1000).toFixed(0)} s in; longest task ${probe.longestTask.toFixed(0)} ms, longest timer gap ${probe.longestGap.toFixed(0)} ms`);
+    `${(peak.at / 1000).toFixed(0)} s in; longest task ${probe.longestTask.toFixed(0)} ms, longest timer gap ${probe.longestGap.toFixed(0)} ms, between frames ${probe.longestFrame.toFixed(0)} ms`);
 }
 
 async function zipRun(browser, address, memory) {
@@ -177,7 +185,32 @@ async function zipRun(browser, address, memory) {
   await context.close();
   console.log(`ZIP, ${sheets} sheets of 30 with their key: ${seconds.toFixed(1)} s to the download, ${(bytes / 1e6).toFixed(0)} MB`);
   console.log(`  memory at most ${MB(peak.rss)} (sum of RSS; sum of Pss ${MB(peak.pss)}), ` +
-    `${(peak.at / 1000).toFixed(0)} s in; longest task ${probe.longestTask.toFixed(0)} ms, longest timer gap ${probe.longestGap.toFixed(0)} ms`);
+    `${(peak.at / 1000).toFixed(0)} s in; longest task ${probe.longestTask.toFixed(0)} ms, longest timer gap ${probe.longestGap.toFixed(0)} ms, between frames ${probe.longestFrame.toFixed(0)} ms`);
+}
+
+// What the print dialog itself costs, which the mark in place of the dialog does not: chromium's own
+// print of one part (page.pdf lays the page out for print and draws it as the preview does), here 80 sheets
+// of 30, about 17 000 marks.
+async function printedPart(browser, address, memory) {
+  const context = await browser.newContext({ serviceWorkers: 'block', viewport: { width: 1366, height: 768 } });
+  const page = await context.newPage();
+  await page.addInitScript(initScript);
+  await page.goto(`${address}?seed=20261215`);
+  await page.waitForSelector('html[data-ready="true"]');
+  await page.fill('#sheetCount', '80');
+  await page.dispatchEvent('#sheetCount', 'change');
+  await page.click('#BitBtn68');
+  await page.waitForFunction(() => window.__prints.length === 1 && document.querySelector('main').getAttribute('aria-busy') === 'false');
+  const marks = await page.evaluate(() => document.querySelectorAll('#sheets svg.page > *').length);
+  await page.emulateMedia({ media: 'print' });
+  memory.reset();
+  const started = Date.now();
+  const pdf = await page.pdf({ preferCSSPageSize: true });
+  const seconds = (Date.now() - started) / 1000;
+  const peak = { ...memory.peak };
+  await context.close();
+  console.log(`a part of ${marks} marks through chromium's print: ${seconds.toFixed(1)} s, ${(pdf.length / 1e6).toFixed(1)} MB of PDF, ` +
+    `memory at most ${MB(peak.rss)} (sum of RSS; sum of Pss ${MB(peak.pss)})`);
 }
 
 async function main() {
@@ -194,8 +227,9 @@ async function main() {
     memory = memorySampler(descendants(server.pid));
     await new Promise((resolve) => setTimeout(resolve, 1000));
     console.log(`browser started: ${MB(memory.peak.rss)} (sum of RSS)`);
-    if (which !== 'zip') await printRun(browser, address, memory);
-    if (which !== 'print') await zipRun(browser, address, memory);
+    if (which === 'both' || which === 'print') await printRun(browser, address, memory);
+    if (which === 'both' || which === 'zip') await zipRun(browser, address, memory);
+    if (which === 'both' || which === 'part') await printedPart(browser, address, memory);
   } finally {
     if (memory) memory.stop();
     if (browser) await browser.close();
