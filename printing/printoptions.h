@@ -8,7 +8,8 @@
 namespace quorvel {
 
 // Where a run prints the answers: nowhere, in the strip at the bottom of each sheet, or on key pages of
-// their own after the sheets, which are then numbered and laid out as without answers.
+// their own after the sheets, which are then numbered and laid out as without answers. A kept run's file
+// holds it as its number: add new placements at the end, never reorder them.
 enum class AnswerPlacement { Off, Strip, Key };
 
 // The window's options as the print run reads them, each at the moment it is needed (the controls
