@@ -16,7 +16,8 @@
 
 namespace quorvel {
 
-std::shared_ptr<const RunRecord> WorksheetRun::keepRun(PrintRunResult& result, const HandedOver& handed)
+std::shared_ptr<const RunRecord> WorksheetRun::keepRun(
+    PrintRunResult& result, const HandedOver& handed, std::optional<QString>& problem)
 {
     RunHistory& history = *m_services.history;
     if (result.record.sheetsDrawn() == 0) {
@@ -50,14 +51,16 @@ std::shared_ptr<const RunRecord> WorksheetRun::keepRun(PrintRunResult& result, c
         order[i] = static_cast<std::int32_t>(i) + 1;
     noteDelivery(run, order, result, handed);
 
-    std::optional<QString> problem;
     std::shared_ptr<const RunRecord> record = history.keep(std::move(run), problem);
-    if (problem)
-        m_say(*problem);
     // Reading the other runs, dropping the oldest and following those an earlier session left with a
-    // printer wait until the run has ended: the teacher waits for none of it.
+    // printer wait until the run has ended: the teacher waits for none of it. Runs that cannot be read are
+    // told beside what the run said.
     if (!m_leftRunsFollowed)
-        QTimer::singleShot(0, m_window, [this] { readKeptRuns(); });
+        QTimer::singleShot(0, m_window, [this] {
+            if (const std::optional<QString> line = m_services.history->takeSkippedLine())
+                addRunNews(*line);
+            followLeftRuns();
+        });
     return record;
 }
 

@@ -135,6 +135,7 @@ namespace {
             m_failed = true;
             return 0;
         }
+        void fail() { m_failed = true; }
         // A count that cannot be right is a failure too.
         std::uint64_t count(std::uint64_t most)
         {
@@ -202,6 +203,13 @@ namespace {
             return checksum(reinterpret_cast<const char*>(values.data()), sizeof(values));
         }
     };
+
+    constexpr std::uint64_t MostSheets = 10'000; // sheettool's most; the window's is 9999
+    constexpr std::uint64_t MostCellsPerSheet = 100;
+    // A run starts in this century: a start before the program or centuries on is damage, and such a run
+    // would sort first in the list for ever.
+    constexpr std::int64_t EarliestStart = 946'684'800'000; // 2000-01-01 UTC, ms since the epoch
+    constexpr std::int64_t LatestStart = 4'102'444'800'000; // 2100-01-01 UTC
 }
 
 QByteArray encodeKeptRun(const KeptRun& run)
@@ -281,6 +289,10 @@ std::optional<KeptRun> decodeKeptRun(const QByteArray& bytes, KeptRunFault* faul
     KeptRunFault& why = fault ? *fault : ignored;
     why = KeptRunFault::None;
     const auto size = static_cast<std::size_t>(bytes.size());
+    if (bytes.size() > MaxKeptRunBytes) {
+        why = KeptRunFault::TooLarge;
+        return std::nullopt;
+    }
     if (size < sizeof(Magic) || !std::equal(Magic, Magic + sizeof(Magic), bytes.constData())) {
         why = KeptRunFault::Garbage;
         return std::nullopt;
@@ -304,7 +316,14 @@ std::optional<KeptRun> decodeKeptRun(const QByteArray& bytes, KeptRunFault* faul
         why = KeptRunFault::Damaged;
         return std::nullopt;
     }
+    const auto damaged = [&why] {
+        why = KeptRunFault::Damaged;
+        return std::nullopt;
+    };
 
+    // A summary goes through every byte a whole read does and checks the same, keeping only what a list
+    // shows: a record the list shows is one whose sheets can be drawn.
+    const bool whole = part == KeptRunPart::Whole;
     Reader in(bytes.constData() + HeaderSize, body - HeaderSize);
     KeptRun run;
     RunRecord& record = run.record;
@@ -319,74 +338,78 @@ std::optional<KeptRun> decodeKeptRun(const QByteArray& bytes, KeptRunFault* faul
     const std::uint8_t placement = in.byte();
     record.placement = static_cast<AnswerPlacement>(placement);
     record.countPerSheet = static_cast<std::int32_t>(in.count(100));
-    record.sheetCount = static_cast<std::int32_t>(in.count(1'000'000));
-    record.cellsPerSheet = static_cast<std::int32_t>(in.count(100));
+    record.sheetCount = static_cast<std::int32_t>(in.count(MostSheets));
+    record.cellsPerSheet = static_cast<std::int32_t>(in.count(MostCellsPerSheet));
     const std::uint8_t look = in.byte();
     record.style.schoolForm = (look & 1u) != 0;
     record.style.largePrint = (look & 2u) != 0;
     record.threeOperands = (look & 4u) != 0;
     record.style.grade = static_cast<std::int32_t>(in.count(99));
     record.style.classNumber = static_cast<std::int32_t>(in.count(99));
+    if (in.failed() || run.startedAt < EarliestStart || run.startedAt >= LatestStart
+        || placement > static_cast<std::uint8_t>(AnswerPlacement::Key) || look >= 8
+        || !isCountPerSheet(record.countPerSheet)
+        || record.cellsPerSheet == 0)
+        return damaged();
 
-    const std::uint64_t placeCount = in.count(in.remaining());
-    for (std::uint64_t i = 0; i < placeCount && !in.failed(); ++i)
+    // A place is a printer's name or a PDF's path, never empty: its length and a byte at least.
+    const std::uint64_t placeCount = in.count(in.remaining() / 2);
+    for (std::uint64_t i = 0; i < placeCount && !in.failed(); ++i) {
         run.places.push_back(in.text());
-    const std::uint64_t sheetCount = in.count(in.remaining());
-    for (std::uint64_t i = 0; i < sheetCount && !in.failed(); ++i) {
+        if (run.places.back().isEmpty())
+            in.fail();
+    }
+    // No more fates than the sheets asked for, each a state, a place and a job: three bytes at least.
+    const std::uint64_t fateCount
+        = in.count(std::min(static_cast<std::uint64_t>(record.sheetCount), in.remaining() / 3));
+    for (std::uint64_t i = 0; i < fateCount && !in.failed(); ++i) {
         SheetFate fate;
         const std::uint8_t state = in.byte();
+        if (state > static_cast<std::uint8_t>(SheetFate::State::Held))
+            in.fail();
         fate.state = static_cast<SheetFate::State>(state);
         fate.place = static_cast<std::int32_t>(in.count(placeCount)) - 1;
         fate.jobId = static_cast<std::int32_t>(in.count(INT32_MAX));
         run.sheets.push_back(fate);
-        if (state > static_cast<std::uint8_t>(SheetFate::State::Held))
-            break;
     }
 
-    if (part == KeptRunPart::Summary) {
-        // The checksum vouches for the rest; the rows are read, and checked, when a sheet is drawn.
-        if (in.failed() || run.sheets.size() > static_cast<std::size_t>(record.sheetCount)) {
-            why = KeptRunFault::Damaged;
-            return std::nullopt;
-        }
-        return run;
-    }
-
-    const std::uint64_t distinctCount = in.count(in.remaining());
+    // Every sheet with a fate was drawn, with its cells; each row is used by a cell at least, and each
+    // cell and row takes a byte at least. Only then is room made for them.
+    const std::uint64_t cellsDrawn = run.sheets.size() * static_cast<std::uint64_t>(record.cellsPerSheet);
+    const std::uint64_t distinctCount = in.count(std::min(cellsDrawn, in.remaining()));
     std::vector<Problem> distinct;
-    distinct.reserve(distinctCount);
-    for (std::uint64_t i = 0; i < distinctCount && !in.failed(); ++i)
-        distinct.push_back(readRow(in));
-    const std::uint64_t cellCount = in.count(in.remaining());
-    record.rows.reserve(cellCount);
+    if (whole && !in.failed())
+        distinct.reserve(distinctCount);
+    for (std::uint64_t i = 0; i < distinctCount && !in.failed(); ++i) {
+        const Problem row = readRow(in);
+        if (whole)
+            distinct.push_back(row);
+    }
+    const std::uint64_t cellCount = in.count(std::min(cellsDrawn, in.remaining()));
+    if (cellCount != cellsDrawn || (cellCount > 0 && distinctCount == 0))
+        in.fail();
+    if (whole && !in.failed())
+        record.rows.reserve(cellCount);
     for (std::uint64_t i = 0; i < cellCount && !in.failed(); ++i) {
-        const std::uint64_t index = in.count(distinctCount == 0 ? 0 : distinctCount - 1);
-        if (distinctCount > 0)
+        const std::uint64_t index = in.count(distinctCount - 1);
+        if (whole && !in.failed())
             record.rows.push_back(distinct[index]);
     }
-    const std::uint64_t answeredCount = in.count(in.remaining() * 8);
-    record.answered.reserve(answeredCount);
+    // The strip's marks, one for every cell; no marks otherwise.
+    const std::uint64_t marks = record.placement == AnswerPlacement::Strip ? cellCount : 0;
+    const std::uint64_t answeredCount = in.count(marks);
+    if (answeredCount != marks)
+        in.fail();
+    if (whole && !in.failed())
+        record.answered.reserve(answeredCount);
     for (std::uint64_t i = 0; i < answeredCount && !in.failed(); i += 8) {
         const std::uint8_t bits = in.byte();
-        for (std::uint64_t b = 0; b < 8 && i + b < answeredCount; ++b)
+        for (std::uint64_t b = 0; whole && b < 8 && i + b < answeredCount; ++b)
             record.answered.push_back((bits >> b) & 1u);
     }
 
-    // Each count must agree with the others, so that every sheet named can be drawn from its rows.
-    const bool consistent = !in.failed() && in.atEnd() && placement <= static_cast<std::uint8_t>(AnswerPlacement::Key)
-        && look < 8
-        && std::find(CountsPerSheet.begin(), CountsPerSheet.end(), record.countPerSheet) != CountsPerSheet.end()
-        && record.cellsPerSheet > 0 && record.rows.size() == cellCount
-        && cellCount % static_cast<std::uint64_t>(record.cellsPerSheet) == 0
-        && run.sheets.size() == static_cast<std::size_t>(record.sheetsDrawn())
-        && record.sheetsDrawn() <= record.sheetCount
-        && (record.placement == AnswerPlacement::Strip ? answeredCount == cellCount : answeredCount == 0)
-        && std::all_of(run.sheets.begin(), run.sheets.end(),
-            [](const SheetFate& fate) { return fate.state <= SheetFate::State::Held; });
-    if (!consistent) {
-        why = KeptRunFault::Damaged;
-        return std::nullopt;
-    }
+    if (in.failed() || !in.atEnd())
+        return damaged();
     return run;
 }
 

@@ -16,6 +16,7 @@ namespace quorvel {
 // What became of one sheet of a kept run, as far as the program knows: where it went last, and what the
 // follow-up learned of it there.
 struct SheetFate {
+    // Written to the kept runs' files as its number: add new states at the end, never reorder them.
     enum class State : std::uint8_t {
         NotDelivered, // drawn, but no printer or file took it (the run failed or stopped on it)
         Waiting, // taken by a printer; not yet known on paper
@@ -60,8 +61,13 @@ struct KeptRun {
 // The file format's version; a record of a later version is not read.
 inline constexpr std::uint8_t KeptRunVersion = 1;
 
-// Why a record could not be read.
-enum class KeptRunFault { None, Garbage, Truncated, NewerVersion, Damaged };
+// The largest record written or read, in bytes. 9999 sheets of 30 problems of the type with the most distinct
+// rows take about 1.5 MB; a larger file is no record of ours and is refused without reading it.
+inline constexpr qsizetype MaxKeptRunBytes = 4 * 1024 * 1024;
+
+// Why a record could not be read: not a record, cut short (or missing), made by a later program, damaged,
+// larger than any record, or not a regular file (a FIFO, a device, a folder, a link to none of them).
+enum class KeptRunFault { None, Garbage, Truncated, NewerVersion, Damaged, TooLarge, NotAFile };
 
 // How much of a record to read: all of it, or what a list of runs shows (record.rows and answered empty).
 enum class KeptRunPart { Whole, Summary };
@@ -70,8 +76,10 @@ enum class KeptRunPart { Whole, Summary };
 // sheets use, each written once (slots that are zero left out), each cell as an index into them, the
 // strip's answer marks as bits, and a checksum of everything before it. Numbers are varints.
 QByteArray encodeKeptRun(const KeptRun& run);
-// The run a record holds, or why there is none. Reading it whole checks every count and index against
-// the others, so a record damaged in any way is refused rather than drawn.
+// The run a record holds, or why there is none. Every count and index is checked against the others, so a
+// record damaged in any way is refused rather than drawn or listed; the summary is refused on the same
+// grounds as the whole. Nothing is allocated for a count before it is checked against what the header
+// fixed and against the bytes left: a hostile record costs a small multiple of its size at most.
 std::optional<KeptRun> decodeKeptRun(
     const QByteArray& bytes, KeptRunFault* fault = nullptr, KeptRunPart part = KeptRunPart::Whole);
 

@@ -8,7 +8,8 @@
 namespace quorvel {
 
 // Where a run prints the answers: nowhere, in the strip at the bottom of each sheet, or on key pages of
-// their own after the sheets, which are then numbered and laid out as without answers.
+// their own after the sheets, which are then numbered and laid out as without answers. A kept run's file
+// holds it as its number: add new placements at the end, never reorder them.
 enum class AnswerPlacement { Off, Strip, Key };
 
 // Where 「答えつき」 and 「答えは別紙」 put the answers. 「答えは別紙」 keeps its tick while there are no answers,

@@ -41,6 +41,11 @@ namespace {
         return summary;
     }
 
+    QString newerVersionWords(const QString& names)
+    {
+        return QStringLiteral("%1 は新しい版の Quorvel で作られた履歴です").arg(names);
+    }
+
     SheetFate* fateOf(KeptRun& run, std::int32_t sheet)
     {
         if (sheet < 1 || static_cast<std::size_t>(sheet) > run.sheets.size())
@@ -130,16 +135,24 @@ const std::vector<StoredRun>& RunHistory::runs()
 std::optional<QString> RunHistory::takeSkippedLine()
 {
     runs();
-    QStringList names;
-    for (const QString& name : m_listing->skipped) {
-        if (std::find(m_told.begin(), m_told.end(), name) == m_told.end()) {
-            m_told.push_back(name);
-            names << name;
+    // A later program's runs are not damaged: the teacher may open them there.
+    QStringList unreadable;
+    QStringList newer;
+    for (const SkippedRun& skipped : m_listing->skipped) {
+        if (std::find(m_told.begin(), m_told.end(), skipped.name) == m_told.end()) {
+            m_told.push_back(skipped.name);
+            (skipped.fault == KeptRunFault::NewerVersion ? newer : unreadable) << skipped.name;
         }
     }
-    if (names.isEmpty())
+    QStringList said;
+    if (!unreadable.isEmpty())
+        said << QStringLiteral("読めない履歴を飛ばしました: %1").arg(unreadable.join(QStringLiteral("、")));
+    if (!newer.isEmpty())
+        said << newerVersionWords(newer.join(QStringLiteral("、")));
+    if (said.isEmpty())
         return std::nullopt;
-    return QStringLiteral("読めない履歴を飛ばしました: %1").arg(names.join(QStringLiteral("、")));
+    // A line each, so that the quiet line keeps the later one whole however many names the first holds.
+    return said.join(QLatin1Char('\n'));
 }
 
 StoredRun* RunHistory::find(const QString& id)
@@ -155,8 +168,9 @@ std::shared_ptr<const RunRecord> RunHistory::keep(KeptRun run, std::optional<QSt
     auto whole = std::make_shared<KeptRun>(std::move(run));
     const RunStore::Kept kept = m_store.keep(*whole);
     if (kept.id.isEmpty()) {
-        problem = QStringLiteral("履歴に残せませんでした（%1）。この印刷は、次に起動したあとは再印刷できません。")
-                      .arg(m_store.folder());
+        // Why, in the system's words: a read-only or full disk is something the teacher can have seen to. Short
+        // enough to share the quiet line with what the run said.
+        problem = QStringLiteral("履歴に残せませんでした（%1）。").arg(qt_error_string(kept.error));
     } else {
         m_whole[kept.id] = whole;
         // Not read yet: the run is found with the others when the folder is read.
@@ -174,9 +188,11 @@ std::shared_ptr<KeptRun> RunHistory::whole(const QString& id, std::optional<QStr
         if (std::shared_ptr<KeptRun> run = found->second.lock())
             return run;
     }
-    std::optional<KeptRun> loaded = m_store.load(id);
+    KeptRunFault fault = KeptRunFault::None;
+    std::optional<KeptRun> loaded = m_store.load(id, &fault);
     if (!loaded) {
-        problem = QStringLiteral("履歴 %1 を読めません。").arg(id);
+        problem = fault == KeptRunFault::NewerVersion ? newerVersionWords(id) + QStringLiteral("。")
+                                                      : QStringLiteral("履歴 %1 を読めません。").arg(id);
         return nullptr;
     }
     auto run = std::make_shared<KeptRun>(std::move(*loaded));

@@ -11,12 +11,100 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel {
 
 namespace {
     const QString Suffix = QStringLiteral(".run");
+
+    class Descriptor {
+    public:
+        explicit Descriptor(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~Descriptor()
+        {
+            if (m_fd >= 0)
+                ::close(m_fd);
+        }
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        int fd() const { return m_fd; }
+
+    private:
+        int m_fd;
+    };
+
+    // The bytes of the file at path, if it is a regular file no larger than a record can be. Its type and
+    // size are looked at before it is opened, so that a FIFO (whose open would wait for a writer for ever)
+    // or a device (whose reading never ends) is never opened, and again on what was opened, without
+    // waiting, in case the name was given to something else meanwhile.
+    std::optional<QByteArray> readRecordFile(const QString& path, KeptRunFault& fault)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat status { };
+        if (::stat(name.constData(), &status) != 0) {
+            // A link to nothing is something else than a run gone.
+            fault = ::lstat(name.constData(), &status) == 0 ? KeptRunFault::NotAFile : KeptRunFault::Truncated;
+            return std::nullopt;
+        }
+        const auto checked = [&fault](const struct stat& file) {
+            if (!S_ISREG(file.st_mode))
+                fault = KeptRunFault::NotAFile;
+            else if (file.st_size > MaxKeptRunBytes)
+                fault = KeptRunFault::TooLarge;
+            return S_ISREG(file.st_mode) && file.st_size <= MaxKeptRunBytes;
+        };
+        if (!checked(status))
+            return std::nullopt;
+        const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (file.fd() < 0) {
+            fault = KeptRunFault::Truncated;
+            return std::nullopt;
+        }
+        if (::fstat(file.fd(), &status) != 0 || !checked(status)) {
+            if (fault == KeptRunFault::None)
+                fault = KeptRunFault::Truncated;
+            return std::nullopt;
+        }
+        // A byte more than the bound, to tell a file that grew past it since.
+        QByteArray bytes(static_cast<qsizetype>(status.st_size) + 1, Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(file.fd(), bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                fault = KeptRunFault::Truncated;
+                return std::nullopt;
+            }
+            if (n == 0)
+                break;
+            done += n;
+        }
+        if (done > MaxKeptRunBytes) {
+            fault = KeptRunFault::TooLarge;
+            return std::nullopt;
+        }
+        bytes.truncate(done);
+        return bytes;
+    }
+
+    std::optional<KeptRun> readRecord(const QString& path, KeptRunFault& fault, KeptRunPart part)
+    {
+        fault = KeptRunFault::None;
+        const std::optional<QByteArray> bytes = readRecordFile(path, fault);
+        return bytes ? decodeKeptRun(*bytes, &fault, part) : std::nullopt;
+    }
 }
 
 QString keptRunsFolder()
@@ -34,11 +122,16 @@ QString RunStore::pathOf(const QString& id) const { return QDir(m_folder).filePa
 
 RunStore::Kept RunStore::keep(const KeptRun& run)
 {
-    if (!QDir().mkpath(m_folder))
-        return { {}, EACCES };
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(m_folder).toStdString()), made);
+    if (made)
+        return { {}, made.value() };
     const QString stem = QDateTime::fromMSecsSinceEpoch(run.startedAt, QTimeZone::utc())
                              .toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
     const QByteArray bytes = encodeKeptRun(run);
+    // It could never be read back.
+    if (bytes.size() > MaxKeptRunBytes)
+        return { {}, EFBIG };
     const SavedFile saved = saveWhole(m_files, pathOf(stem), false, bytes);
     if (saved.error != 0)
         return { {}, saved.error, 0 };
@@ -48,6 +141,8 @@ RunStore::Kept RunStore::keep(const KeptRun& run)
 RunStore::Kept RunStore::replace(const QString& id, const KeptRun& run)
 {
     const QByteArray bytes = encodeKeptRun(run);
+    if (bytes.size() > MaxKeptRunBytes)
+        return { {}, EFBIG };
     const SavedFile saved = saveWhole(m_files, pathOf(id), true, bytes);
     if (saved.error != 0)
         return { {}, saved.error, 0 };
@@ -57,17 +152,16 @@ RunStore::Kept RunStore::replace(const QString& id, const KeptRun& run)
 RunListing RunStore::list() const
 {
     RunListing listing;
-    const QFileInfoList files
-        = QDir(m_folder).entryInfoList({ QStringLiteral("*") + Suffix }, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QFileInfo& info : files) {
-        QFile file(info.filePath());
-        std::optional<KeptRun> run;
-        if (file.open(QIODevice::ReadOnly))
-            run = decodeKeptRun(file.readAll(), nullptr, KeptRunPart::Summary);
+    // Every entry named like a run, whatever it is, so that one that is no file is named too.
+    const QFileInfoList entries = QDir(m_folder).entryInfoList({ QStringLiteral("*") + Suffix },
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        KeptRunFault fault = KeptRunFault::None;
+        std::optional<KeptRun> run = readRecord(entry.filePath(), fault, KeptRunPart::Summary);
         if (run)
-            listing.runs.push_back({ info.completeBaseName(), info.size(), std::move(*run) });
+            listing.runs.push_back({ entry.completeBaseName(), entry.size(), std::move(*run) });
         else
-            listing.skipped.push_back(info.fileName());
+            listing.skipped.push_back({ entry.fileName(), fault });
     }
     // Newest first; names break ties in the order they were claimed.
     std::stable_sort(listing.runs.begin(), listing.runs.end(), [](const StoredRun& a, const StoredRun& b) {
@@ -78,13 +172,8 @@ RunListing RunStore::list() const
 
 std::optional<KeptRun> RunStore::load(const QString& id, KeptRunFault* fault) const
 {
-    QFile file(pathOf(id));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (fault)
-            *fault = KeptRunFault::Truncated;
-        return std::nullopt;
-    }
-    return decodeKeptRun(file.readAll(), fault);
+    KeptRunFault ignored;
+    return readRecord(pathOf(id), fault ? *fault : ignored, KeptRunPart::Whole);
 }
 
 void RunStore::remove(const QString& id) { m_files.remove(QFile::encodeName(pathOf(id))); }

@@ -20,15 +20,24 @@ struct StoredRun {
     KeptRun run;
 };
 
-// The runs of a folder, newest first, and the files that are not runs this program can read, by name.
+// An entry named like a run that could not be read: its file name and why.
+struct SkippedRun {
+    QString name;
+    KeptRunFault fault = KeptRunFault::None;
+    friend bool operator==(const SkippedRun&, const SkippedRun&) = default;
+};
+
+// The runs of a folder, newest first, and the entries named like runs that this program cannot read.
 struct RunListing {
     std::vector<StoredRun> runs;
-    std::vector<QString> skipped;
+    std::vector<SkippedRun> skipped;
 };
 
 // The folder of kept runs: one file per run, "yyyyMMdd-HHmmsszzz.run" of its start in UTC (with "-2" …
 // when two programs start a run in the same millisecond), each written whole or not at all. The folder
-// is made when the first run is kept.
+// is made when the first run is kept. Only regular files of at most MaxKeptRunBytes are read: whatever
+// else is found there under a run's name (a FIFO, a device, a folder, a link to none of them) is never
+// opened for reading, so that no entry can block, flood or bloat the reader.
 class RunStore {
 public:
     explicit RunStore(QString folder, FileSystem& files = FileSystem::real());
@@ -37,7 +46,7 @@ public:
 
     struct Kept {
         QString id; // empty on failure
-        int error = 0; // the errno of the failure
+        int error = 0; // the errno of the failure; EFBIG for a record larger than MaxKeptRunBytes
         std::int64_t bytes = 0; // the file's size
     };
     // A new file for run, never replacing another's.

@@ -25,11 +25,13 @@
 //       --school-form, --grade, --class and --large-print are the window's 「学校の形式」, its 学年 and 組,
 //       and 「大きな字」. --files saves every sheet as a PDF of its own in DIR, as 「1 枚ずつのファイル」 does:
 //       NAME-01.pdf ... and the key as NAME-こたえ.pdf, replacing files of those names.
-//       With --keep DIR the run is also kept in DIR as the program keeps its runs; its id goes to stderr.
+//       With --keep DIR the run is also kept in DIR as the program keeps its runs, with where its sheets went;
+//       its id goes to stderr. A run that cannot be kept fails with the system's reason.
 //
 //   sheettool --history [--folder DIR]
 //       Lists the kept runs, newest first, one a line: id, start (UTC), handler, count x sheets, answers,
-//       where the sheets went, and the sheets not known to be printed; then each file that cannot be read.
+//       where the sheets went, and the sheets not known to be printed; then each entry named like a run that
+//       cannot be read, with why: "unreadable NAME (REASON)", or "newer NAME (made by a newer Quorvel)".
 //       DIR is the program's own folder of runs unless given.
 //
 //   sheettool --history-run ID [--folder DIR] --trace
@@ -47,6 +49,7 @@
 #include "qtsurface.h"
 #include "random.h"
 #include "recordingsurface.h"
+#include "runhistory.h"
 #include "runstore.h"
 #include "tables.h"
 
@@ -584,28 +587,41 @@ int runAndPrint(const QStringList& args)
     FixedPrintOptions options(sheets, count, *placement);
     options.setSheetStyle(style);
 
+    // With --keep, the run as the window keeps it, whichever way it came out; a run that cannot be kept is a
+    // failure of the tool, with the system's reason.
+    const auto keepRun = [&](PrintRunResult& result, PrintTarget& target) {
+        if (keepIn.isEmpty())
+            return 0;
+        KeptRun run;
+        run.startedAt = QDateTime::currentMSecsSinceEpoch();
+        run.type = *type;
+        run.denominatorLimit = limits.denominatorLimit();
+        run.wholeLimit = limits.wholeLimit();
+        run.paper
+            = trace || out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? QString() : QStringLiteral("A4");
+        run.page = target.pageSize();
+        run.record = std::move(result.record);
+        run.sheets.resize(static_cast<std::size_t>(run.record.sheetsDrawn()));
+        std::vector<std::int32_t> order(run.sheets.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<std::int32_t>(i) + 1;
+        noteDelivery(run, order, result, target.handedOver());
+        const RunStore::Kept kept = RunStore(keepIn).keep(run);
+        if (kept.id.isEmpty()) {
+            std::fprintf(stderr, "sheettool: cannot keep the run in %s: %s\n", qPrintable(keepIn),
+                qPrintable(qt_error_string(kept.error)));
+            return 1;
+        }
+        std::fprintf(stderr, "kept %s\n", qPrintable(kept.id));
+        return 0;
+    };
+
     if (trace) {
         const GlyphTables glyphs; // the records name table and index; no picture is needed
         TracingPainter painter;
         TraceTarget target(page, painter);
         PrintRunResult result = printSheets(tables, target, glyphs, options, random, painter);
-        if (!keepIn.isEmpty()) {
-            KeptRun run;
-            run.startedAt = QDateTime::currentMSecsSinceEpoch();
-            run.type = *type;
-            run.denominatorLimit = limits.denominatorLimit();
-            run.wholeLimit = limits.wholeLimit();
-            run.page = page;
-            run.record = std::move(result.record);
-            run.sheets.resize(static_cast<std::size_t>(run.record.sheetsDrawn()));
-            const RunStore::Kept kept = RunStore(keepIn).keep(run);
-            if (kept.id.isEmpty()) {
-                std::fprintf(stderr, "sheettool: cannot keep the run in %s\n", qPrintable(keepIn));
-                return 1;
-            }
-            std::fprintf(stderr, "kept %s\n", qPrintable(kept.id));
-        }
-        return 0;
+        return keepRun(result, target);
     }
     const GlyphSet glyphSet;
     GlyphTables glyphs;
@@ -613,32 +629,33 @@ int runAndPrint(const QStringList& args)
     SheetPainter painter;
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     if (!filesFolder.isEmpty()) {
-        PdfFiles files(filesFolder, filesName, sheets, a4);
+        // Absolute, as a kept run names where its sheets went.
+        PdfFiles files(QFileInfo(filesFolder).absoluteFilePath(), filesName, sheets, a4);
         PrintRunHooks hooks;
         hooks.pageBegun = [&files](const RunPage& page) { files.pageBegins(page); };
-        const PrintRunResult result = printSheets(tables, files, glyphs, options, random, painter, hooks);
+        PrintRunResult result = printSheets(tables, files, glyphs, options, random, painter, hooks);
         if (!result.status) {
             std::fprintf(stderr, "sheettool: cannot write %s\n", result.status.device.c_str());
             return 1;
         }
         std::fprintf(stderr, "%d file(s) in %s\n", files.filesSaved(), qPrintable(filesFolder));
-        return 0;
+        return keepRun(result, files);
     }
     std::unique_ptr<PrintTarget> target;
     if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         // All pages of the run in one PDF, A4 at 600 dpi.
-        target = std::make_unique<PdfDocument>(out, PdfDocument::Naming::Replace, a4);
+        target = std::make_unique<PdfDocument>(QFileInfo(out).absoluteFilePath(), PdfDocument::Naming::Replace, a4);
     else if (out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         target = std::make_unique<PngPagesTarget>(page, out.chopped(4));
     else
         return usage();
-    const PrintRunResult result = printSheets(tables, *target, glyphs, options, random, painter);
+    PrintRunResult result = printSheets(tables, *target, glyphs, options, random, painter);
     if (!result.status) {
         std::fprintf(stderr, "sheettool: cannot write %s\n", result.status.device.c_str());
         return 1;
     }
     std::fprintf(stderr, "%d sheet(s) and %d key page(s)\n", result.sheetsPrinted, result.keyPagesPrinted);
-    return 0;
+    return keepRun(result, *target);
 }
 
 // The folder of kept runs: --folder DIR, else the program's own, which is named after the program.
@@ -664,6 +681,27 @@ const char* answersName(AnswerPlacement placement)
     return "key";
 }
 
+const char* faultName(KeptRunFault fault)
+{
+    switch (fault) {
+    case KeptRunFault::None:
+        break;
+    case KeptRunFault::Garbage:
+        return "not a kept run";
+    case KeptRunFault::Truncated:
+        return "cut short or missing";
+    case KeptRunFault::NewerVersion:
+        return "made by a newer Quorvel";
+    case KeptRunFault::Damaged:
+        return "damaged";
+    case KeptRunFault::TooLarge:
+        return "larger than any kept run";
+    case KeptRunFault::NotAFile:
+        return "not a regular file";
+    }
+    return "unknown";
+}
+
 int listHistory(const QStringList& args)
 {
     if (args.size() != 1 && (args.size() != 3 || args[1] != QLatin1String("--folder")))
@@ -683,8 +721,12 @@ int listHistory(const QStringList& args)
             answersName(run.record.placement), places.isEmpty() ? "-" : qPrintable(places.join(QLatin1Char(','))),
             unprinted.empty() ? "-" : qPrintable(sheetRanges(unprinted).remove(QLatin1Char(' '))));
     }
-    for (const QString& name : listing.skipped)
-        std::printf("unreadable %s\n", qPrintable(name));
+    for (const SkippedRun& skipped : listing.skipped) {
+        if (skipped.fault == KeptRunFault::NewerVersion)
+            std::printf("newer %s (made by a newer Quorvel)\n", qPrintable(skipped.name));
+        else
+            std::printf("unreadable %s (%s)\n", qPrintable(skipped.name), faultName(skipped.fault));
+    }
     return 0;
 }
 
@@ -697,7 +739,7 @@ int traceKeptRun(const QStringList& args)
     KeptRunFault fault = KeptRunFault::None;
     const std::optional<KeptRun> run = RunStore(runFolder(args)).load(args[1], &fault);
     if (!run) {
-        std::fprintf(stderr, "sheettool: cannot read kept run %s\n", qPrintable(args[1]));
+        std::fprintf(stderr, "sheettool: cannot read kept run %s: %s\n", qPrintable(args[1]), faultName(fault));
         return 1;
     }
     std::vector<std::int32_t> sheets(static_cast<std::size_t>(run->record.sheetsDrawn()));
