@@ -46,11 +46,13 @@ async function main() {
   const symbols = core.glyphFiles().map((g) => symbol(g.id, g.file));
   const sprite = `<svg id="glyphs" xmlns="http://www.w3.org/2000/svg" aria-hidden="true" focusable="false">${symbols.join('')}</svg>`;
   const page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
-  for (const mark of ['<!-- GLYPHS -->', '{{START-FAILED}}'])
+  for (const mark of ['<!-- GLYPHS -->', '{{START-FAILED}}', '{{NO-WEBASSEMBLY}}'])
     if (!page.includes(mark)) throw new Error(`index.html has no ${mark} mark`);
   const attribute = (text) => text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+  const words = core.words();
   fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('<!-- GLYPHS -->', sprite)
-    .replace('{{START-FAILED}}', attribute(core.words().startFailed)));
+    .replace('{{START-FAILED}}', attribute(words.startFailed))
+    .replace('{{NO-WEBASSEMBLY}}', attribute(words.noWebAssembly)));
 
   // The same glyphs as PDF paths, for the sheets the page writes as PDF files.
   const pdfGlyphs = {};
