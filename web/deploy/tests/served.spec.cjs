@@ -41,6 +41,7 @@ const KINDS = {
   '.js': { type: /^(application|text)\/javascript; charset=utf-8$/, gzip: true },
   '.css': { type: /^text\/css\b/, gzip: true },
   '.svg': { type: /^image\/svg\+xml$/, gzip: true },
+  '.png': { type: /^image\/png$/, gzip: false },
   '.wasm': { type: /^application\/wasm$/, gzip: true },
   '.webmanifest': { type: /^application\/manifest\+json$/, gzip: true },
   '.txt': { type: /^text\/plain\b/, gzip: false },
