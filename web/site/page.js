@@ -204,98 +204,105 @@
     return img;
   }
 
-  // The pointer that pressed last: a click that follows a finger's touch asks first (a click from the
-  // keyboard has no detail, and prints at once as a mouse's does).
-  let lastPointer = '';
+  // What a click starts with: the pointer that pressed, and 作成枚数 as it stood at that moment. Pressing a
+  // button takes the focus from a field being typed in, which is then brought into its bounds while the
+  // click is still on its way; the run reads what the teacher typed. A click from the keyboard (no detail)
+  // reads the field as it stands, and prints at once as a mouse's click does; a finger's asks first.
+  let pressed = { pointer: '', sheetCount: '' };
   document.addEventListener('pointerdown', (event) => {
-    lastPointer = event.pointerType;
+    pressed = { pointer: event.pointerType, sheetCount: fields.sheetCount.value };
   }, true);
-  const touched = (event) => event.detail > 0 && lastPointer === 'touch';
+  const clickOf = (event, typeName) => (event.detail > 0
+    ? { sheetCount: pressed.sheetCount, touchedType: pressed.pointer === 'touch' && typeName }
+    : { sheetCount: fields.sheetCount.value, touchedType: false });
+
+  // A column of the panel: its element, the places of the core's table in it, and its types' pictures
+  // from the top (row 1 of its grid is its header's, each type's the next).
+  function tableColumn(name) {
+    const element = document.createElement('div');
+    element.className = 'column types';
+    element.id = `column-${name}`;
+    element.setAttribute('role', 'group');
+    return { element, before: null, places: [], pictures: [] };
+  }
+
+  function countButton(type, b) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = b.id;
+    button.className = `count ${type.caption}`;
+    button.textContent = String(b.count);
+    button.setAttribute('aria-label', b.name);
+    button.title = b.warning;
+    vars(button, b.geometry);
+    button.addEventListener('click', (event) => {
+      lastCount = b.count;
+      start(type.handler, b.count, clickOf(event, type.name));
+    });
+    button.addEventListener('keydown', (event) => arrowKey(event, b.neighbours));
+    return button;
+  }
+
+  // A label beside types marks the rows of those whose middle it spans; a label beside none heads the
+  // column. Each is read before what it marks.
+  function placeLabel(column, label) {
+    const img = picture(label, label.words);
+    const g = label.geometry;
+    const marked = column.pictures.filter((p) => {
+      const middle = p.place.top + p.place.height / 2;
+      return middle >= g.top && middle < g.top + g.height;
+    });
+    if (marked.length) {
+      img.classList.add('label');
+      vars(img, { row: marked[0].row, rows: marked.length });
+      column.element.insertBefore(img, marked[0].img);
+    } else {
+      img.classList.add('header');
+      vars(img, { row: 1 });
+      column.element.prepend(img);
+      column.element.setAttribute('aria-labelledby', img.id);
+    }
+    column.places.push(g);
+  }
 
   function buildPanel(types, labels) {
     const right = $('column-right');
-    const columns = new Map([['right', { element: right, before: $('reprint'), rects: null }]]);
+    // The right-hand column is the page's own, round its fields; its box is the style sheet's.
+    const columns = new Map([['right', { element: right, before: $('reprint'), places: [], pictures: [] }]]);
     const columnOf = (name) => {
-      if (!columns.has(name)) {
-        const element = document.createElement('div');
-        element.className = 'column types';
-        element.id = `column-${name}`;
-        element.setAttribute('role', 'group');
-        columns.set(name, { element, before: null, rects: [], rows: [], pictures: [] });
-      }
+      if (!columns.has(name)) columns.set(name, tableColumn(name));
       return columns.get(name);
     };
-    const add = (column, element, rect) => {
-      column.element.insertBefore(element, column.before);
-      column.rects?.push(rect);
-    };
-
     for (const type of types) {
       const column = columnOf(type.picture.column);
       const img = picture(type.picture, type.name);
       img.classList.add('picture');
-      const row = (column.rows?.push(type.picture.geometry) ?? 0) + 1;
-      column.pictures?.push(img);
       if (type.pictureStarts) {
         img.classList.add('starts');
-        img.addEventListener('click', (event) => start(type.handler, lastCount, touched(event) && type.name));
+        img.addEventListener('click', (event) => start(type.handler, lastCount, clickOf(event, type.name)));
       }
-      add(column, img, type.picture.geometry);
       const group = document.createElement('div');
       group.className = 'buttons';
-      for (const b of type.buttons) {
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.id = b.id;
-        button.className = `count ${type.caption}`;
-        button.textContent = String(b.count);
-        button.setAttribute('aria-label', b.name);
-        button.title = b.warning;
-        vars(button, b.geometry);
-        button.addEventListener('click', (event) => {
-          lastCount = b.count;
-          start(type.handler, b.count, touched(event) && type.name);
-        });
-        button.addEventListener('keydown', (event) => arrowKey(event, b.neighbours));
-        group.append(button);
-        column.rects?.push(b.geometry);
-      }
+      for (const b of type.buttons) group.append(countButton(type, b));
+      const row = column.pictures.length + 2;
       vars(img, { row });
       vars(group, { row });
-      add(column, group, type.picture.geometry);
+      column.pictures.push({ img, row, place: type.picture.geometry });
+      column.places.push(type.picture.geometry, ...type.buttons.map((b) => b.geometry));
+      column.element.insertBefore(img, column.before);
+      column.element.insertBefore(group, column.before);
     }
+    for (const label of labels) placeLabel(columnOf(label.column), label);
 
-    for (const label of labels) {
-      const column = columnOf(label.column);
-      const img = picture(label, label.words);
-      const g = label.geometry;
-      const beside = column.rows.flatMap((r, i) => {
-        const middle = r.top + r.height / 2;
-        return middle >= g.top && middle < g.top + g.height ? [i + 1] : [];
-      });
-      // Read in order: the header first, a label before the types it marks.
-      if (beside.length) {
-        img.classList.add('label');
-        vars(img, { row: beside[0] + 1, rows: beside.length });
-        column.element.insertBefore(img, column.pictures[beside[0] - 1]);
-      } else {
-        img.classList.add('header');
-        column.element.setAttribute('aria-labelledby', img.id);
-        vars(img, { row: 1 });
-        column.element.prepend(img);
-      }
-      column.rects.push(g);
-    }
-
-    for (const { element, rects } of columns.values()) {
-      if (!rects) continue;
-      const left = Math.min(...rects.map((r) => r.left));
-      const top = Math.min(...rects.map((r) => r.top));
+    for (const [name, { element, places }] of columns) {
+      if (name === 'right') continue;
+      const left = Math.min(...places.map((r) => r.left));
+      const top = Math.min(...places.map((r) => r.top));
       vars(element, {
         'origin-left': left,
         'origin-top': top,
-        'box-width': Math.max(...rects.map((r) => r.left + r.width)) - left,
-        'box-height': Math.max(...rects.map((r) => r.top + r.height)) - top,
+        'box-width': Math.max(...places.map((r) => r.left + r.width)) - left,
+        'box-height': Math.max(...places.map((r) => r.top + r.height)) - top,
       });
       controls.insertBefore(element, right);
     }
@@ -318,15 +325,17 @@
     return ((BigInt(bits[0]) << 32n) | BigInt(bits[1])).toString();
   }
 
-  // touchedType: the type's name when a finger started the run, which then asks first what it will make.
-  async function start(handler, count, touchedType) {
+  // click: 作成枚数 as typed, and the type's name when a finger started the run, which then asks first
+  // what it will make.
+  async function start(handler, count, click) {
     if (!ready || running) return;
     running = true;
     try {
       // A field being typed in is read as typed, as the window's fields are; text that is not a number
       // is refused before any run.
-      const sheetCount = await typedValue('sheetCount', fields.sheetCount.value);
-      const check = await core('sheetCountCheck', fields.sheetCount.value.normalize('NFKC'));
+      const { sheetCount: typed, touchedType } = click;
+      const sheetCount = await typedValue('sheetCount', typed);
+      const check = await core('sheetCountCheck', typed.normalize('NFKC'));
       if (check.verdict === 'refuse') {
         status.textContent = check.words;
         window.alert(check.words);

@@ -349,9 +349,16 @@ test('作成枚数 that is not a number is refused before any run, in the window
     said.push(dialog.message());
     dialog.dismiss();
   });
+  const button = page.getByRole('button', { name: '分数のわり算・約分なし・分数÷分数・5 問' });
+  const box = await button.boundingBox();
   for (const typed of ['abc', '３枚', '']) {
     await page.getByLabel('作成枚数').fill(typed);
-    await page.getByRole('button', { name: '分数のわり算・約分なし・分数÷分数・5 問' }).click();
+    // Pressing the button takes the focus from the field, which then shows 1; the click still reads what
+    // was typed, however long it is held.
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await expect(page.getByLabel('作成枚数')).toHaveValue('1');
+    await page.mouse.up();
     await expect.poll(() => said.length, typed).toBe(1);
     expect(said.pop()).toBe('作成枚数を 1 以上にしてください。');
     await expect(page.getByRole('status')).toHaveText('作成枚数を 1 以上にしてください。');
