@@ -30,12 +30,26 @@ val rect(const PanelRect& r)
     return out;
 }
 
+const char* columnName(PanelColumn column)
+{
+    switch (column) {
+    case PanelColumn::Multiplication:
+        return "multiplication";
+    case PanelColumn::Division:
+        return "division";
+    case PanelColumn::RightHand:
+        break;
+    }
+    return "right";
+}
+
 val picture(const PanelPictureEntry& place)
 {
     val out = val::object();
     out.set("name", std::string(place.name));
     out.set("geometry", rect(place.geometry));
     out.set("file", std::string(place.file));
+    out.set("column", std::string(columnName(panelColumn(place.geometry))));
     return out;
 }
 
@@ -185,9 +199,9 @@ val fieldDefaults()
     return out;
 }
 
-val sheetCountCheck(int sheets)
+val sheetCountCheck(const std::string& text)
 {
-    const SheetCountCheck check = checkSheetCount(sheets);
+    const SheetCountCheck check = checkSheetCountText(text);
     val out = val::object();
     using enum SheetCountCheck::Verdict;
     out.set("verdict", check.verdict == Go ? "go" : check.verdict == Ask ? "ask" : "refuse");
@@ -244,6 +258,17 @@ val words()
     out.set("generating", generatingWords());
     out.set("runFailed", runFailedWords());
     out.set("startFailed", startFailedWords());
+    out.set("noWebAssembly", noWebAssemblyWords());
+    out.set("newVersion", newVersionWords());
+    return out;
+}
+
+val runQuestion(int countPerSheet, int sheets, bool files)
+{
+    val out = val::object();
+    out.set("words", runQuestionWords(countPerSheet, sheets, files));
+    out.set("go", goWords(files));
+    out.set("cancel", cancelWords());
     return out;
 }
 
@@ -266,6 +291,7 @@ EMSCRIPTEN_BINDINGS(quorvel)
     emscripten::function("run", &run);
     emscripten::function("runFiles", &runFiles);
     emscripten::function("words", &words);
+    emscripten::function("runQuestion", &runQuestion);
     emscripten::function("madeWords", &madeWords);
     emscripten::function("filesProgressWords", &filesProgressWords);
     emscripten::function("zipWords", &zipLine);

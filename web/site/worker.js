@@ -6,7 +6,7 @@ importScripts('quorvel_core.js');
 
 const ready = QuorvelCore();
 const METHODS = new Set(['typeTable', 'panelLabels', 'papers', 'pageSize', 'drawingOps', 'fieldDefaults', 'typedField',
-  'clampedField', 'sheetCountCheck', 'run', 'runFiles', 'words', 'madeWords', 'filesProgressWords', 'zipWords']);
+  'clampedField', 'sheetCountCheck', 'run', 'runFiles', 'words', 'runQuestion', 'madeWords', 'filesProgressWords', 'zipWords']);
 
 self.onmessage = async (event) => {
   const { id, method, args } = event.data;
