@@ -3,6 +3,7 @@
 // is no printer; and the folder such PDFs land in.
 
 #include "destination.h"
+#include "fallbackfolder.h"
 #include "printkit.h"
 #include "printrun.h"
 #include "tables.h"
