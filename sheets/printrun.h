@@ -7,29 +7,15 @@
 #include "printrunresult.h"
 #include "printtarget.h"
 #include "random.h"
+#include "runhooks.h"
 #include "runrecord.h"
 #include "sheetpainter.h"
 #include "tables.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <span>
 
 namespace quorvel {
-
-// What a run may lean on besides its target.
-struct PrintRunHooks {
-    // Where the sheets go from the first one the target refuses: made when first needed. Without it a
-    // refused sheet ends the run.
-    std::function<std::unique_ptr<PrintTarget>()> fallback;
-    // Told of every page delivered and asked before each whether to go on, the key's pages too; none
-    // when null.
-    RunProgress* progress = nullptr;
-    // Told, on the run's thread, just before a page's job begins on the target (never the fallback's):
-    // what the page holds, so a file per sheet can be named for it.
-    std::function<void(const RunPage&)> pageBegun = nullptr;
-};
 
 // The body of Button1Click between filling the glyph tables and covering the busy dot: computes the
 // layout from target.pageSize(), sets ProblemIndex to 0 and prints options.sheetCount() sheets from monai,

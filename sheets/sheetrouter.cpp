@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheetrouter.h"
 
+#include "jobnames.h"
+
 #include <algorithm>
 
 namespace quorvel {

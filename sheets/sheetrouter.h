@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "printrun.h"
+#include "printrunresult.h"
 #include "printtarget.h"
+#include "runhooks.h"
 #include "sheetrecord.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "handover.h"
 
-#include "printrun.h"
+#include "printtarget.h"
 
 namespace quorvel {
 
