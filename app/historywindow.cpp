@@ -59,7 +59,7 @@ QStringList HistoryWindow::rowText(const KeptRun& run)
     QStringList places;
     for (const SheetFate& fate : run.sheets) {
         if (fate.place >= 0 && static_cast<std::size_t>(fate.place) < run.places.size()) {
-            const QString place = placeText(run.places[static_cast<std::size_t>(fate.place)]);
+            const QString place = placeText(QString::fromStdString(run.places[static_cast<std::size_t>(fate.place)]));
             if (!places.contains(place))
                 places << place;
         }

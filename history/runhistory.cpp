@@ -61,7 +61,7 @@ void noteDelivery(
     // The printer's sheets, then (after a refusal) the fallback's: sheets go out in order, and nothing more
     // goes to a target once it has refused.
     if (!handed.printer.empty()) {
-        const std::int32_t place = run.placeIndex(QString::fromStdString(handed.printer));
+        const std::int32_t place = run.placeIndex(handed.printer);
         for (std::size_t i = 0; i < onTarget; ++i) {
             if (SheetFate* fate = fateOf(run, order[i]))
                 *fate = { SheetFate::State::Waiting, place, 0 };
@@ -71,14 +71,14 @@ void noteDelivery(
                 fate->jobId = job.jobId;
         }
     } else if (!result.usedFallback && !result.savedFile.empty()) {
-        const std::int32_t place = run.placeIndex(QString::fromStdString(result.savedFile));
+        const std::int32_t place = run.placeIndex(result.savedFile);
         for (std::size_t i = 0; i < onTarget; ++i) {
             if (SheetFate* fate = fateOf(run, order[i]))
                 *fate = { SheetFate::State::Saved, place, 0 };
         }
     }
     if (result.usedFallback && !result.savedFile.empty()) {
-        const std::int32_t place = run.placeIndex(QString::fromStdString(result.savedFile));
+        const std::int32_t place = run.placeIndex(result.savedFile);
         const auto saved = std::min<std::size_t>(onTarget + static_cast<std::size_t>(result.sheetsSaved), order.size());
         for (std::size_t i = onTarget; i < saved; ++i) {
             if (SheetFate* fate = fateOf(run, order[i]))

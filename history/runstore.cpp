@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,7 +49,7 @@ namespace {
     // size are looked at before it is opened, so that a FIFO (whose open would wait for a writer for ever)
     // or a device (whose reading never ends) is never opened, and again on what was opened, without
     // waiting, in case the name was given to something else meanwhile.
-    std::optional<QByteArray> readRecordFile(const QString& path, KeptRunFault& fault)
+    std::optional<std::vector<std::uint8_t>> readRecordFile(const QString& path, KeptRunFault& fault)
     {
         const QByteArray name = QFile::encodeName(path);
         struct stat status { };
@@ -77,10 +78,10 @@ namespace {
             return std::nullopt;
         }
         // A byte more than the bound, to tell a file that grew past it since.
-        QByteArray bytes(static_cast<qsizetype>(status.st_size) + 1, Qt::Uninitialized);
-        qsizetype done = 0;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::read(file.fd(), bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+            const ssize_t n = ::read(file.fd(), bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -89,20 +90,26 @@ namespace {
             }
             if (n == 0)
                 break;
-            done += n;
+            done += static_cast<std::size_t>(n);
         }
-        if (done > MaxKeptRunBytes) {
+        if (done > static_cast<std::size_t>(MaxKeptRunBytes)) {
             fault = KeptRunFault::TooLarge;
             return std::nullopt;
         }
-        bytes.truncate(done);
+        bytes.resize(done);
         return bytes;
+    }
+
+    // The record's bytes as the file sink takes them, without a copy: they outlive the write.
+    QByteArray asByteArray(const std::vector<std::uint8_t>& bytes)
+    {
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
 
     std::optional<KeptRun> readRecord(const QString& path, KeptRunFault& fault, KeptRunPart part)
     {
         fault = KeptRunFault::None;
-        const std::optional<QByteArray> bytes = readRecordFile(path, fault);
+        const std::optional<std::vector<std::uint8_t>> bytes = readRecordFile(path, fault);
         return bytes ? decodeKeptRun(*bytes, &fault, part) : std::nullopt;
     }
 }
@@ -128,25 +135,25 @@ RunStore::Kept RunStore::keep(const KeptRun& run)
         return { {}, made.value() };
     const QString stem = QDateTime::fromMSecsSinceEpoch(run.startedAt, QTimeZone::utc())
                              .toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    const QByteArray bytes = encodeKeptRun(run);
+    const std::vector<std::uint8_t> bytes = encodeKeptRun(run);
     // It could never be read back.
-    if (bytes.size() > MaxKeptRunBytes)
+    if (static_cast<std::int64_t>(bytes.size()) > MaxKeptRunBytes)
         return { {}, EFBIG };
-    const SavedFile saved = saveWhole(m_files, pathOf(stem), false, bytes);
+    const SavedFile saved = saveWhole(m_files, pathOf(stem), false, asByteArray(bytes));
     if (saved.error != 0)
         return { {}, saved.error, 0 };
-    return { QFileInfo(saved.path).completeBaseName(), 0, bytes.size() };
+    return { QFileInfo(saved.path).completeBaseName(), 0, static_cast<std::int64_t>(bytes.size()) };
 }
 
 RunStore::Kept RunStore::replace(const QString& id, const KeptRun& run)
 {
-    const QByteArray bytes = encodeKeptRun(run);
-    if (bytes.size() > MaxKeptRunBytes)
+    const std::vector<std::uint8_t> bytes = encodeKeptRun(run);
+    if (static_cast<std::int64_t>(bytes.size()) > MaxKeptRunBytes)
         return { {}, EFBIG };
-    const SavedFile saved = saveWhole(m_files, pathOf(id), true, bytes);
+    const SavedFile saved = saveWhole(m_files, pathOf(id), true, asByteArray(bytes));
     if (saved.error != 0)
         return { {}, saved.error, 0 };
-    return { id, 0, bytes.size() };
+    return { id, 0, static_cast<std::int64_t>(bytes.size()) };
 }
 
 RunListing RunStore::list() const

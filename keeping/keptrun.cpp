@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-std::int32_t KeptRun::placeIndex(const QString& place)
+std::int32_t KeptRun::placeIndex(const std::string& place)
 {
     const auto found = std::find(places.begin(), places.end(), place);
     if (found != places.end())
@@ -44,26 +44,25 @@ bool KeptRun::operator==(const KeptRun& other) const
 }
 
 namespace {
-    constexpr char Magic[4] = { 'Q', 'V', 'R', 'N' };
+    constexpr std::uint8_t Magic[4] = { 'Q', 'V', 'R', 'N' };
     constexpr std::size_t ChecksumSize = 4;
     constexpr std::size_t SizeSize = 4;
     constexpr std::size_t HeaderSize = sizeof(Magic) + 1 + SizeSize; // magic, version, size
 
-    std::uint32_t readUint32(const QByteArray& bytes, std::size_t at)
+    std::uint32_t readUint32(std::span<const std::uint8_t> bytes, std::size_t at)
     {
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < 4; ++i)
-            value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[static_cast<qsizetype>(at + i)]))
-                << (8 * i);
+            value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
         return value;
     }
 
     // FNV-1a: catches a record damaged in the middle, which would otherwise still read as one.
-    std::uint32_t checksum(const char* data, std::size_t size)
+    std::uint32_t checksum(const std::uint8_t* data, std::size_t size)
     {
         std::uint32_t hash = 2166136261u;
         for (std::size_t i = 0; i < size; ++i) {
-            hash ^= static_cast<std::uint8_t>(data[i]);
+            hash ^= data[i];
             hash *= 16777619u;
         }
         return hash;
@@ -81,7 +80,7 @@ namespace {
     // Numbers as LEB128 varints: most of a record's numbers are below 128 and take one byte.
     class Writer {
     public:
-        void byte(std::uint8_t value) { m_bytes.append(static_cast<char>(value)); }
+        void byte(std::uint8_t value) { m_bytes.push_back(value); }
         void number(std::uint64_t value)
         {
             while (value >= 0x80) {
@@ -91,22 +90,21 @@ namespace {
             byte(static_cast<std::uint8_t>(value));
         }
         void signedNumber(std::int64_t value) { number(zigzag(value)); }
-        void text(const QString& value)
+        void text(const std::string& value)
         {
-            const QByteArray utf8 = value.toUtf8();
-            number(static_cast<std::uint64_t>(utf8.size()));
-            m_bytes.append(utf8);
+            number(value.size());
+            m_bytes.insert(m_bytes.end(), value.begin(), value.end());
         }
-        QByteArray& bytes() { return m_bytes; }
+        std::vector<std::uint8_t>& bytes() { return m_bytes; }
 
     private:
-        QByteArray m_bytes;
+        std::vector<std::uint8_t> m_bytes;
     };
 
     // Every read checks that the bytes are there; the first that are not leaves the reader failed.
     class Reader {
     public:
-        Reader(const char* data, std::size_t size)
+        Reader(const std::uint8_t* data, std::size_t size)
             : m_data(data)
             , m_size(size)
         {
@@ -121,7 +119,7 @@ namespace {
                 m_failed = true;
                 return 0;
             }
-            return static_cast<std::uint8_t>(m_data[m_at++]);
+            return m_data[m_at++];
         }
         std::uint64_t number()
         {
@@ -152,18 +150,18 @@ namespace {
                 m_failed = true;
             return static_cast<std::int32_t>(value);
         }
-        QString text()
+        std::string text()
         {
             const std::uint64_t size = count(remaining());
             if (m_failed)
                 return {};
-            const QString value = QString::fromUtf8(m_data + m_at, static_cast<qsizetype>(size));
+            std::string value(m_data + m_at, m_data + m_at + size);
             m_at += size;
             return value;
         }
 
     private:
-        const char* m_data;
+        const std::uint8_t* m_data;
         std::size_t m_size;
         std::size_t m_at = 0;
         bool m_failed = false;
@@ -200,7 +198,7 @@ namespace {
         std::size_t operator()(const Problem& row) const
         {
             const Problem::Slots values = row.toSlots();
-            return checksum(reinterpret_cast<const char*>(values.data()), sizeof(values));
+            return checksum(reinterpret_cast<const std::uint8_t*>(values.data()), sizeof(values));
         }
     };
 
@@ -212,11 +210,11 @@ namespace {
     constexpr std::int64_t LatestStart = 4'102'444'800'000; // 2100-01-01 UTC
 }
 
-QByteArray encodeKeptRun(const KeptRun& run)
+std::vector<std::uint8_t> encodeKeptRun(const KeptRun& run)
 {
     const RunRecord& record = run.record;
     Writer out;
-    out.bytes().append(Magic, sizeof(Magic));
+    out.bytes().assign(Magic, Magic + sizeof(Magic));
     out.byte(KeptRunVersion);
     // The record's whole size, filled in at the end: a file cut short is told from a damaged one.
     for (std::size_t i = 0; i < SizeSize; ++i)
@@ -239,7 +237,7 @@ QByteArray encodeKeptRun(const KeptRun& run)
     out.number(static_cast<std::uint64_t>(record.style.classNumber));
 
     out.number(run.places.size());
-    for (const QString& place : run.places)
+    for (const std::string& place : run.places)
         out.text(place);
     out.number(run.sheets.size());
     for (const SheetFate& fate : run.sheets) {
@@ -273,27 +271,27 @@ QByteArray encodeKeptRun(const KeptRun& run)
         out.byte(bits);
     }
 
-    QByteArray& bytes = out.bytes();
+    std::vector<std::uint8_t>& bytes = out.bytes();
     const auto total = static_cast<std::uint32_t>(bytes.size() + ChecksumSize);
     for (std::size_t i = 0; i < SizeSize; ++i)
-        bytes[static_cast<qsizetype>(HeaderSize - SizeSize + i)] = static_cast<char>((total >> (8 * i)) & 0xff);
-    const std::uint32_t sum = checksum(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        bytes[HeaderSize - SizeSize + i] = static_cast<std::uint8_t>((total >> (8 * i)) & 0xff);
+    const std::uint32_t sum = checksum(bytes.data(), bytes.size());
     for (std::size_t i = 0; i < ChecksumSize; ++i)
-        bytes.append(static_cast<char>((sum >> (8 * i)) & 0xff));
-    return bytes;
+        bytes.push_back(static_cast<std::uint8_t>((sum >> (8 * i)) & 0xff));
+    return std::move(bytes);
 }
 
-std::optional<KeptRun> decodeKeptRun(const QByteArray& bytes, KeptRunFault* fault, KeptRunPart part)
+std::optional<KeptRun> decodeKeptRun(std::span<const std::uint8_t> bytes, KeptRunFault* fault, KeptRunPart part)
 {
     KeptRunFault ignored;
     KeptRunFault& why = fault ? *fault : ignored;
     why = KeptRunFault::None;
-    const auto size = static_cast<std::size_t>(bytes.size());
-    if (bytes.size() > MaxKeptRunBytes) {
+    const std::size_t size = bytes.size();
+    if (size > static_cast<std::size_t>(MaxKeptRunBytes)) {
         why = KeptRunFault::TooLarge;
         return std::nullopt;
     }
-    if (size < sizeof(Magic) || !std::equal(Magic, Magic + sizeof(Magic), bytes.constData())) {
+    if (size < sizeof(Magic) || !std::equal(Magic, Magic + sizeof(Magic), bytes.begin())) {
         why = KeptRunFault::Garbage;
         return std::nullopt;
     }
@@ -302,7 +300,7 @@ std::optional<KeptRun> decodeKeptRun(const QByteArray& bytes, KeptRunFault* faul
         return std::nullopt;
     }
     // A later program may have changed everything after the version.
-    if (static_cast<std::uint8_t>(bytes[sizeof(Magic)]) > KeptRunVersion) {
+    if (bytes[sizeof(Magic)] > KeptRunVersion) {
         why = KeptRunFault::NewerVersion;
         return std::nullopt;
     }
@@ -312,7 +310,7 @@ std::optional<KeptRun> decodeKeptRun(const QByteArray& bytes, KeptRunFault* faul
     }
     const std::size_t body = size - ChecksumSize;
     if (size != readUint32(bytes, HeaderSize - SizeSize)
-        || readUint32(bytes, body) != checksum(bytes.constData(), body)) {
+        || readUint32(bytes, body) != checksum(bytes.data(), body)) {
         why = KeptRunFault::Damaged;
         return std::nullopt;
     }
@@ -324,7 +322,7 @@ std::optional<KeptRun> decodeKeptRun(const QByteArray& bytes, KeptRunFault* faul
     // A summary goes through every byte a whole read does and checks the same, keeping only what a list
     // shows: a record the list shows is one whose sheets can be drawn.
     const bool whole = part == KeptRunPart::Whole;
-    Reader in(bytes.constData() + HeaderSize, body - HeaderSize);
+    Reader in(bytes.data() + HeaderSize, body - HeaderSize);
     KeptRun run;
     RunRecord& record = run.record;
     run.startedAt = in.signedNumber();
@@ -356,7 +354,7 @@ std::optional<KeptRun> decodeKeptRun(const QByteArray& bytes, KeptRunFault* faul
     const std::uint64_t placeCount = in.count(in.remaining() / 2);
     for (std::uint64_t i = 0; i < placeCount && !in.failed(); ++i) {
         run.places.push_back(in.text());
-        if (run.places.back().isEmpty())
+        if (run.places.back().empty())
             in.fail();
     }
     // No more fates than the sheets asked for, each a state, a place and a job: three bytes at least.

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "printrun.h"
+#include "printtarget.h"
 #include "problemtypes.h"
-
-#include <QByteArray>
-#include <QString>
+#include "runrecord.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace quorvel {
@@ -43,15 +43,16 @@ struct KeptRun {
     ProblemType type = ProblemType::Image9;
     std::int32_t denominatorLimit = 0;
     std::int32_t wholeLimit = 0;
-    QString paper; // the paper's name, "A4"
+    std::string paper; // the paper's name, "A4", in UTF-8
     PageSize page; // its printable area in 600 dpi device pixels, as the sheets were laid out on
     RunRecord record;
-    // Printers by queue name and PDFs by absolute path (a queue's name never holds a '/'), once each.
-    std::vector<QString> places;
+    // Printers by queue name and PDFs by absolute path (a queue's name never holds a '/'), once each, in
+    // UTF-8.
+    std::vector<std::string> places;
     std::vector<SheetFate> sheets; // sheet n at [n - 1], one for every sheet drawn
 
     // The index of place in places, added when new.
-    std::int32_t placeIndex(const QString& place);
+    std::int32_t placeIndex(const std::string& place);
     // No sheet waits for an answer or still needs printing: the run may go when the history is full.
     bool isSettled() const;
     std::vector<std::int32_t> unprintedSheets() const;
@@ -63,7 +64,7 @@ inline constexpr std::uint8_t KeptRunVersion = 1;
 
 // The largest record written or read, in bytes. 9999 sheets of 30 problems of the type with the most distinct
 // rows take about 1.5 MB; a larger file is no record of ours and is refused without reading it.
-inline constexpr qsizetype MaxKeptRunBytes = 4 * 1024 * 1024;
+inline constexpr std::int64_t MaxKeptRunBytes = 4 * 1024 * 1024;
 
 // Why a record could not be read: not a record, cut short (or missing), made by a later program, damaged,
 // larger than any record, or not a regular file (a FIFO, a device, a folder, a link to none of them).
@@ -75,12 +76,12 @@ enum class KeptRunPart { Whole, Summary };
 // The run as its record's bytes: a header, the places and each sheet's fate, then the distinct rows the
 // sheets use, each written once (slots that are zero left out), each cell as an index into them, the
 // strip's answer marks as bits, and a checksum of everything before it. Numbers are varints.
-QByteArray encodeKeptRun(const KeptRun& run);
+std::vector<std::uint8_t> encodeKeptRun(const KeptRun& run);
 // The run a record holds, or why there is none. Every count and index is checked against the others, so a
 // record damaged in any way is refused rather than drawn or listed; the summary is refused on the same
 // grounds as the whole. Nothing is allocated for a count before it is checked against what the header
 // fixed and against the bytes left: a hostile record costs a small multiple of its size at most.
 std::optional<KeptRun> decodeKeptRun(
-    const QByteArray& bytes, KeptRunFault* fault = nullptr, KeptRunPart part = KeptRunPart::Whole);
+    std::span<const std::uint8_t> bytes, KeptRunFault* fault = nullptr, KeptRunPart part = KeptRunPart::Whole);
 
 } // namespace quorvel

@@ -6,25 +6,32 @@
 namespace quorvel {
 
 namespace {
-    bool isSpace(QChar c) { return c.isSpace(); }
+    // Unicode's white space in one UTF-16 unit: the controls from tab to carriage return, the separators
+    // (spaces, line and paragraph) and NEL; 「　」 among them.
+    bool isSpace(char16_t c)
+    {
+        return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u0085' || c == u'\u00a0' || c == u'\u1680'
+            || (c >= u'\u2000' && c <= u'\u200a') || c == u'\u2028' || c == u'\u2029' || c == u'\u202f'
+            || c == u'\u205f' || c == u'\u3000';
+    }
 
-    bool isSeparator(QChar c) { return isSpace(c) || c == u',' || c == u'、' || c == u'，'; }
+    bool isSeparator(char16_t c) { return isSpace(c) || c == u',' || c == u'、' || c == u'，'; }
 
     // 「～」 (full-width tilde) is what some input methods give for 「〜」.
-    bool isRangeMark(QChar c) { return c == u'-' || c == u'－' || c == u'〜' || c == u'～' || c == u'~'; }
+    bool isRangeMark(char16_t c) { return c == u'-' || c == u'－' || c == u'〜' || c == u'～' || c == u'~'; }
 
-    int digitOf(QChar c)
+    int digitOf(char16_t c)
     {
         if (c >= u'0' && c <= u'9')
-            return c.unicode() - u'0';
+            return c - u'0';
         if (c >= u'０' && c <= u'９')
-            return c.unicode() - u'０';
+            return c - u'０';
         return -1;
     }
 
     class Reader {
     public:
-        Reader(QStringView text, std::int32_t sheetCount)
+        Reader(std::u16string_view text, std::int32_t sheetCount)
             : m_text(text)
             , m_sheetCount(sheetCount)
         {
@@ -40,7 +47,7 @@ namespace {
                 const std::int64_t first = number();
                 if (first < 0)
                     return failure(SheetListError::Unreadable);
-                const qsizetype firstEnd = m_at;
+                const std::size_t firstEnd = m_at;
                 std::int64_t last = first;
                 skip(isSpace);
                 if (!atEnd() && isRangeMark(m_text[m_at])) {
@@ -71,7 +78,7 @@ namespace {
     private:
         bool atEnd() const { return m_at >= m_text.size(); }
 
-        void skip(bool (*what)(QChar))
+        void skip(bool (*what)(char16_t))
         {
             while (!atEnd() && what(m_text[m_at]))
                 ++m_at;
@@ -92,12 +99,15 @@ namespace {
 
         static SheetList failure(SheetListError error) { return { {}, error }; }
 
-        QStringView m_text;
+        std::u16string_view m_text;
         std::int32_t m_sheetCount;
-        qsizetype m_at = 0;
+        std::size_t m_at = 0;
     };
 }
 
-SheetList readSheetList(QStringView text, std::int32_t sheetCount) { return Reader(text, sheetCount).read(); }
+SheetList readSheetList(std::u16string_view text, std::int32_t sheetCount)
+{
+    return Reader(text, sheetCount).read();
+}
 
 } // namespace quorvel

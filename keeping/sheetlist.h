@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QStringView>
-
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace quorvel {
@@ -28,7 +27,7 @@ struct SheetList {
 // Reads a list such as "3, 7-9": numbers and ranges in ASCII or full-width digits, apart by commas
 // (「,」「、」「，」) or spaces, a range's ends joined by 「-」「－」「〜」「～」 or 「~」 with or without spaces
 // around it. The first fault in reading order is the one told. No sheet is within 1..sheetCount when
-// sheetCount is 0 or less.
-SheetList readSheetList(QStringView text, std::int32_t sheetCount);
+// sheetCount is 0 or less. text is UTF-16, as the window's fields and the web page's strings hold it.
+SheetList readSheetList(std::u16string_view text, std::int32_t sheetCount);
 
 } // namespace quorvel

@@ -597,8 +597,7 @@ int runAndPrint(const QStringList& args)
         run.type = *type;
         run.denominatorLimit = limits.denominatorLimit();
         run.wholeLimit = limits.wholeLimit();
-        run.paper
-            = trace || out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? QString() : QStringLiteral("A4");
+        run.paper = trace || out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? "" : "A4";
         run.page = target.pageSize();
         run.record = std::move(result.record);
         run.sheets.resize(static_cast<std::size_t>(run.record.sheetsDrawn()));
@@ -710,8 +709,8 @@ int listHistory(const QStringList& args)
     for (const StoredRun& stored : listing.runs) {
         const KeptRun& run = stored.run;
         QStringList places;
-        for (const QString& place : run.places)
-            places << place;
+        for (const std::string& place : run.places)
+            places << QString::fromStdString(place);
         std::vector<int> unprinted;
         for (const std::int32_t sheet : run.unprintedSheets())
             unprinted.push_back(sheet);

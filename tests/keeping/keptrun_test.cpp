@@ -82,13 +82,28 @@ KeptRun keptRunOf(
     run.type = type;
     run.denominatorLimit = 9999;
     run.wholeLimit = 9999;
-    run.paper = QStringLiteral("A4");
+    run.paper = "A4";
     run.page = test::A4;
     run.record = std::move(result.record);
-    const std::int32_t office = run.placeIndex(QStringLiteral("Office"));
+    const std::int32_t office = run.placeIndex("Office");
     for (std::int32_t sheet = 1; sheet <= run.record.sheetsDrawn(); ++sheet)
         run.sheets.push_back({ SheetFate::State::Waiting, office, 100 + sheet });
     return run;
+}
+
+// The format's bytes in a QByteArray, for the byte surgery these tests do on them.
+QByteArray encoded(const KeptRun& run)
+{
+    const std::vector<std::uint8_t> bytes = encodeKeptRun(run);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::optional<KeptRun> decoded(
+    const QByteArray& bytes, KeptRunFault* fault = nullptr, KeptRunPart part = KeptRunPart::Whole)
+{
+    return decodeKeptRun(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                             static_cast<std::size_t>(bytes.size())),
+        fault, part);
 }
 
 QByteArray readFile(const QString& path)
@@ -131,7 +146,7 @@ QByteArray absurdCounts(qsizetype size)
     empty.record.countPerSheet = 30;
     empty.record.cellsPerSheet = 30;
     empty.record.sheetCount = 1;
-    QByteArray bytes = encodeKeptRun(empty);
+    QByteArray bytes = encoded(empty);
     bytes.chop(4 + 3); // the checksum, and the counts of rows, cells and marks, all none
     const qsizetype rows = size - bytes.size() - 4 - 4;
     for (std::uint64_t value = static_cast<std::uint64_t>(rows); value != 0; value >>= 7)
@@ -146,7 +161,7 @@ TEST(KeptRunFormat, ReadsBackEveryPlacementExactly)
         SCOPED_TRACE(static_cast<int>(placement));
         KeptRun run = keptRunOf(ProblemType::Image4, 4, 20, placement);
         // A mixed fate: a PDF place, a lost and a printed sheet.
-        run.sheets[1] = { SheetFate::State::Saved, run.placeIndex(QStringLiteral("/home/t/Quorvel-1.pdf")), 0 };
+        run.sheets[1] = { SheetFate::State::Saved, run.placeIndex("/home/t/Quorvel-1.pdf"), 0 };
         run.sheets[2].state = SheetFate::State::Canceled;
         run.sheets[3].state = SheetFate::State::Printed;
         run.record.answered.assign(run.record.answered.size(), true);
@@ -155,7 +170,7 @@ TEST(KeptRunFormat, ReadsBackEveryPlacementExactly)
         // The look of the sheets comes back too: a reprint in the school's form keeps 6 年 2 組.
         if (placement == AnswerPlacement::Key)
             run.record.style = { .schoolForm = true, .largePrint = true, .grade = 6, .classNumber = 2 };
-        const std::optional<KeptRun> read = decodeKeptRun(encodeKeptRun(run));
+        const std::optional<KeptRun> read = decoded(encoded(run));
         ASSERT_TRUE(read);
         EXPECT_TRUE(*read == run);
     }
@@ -164,7 +179,7 @@ TEST(KeptRunFormat, ReadsBackEveryPlacementExactly)
 TEST(KeptRunFormat, SummaryHoldsWhatAListShowsWithoutTheRows)
 {
     const KeptRun run = keptRunOf(ProblemType::Image11, 3, 10, AnswerPlacement::Key);
-    const std::optional<KeptRun> summary = decodeKeptRun(encodeKeptRun(run), nullptr, KeptRunPart::Summary);
+    const std::optional<KeptRun> summary = decoded(encoded(run), nullptr, KeptRunPart::Summary);
     ASSERT_TRUE(summary);
     EXPECT_TRUE(summary->record.rows.empty());
     EXPECT_EQ(summary->sheets, run.sheets);
@@ -177,9 +192,9 @@ TEST(KeptRunFormat, SummaryHoldsWhatAListShowsWithoutTheRows)
 // over 40000 with these limits) and the strip's marks.
 TEST(KeptRunFormat, SizesStayWithinTheirBounds)
 {
-    const QByteArray small = encodeKeptRun(keptRunOf(ProblemType::Image4, 30, 30, AnswerPlacement::Strip));
+    const QByteArray small = encoded(keptRunOf(ProblemType::Image4, 30, 30, AnswerPlacement::Strip));
     EXPECT_LE(small.size(), 20 * 1024);
-    const QByteArray large = encodeKeptRun(keptRunOf(ProblemType::Image4, 9999, 30, AnswerPlacement::Strip));
+    const QByteArray large = encoded(keptRunOf(ProblemType::Image4, 9999, 30, AnswerPlacement::Strip));
     EXPECT_LE(large.size(), 2 * 1024 * 1024);
     std::printf("30 x 30: %lld bytes; 9999 x 30: %lld bytes\n", static_cast<long long>(small.size()),
         static_cast<long long>(large.size()));
@@ -188,7 +203,7 @@ TEST(KeptRunFormat, SizesStayWithinTheirBounds)
 // Every way a record can be spoiled is refused with its reason, never read as a run.
 TEST(KeptRunFormat, SpoiledRecordsAreRefusedByReason)
 {
-    const QByteArray good = encodeKeptRun(keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Strip));
+    const QByteArray good = encoded(keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Strip));
     QByteArray newer = good;
     newer[4] = static_cast<char>(KeptRunVersion + 1);
     QByteArray flipped = good;
@@ -212,7 +227,7 @@ TEST(KeptRunFormat, SpoiledRecordsAreRefusedByReason)
         SCOPED_TRACE(c.name);
         for (const KeptRunPart part : { KeptRunPart::Whole, KeptRunPart::Summary }) {
             KeptRunFault fault = KeptRunFault::None;
-            EXPECT_FALSE(decodeKeptRun(c.bytes, &fault, part));
+            EXPECT_FALSE(decoded(c.bytes, &fault, part));
             EXPECT_EQ(fault, c.fault);
         }
     }
@@ -223,13 +238,13 @@ TEST(KeptRunFormat, SpoiledRecordsAreRefusedByReason)
 // read from it can still be drawn (its counts agree).
 TEST(KeptRunFormat, DamageBehindAGoodChecksumIsCaughtByTheCounts)
 {
-    const QByteArray good = encodeKeptRun(keptRunOf(ProblemType::Image16, 2, 5, AnswerPlacement::Strip));
-    ASSERT_TRUE(decodeKeptRun(resealed(good)));
+    const QByteArray good = encoded(keptRunOf(ProblemType::Image16, 2, 5, AnswerPlacement::Strip));
+    ASSERT_TRUE(decoded(resealed(good)));
     for (qsizetype at = 9; at < good.size() - 4; ++at) {
         for (const char value : { '\x00', '\x7f', '\xff' }) {
             QByteArray damaged = good;
             damaged[at] = value;
-            if (const std::optional<KeptRun> run = decodeKeptRun(resealed(damaged))) {
+            if (const std::optional<KeptRun> run = decoded(resealed(damaged))) {
                 ASSERT_EQ(run->record.rows.size(),
                     static_cast<std::size_t>(run->record.sheetsDrawn() * run->record.cellsPerSheet));
                 ASSERT_EQ(run->sheets.size(), static_cast<std::size_t>(run->record.sheetsDrawn()));
@@ -237,7 +252,7 @@ TEST(KeptRunFormat, DamageBehindAGoodChecksumIsCaughtByTheCounts)
         }
     }
     for (qsizetype size = 13; size < good.size(); ++size)
-        EXPECT_FALSE(decodeKeptRun(resealed(good.left(size)))) << size;
+        EXPECT_FALSE(decoded(resealed(good.left(size)))) << size;
 }
 
 // A record written by a faulty or hostile program, with a right size and checksum, whose values no run of
@@ -260,30 +275,30 @@ TEST(KeptRunFormat, ValuesNoRunHasAreRefusedByTheListAsByAWholeRead)
         { "more fates than sheets drawn", [](KeptRun& run) { run.sheets.push_back(run.sheets.back()); } },
         { "fewer fates than sheets drawn", [](KeptRun& run) { run.sheets.pop_back(); } },
         { "more sheets drawn than asked for", [](KeptRun& run) { run.record.sheetCount = 2; } },
-        { "a place without a name", [](KeptRun& run) { run.places.push_back(QString()); } },
+        { "a place without a name", [](KeptRun& run) { run.places.push_back(std::string()); } },
         { "marks for only some cells", [](KeptRun& run) { run.record.answered.resize(7); } },
     };
-    ASSERT_TRUE(decodeKeptRun(encodeKeptRun(good), nullptr, KeptRunPart::Summary));
+    ASSERT_TRUE(decoded(encoded(good), nullptr, KeptRunPart::Summary));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KeptRun spoiled = good;
         c.spoil(spoiled);
-        const QByteArray bytes = encodeKeptRun(spoiled);
+        const QByteArray bytes = encoded(spoiled);
         for (const KeptRunPart part : { KeptRunPart::Whole, KeptRunPart::Summary }) {
             KeptRunFault fault = KeptRunFault::None;
-            EXPECT_FALSE(decodeKeptRun(bytes, &fault, part)) << (part == KeptRunPart::Whole ? "whole" : "summary");
+            EXPECT_FALSE(decoded(bytes, &fault, part)) << (part == KeptRunPart::Whole ? "whole" : "summary");
             EXPECT_EQ(fault, KeptRunFault::Damaged);
         }
     }
     // A style bit the format does not know, in the byte that the school's form changes.
-    QByteArray look = encodeKeptRun(good);
+    QByteArray look = encoded(good);
     KeptRun schoolForm = good;
     schoolForm.record.style.schoolForm = true;
-    const QByteArray other = encodeKeptRun(schoolForm);
+    const QByteArray other = encoded(schoolForm);
     const qsizetype at = std::mismatch(look.begin(), look.end(), other.begin()).first - look.begin();
     look[at] = static_cast<char>(look[at] | 8);
     for (const KeptRunPart part : { KeptRunPart::Whole, KeptRunPart::Summary })
-        EXPECT_FALSE(decodeKeptRun(resealed(look), nullptr, part));
+        EXPECT_FALSE(decoded(resealed(look), nullptr, part));
 }
 
 // Two sheets of five with the answers in the strip, one on a printer and one saved: every part of the format
@@ -295,7 +310,7 @@ KeptRun smallRun()
     run.type = ProblemType::Image11;
     run.denominatorLimit = 36;
     run.wholeLimit = 25;
-    run.paper = QStringLiteral("A4");
+    run.paper = "A4";
     run.page = test::A4;
     RunRecord& record = run.record;
     record.countPerSheet = 5;
@@ -309,8 +324,8 @@ KeptRun smallRun()
     const Problem d = Problem::fromSlots({ 0, 2, 3, 0, 3, 4, 1, 0, 3, 5, 0, 5, 6, 2, 0, 0 });
     record.rows = { a, b, c, d, a, c, b, a, d, c };
     record.answered = { true, true, false, true, true, true, true, true, true, true };
-    const std::int32_t office = run.placeIndex(QStringLiteral("Office"));
-    const std::int32_t pdf = run.placeIndex(QStringLiteral("/home/t/Quorvel-1.pdf"));
+    const std::int32_t office = run.placeIndex("Office");
+    const std::int32_t pdf = run.placeIndex("/home/t/Quorvel-1.pdf");
     run.sheets = { { SheetFate::State::Printed, office, 501 }, { SheetFate::State::Saved, pdf, 0 } };
     return run;
 }
@@ -324,16 +339,16 @@ std::string hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString()
 TEST(KeptRunFormat, ASmallRunIsTheBytesKeptInTheTests)
 {
     const QString path = QStringLiteral(QUORVEL_TEST_SOURCE_DIR "/small.run");
-    const QByteArray encoded = encodeKeptRun(smallRun());
+    const QByteArray written = encoded(smallRun());
     if (qEnvironmentVariable("QUORVEL_WRITE_KEPT_RUN") == QStringLiteral("1")) {
-        writeFile(path, encoded);
+        writeFile(path, written);
         GTEST_SKIP() << "wrote " << path.toStdString() << "; review its bytes";
     }
     const QByteArray kept = readFile(path);
     ASSERT_FALSE(kept.isEmpty()) << path.toStdString();
-    EXPECT_EQ(hex(encoded), hex(kept));
+    EXPECT_EQ(hex(written), hex(kept));
     // And the file kept reads back as the run, so that runs kept by earlier programs still do.
-    const std::optional<KeptRun> read = decodeKeptRun(kept);
+    const std::optional<KeptRun> read = decoded(kept);
     ASSERT_TRUE(read);
     EXPECT_TRUE(*read == smallRun());
 }
@@ -619,7 +634,7 @@ TEST(RunStore, ARecordLargerThanAnyReadIsNotKept)
     KeptRun run = keptRunOf(ProblemType::Image2, 2, 5, AnswerPlacement::Off);
     const QString id = store.keep(run).id;
     ASSERT_FALSE(id.isEmpty());
-    run.paper = QString(MaxKeptRunBytes, QLatin1Char('A'));
+    run.paper = std::string(static_cast<std::size_t>(MaxKeptRunBytes), 'A');
     EXPECT_EQ(store.keep(run).error, EFBIG);
     EXPECT_EQ(store.replace(id, run).error, EFBIG);
     EXPECT_EQ(store.list().runs.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace quorvel;
@@ -74,6 +75,20 @@ TEST(SheetList, ReadsTheTeachersList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(readSheetList(QString::fromUtf8(c.text), c.sheetCount), c.expected);
+        EXPECT_EQ(readSheetList(QString::fromUtf8(c.text).toStdU16String(), c.sheetCount), c.expected);
+    }
+}
+
+// The reader keeps apart what Qt's text fields call white space, and only that, as it did when it read
+// them through Qt: every UTF-16 unit between 7 and 9, where a space or a comma keeps two sheets apart, a
+// range mark joins them, and anything else spoils the list.
+TEST(SheetList, KeepsSheetsApartByEveryWhiteSpaceQtKnows)
+{
+    for (char32_t unit = 0; unit <= 0xffff; ++unit) {
+        const QChar c(static_cast<char16_t>(unit));
+        const bool apart = c.isSpace() || c == u',' || c == u'、' || c == u'，';
+        const std::u16string text { u'7', static_cast<char16_t>(unit), u'9' };
+        const bool readApart = readSheetList(text, 12) == sheets({ 7, 9 });
+        EXPECT_EQ(readApart, apart) << "U+" << std::hex << static_cast<std::uint32_t>(unit);
     }
 }
