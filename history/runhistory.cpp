@@ -57,7 +57,7 @@ namespace {
 void noteDelivery(
     KeptRun& run, std::span<const std::int32_t> order, const PrintRunResult& result, const HandedOver& handed)
 {
-    const auto onTarget = std::min<std::size_t>(static_cast<std::size_t>(result.sheetsPrinted), order.size());
+    const auto onTarget = std::min<std::size_t>(static_cast<std::size_t>(result.sheetsHandedOver), order.size());
     // The printer's sheets, then (after a refusal) the fallback's: sheets go out in order, and nothing more
     // goes to a target once it has refused.
     if (!handed.printer.empty()) {
@@ -79,7 +79,7 @@ void noteDelivery(
     }
     if (result.usedFallback && !result.savedFile.empty()) {
         const std::int32_t place = run.placeIndex(result.savedFile);
-        const auto saved = std::min<std::size_t>(onTarget + static_cast<std::size_t>(result.sheetsSaved), order.size());
+        const auto saved = std::min<std::size_t>(onTarget + static_cast<std::size_t>(result.sheetsToFallback), order.size());
         for (std::size_t i = onTarget; i < saved; ++i) {
             if (SheetFate* fate = fateOf(run, order[i]))
                 *fate = { SheetFate::State::Saved, place, 0 };

@@ -16,8 +16,8 @@
 namespace quorvel {
 
 // Writes into run where the sheets a print run took went: order is the run's sheet numbers in the order
-// they were printed (1..n for a first run; the sheets chosen, each once, for a reprint). Sheets on the
-// printer wait for the follow-up; sheets in a complete PDF are saved; sheets nothing took keep their fate.
+// they went out (1..n for a first run; the sheets chosen, each once, for a reprint). Sheets handed over to
+// a printer wait for the follow-up; sheets in a complete PDF are saved; sheets nothing took keep their fate.
 void noteDelivery(
     KeptRun& run, std::span<const std::int32_t> order, const PrintRunResult& result, const HandedOver& handed);
 // Writes into run what the follow-up learned. A sheet printed or saved stays so: an older job of it that

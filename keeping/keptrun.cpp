@@ -21,7 +21,7 @@ bool KeptRun::isSettled() const
     return std::all_of(sheets.begin(), sheets.end(), [](const SheetFate& fate) { return fate.isDone(); });
 }
 
-std::vector<std::int32_t> KeptRun::unprintedSheets() const
+std::vector<std::int32_t> KeptRun::sheetsNotDone() const
 {
     std::vector<std::int32_t> unprinted;
     for (std::size_t i = 0; i < sheets.size(); ++i) {

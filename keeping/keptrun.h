@@ -55,7 +55,8 @@ struct KeptRun {
     std::int32_t placeIndex(const std::string& place);
     // No sheet waits for an answer or still needs printing: the run may go when the history is full.
     bool isSettled() const;
-    std::vector<std::int32_t> unprintedSheets() const;
+    // The sheets neither printed nor saved, ascending: those a teacher may still want.
+    std::vector<std::int32_t> sheetsNotDone() const;
     bool operator==(const KeptRun&) const;
 };
 

@@ -34,7 +34,7 @@ public:
     virtual bool answersOnKey() { return false; }
 
     // Read once per run, for the layout: where the answers go. A key takes the answers of every problem
-    // of the sheets printed, without reading withAnswers() again.
+    // of the sheets delivered, without reading withAnswers() again.
     AnswerPlacement answerPlacement() { return answerPlacementOf(withAnswers(), answersOnKey()); }
     // Read once per run, for the layout and the header: 「学校の形式」 and 「大きな字」.
     virtual SheetStyle sheetStyle() { return {}; }

@@ -131,7 +131,7 @@ namespace {
     {
         SheetRouter& router = run.router;
         const std::int32_t sheetsMade = router.sheetsDelivered();
-        // A stop that ended the sheets asked for the key of those printed; one asked for during the key
+        // A stop that ended the sheets asked for the key of those delivered; one asked for during the key
         // ends the key as well.
         const bool stoppedBefore = run.result.cancelled;
         const std::int32_t inKey = alone ? static_cast<std::int32_t>(numbers.size()) : sheetsMade;
@@ -186,7 +186,7 @@ namespace {
                 hooks.progress->sheetDone(page, run.router.pages().count());
         }
 
-        // A failure leaves nothing to print the key on; after 中止 the key is that of the sheets printed.
+        // A failure leaves nothing to print the key on; after 中止 the key is that of the sheets delivered.
         if (record.placement == AnswerPlacement::Key && (!stopped || run.result.cancelled)) {
             std::vector<std::int32_t> inOrder;
             if (numbers.empty()) {

@@ -19,15 +19,20 @@ struct RunPage {
     friend bool operator==(const RunPage&, const RunPage&) = default;
 };
 
+// What became of a run's pages as far as the run itself can tell. Three words are kept apart: a page is
+// handed over when the target took it (the print service accepted its job, or it went into the target's
+// document); it is saved once that document, or the fallback's, is complete (savedFile); whether a
+// handed-over job is printed only the follow-up learns, after the run.
 struct PrintRunResult {
     // options.sheetCount() as read, 0 for a count of 0 or less.
     std::int32_t sheetsRequested = 0;
-    // Sheets the target took: accepted by the printer, or written into the target's document.
-    std::int32_t sheetsPrinted = 0;
+    // Sheets the target took.
+    std::int32_t sheetsHandedOver = 0;
     // Set when the target refused a job or could not save its document. status.device names it.
     JobStatus status;
-    // Sheets the fallback took after the target refused one, and how the fallback fared.
-    std::int32_t sheetsSaved = 0;
+    // Sheets that went to the fallback after the target refused one, and how the fallback fared: they are
+    // saved when it is ok.
+    std::int32_t sheetsToFallback = 0;
     JobStatus fallbackStatus;
     bool usedFallback = false;
     // The complete file the sheets were saved in: the target's document or the fallback's; empty when
@@ -35,12 +40,12 @@ struct PrintRunResult {
     std::string savedFile;
     // Stopped on request before the last sheet.
     bool cancelled = false;
-    // The answer key's pages, printed after the sheets when the answers go on a key. Requested: the pages
-    // of the key of every sheet asked for, or, after 中止, of the sheets printed before it. Printed and
-    // saved: as for sheets, by the target and by the fallback.
+    // The answer key's pages, after the sheets when the answers go on a key. Requested: the pages of the
+    // key of every sheet asked for, or, after 中止, of the sheets delivered before it. Handed over and to
+    // the fallback: as for sheets.
     std::int32_t keyPagesRequested = 0;
-    std::int32_t keyPagesPrinted = 0;
-    std::int32_t keyPagesSaved = 0;
+    std::int32_t keyPagesHandedOver = 0;
+    std::int32_t keyPagesToFallback = 0;
     // The sheets drawn, to print any of them again; a reprint leaves it empty, as the run it reprints
     // stays the one to reprint from.
     RunRecord record;

@@ -66,8 +66,8 @@ public:
     // sheet of sheetCount pages are done; the pages count the key's after the sheets.
     virtual void sheetDone(std::int32_t sheet, std::int32_t sheetCount) = 0;
     virtual bool cancelRequested() = 0;
-    // The print service's queue is full: the run waits for room, with sheets printed of sheetCount so
-    // far, until the next sheetDone.
+    // The print service's queue is full: the run waits for room, with sheets handed over of sheetCount
+    // so far, until the next sheetDone.
     virtual void waitingForPrinter(std::int32_t sheets, std::int32_t sheetCount)
     {
         (void)sheets;

@@ -58,14 +58,14 @@ PrintJob SheetRouter::jobOf(std::int32_t page) const
     return { name, page, m_pages.count(), content.sheet };
 }
 
-std::int32_t& SheetRouter::printedOf(std::int32_t page)
+std::int32_t& SheetRouter::handedOverOf(std::int32_t page)
 {
-    return isKeyPage(page) ? m_result.keyPagesPrinted : m_result.sheetsPrinted;
+    return isKeyPage(page) ? m_result.keyPagesHandedOver : m_result.sheetsHandedOver;
 }
 
-std::int32_t& SheetRouter::savedOf(std::int32_t page)
+std::int32_t& SheetRouter::toFallbackOf(std::int32_t page)
 {
-    return isKeyPage(page) ? m_result.keyPagesSaved : m_result.sheetsSaved;
+    return isKeyPage(page) ? m_result.keyPagesToFallback : m_result.sheetsToFallback;
 }
 
 bool SheetRouter::deliver(std::int32_t page)
@@ -79,7 +79,7 @@ bool SheetRouter::deliver(std::int32_t page)
     const JobStatus status = deliverTo(m_target, jobOf(page), recordOf(page));
     m_lastHandedOver = page;
     if (status) {
-        ++printedOf(page);
+        ++handedOverOf(page);
         return true;
     }
     return refused(status, page - 1);
@@ -106,13 +106,13 @@ void SheetRouter::finish()
 }
 
 // The target refused the page named in status, or the last one handed over, and every page after it;
-// those up to counted had been counted as printed when they were handed over. A page the teacher gave
+// those up to counted had been counted as handed over when the target took them. A page the teacher gave
 // up on is not refused: the run is cancelled there.
 bool SheetRouter::refused(const JobStatus& status, std::int32_t counted)
 {
     const std::int32_t first = status.sheet != 0 ? status.sheet : m_lastHandedOver;
     for (std::int32_t page = first; page <= counted; ++page)
-        --printedOf(page);
+        --handedOverOf(page);
     if (status.reason == FailureReason::Cancelled) {
         // Given up while it waited for room in a full queue: the run stops there, as for any cancel.
         m_result.cancelled = true;
@@ -137,7 +137,7 @@ bool SheetRouter::toFallback(std::int32_t page)
     m_result.fallbackStatus = deliverTo(*m_fallback, jobOf(page), recordOf(page));
     if (!m_result.fallbackStatus)
         return false;
-    ++savedOf(page);
+    ++toFallbackOf(page);
     return true;
 }
 

@@ -46,7 +46,7 @@ public:
     // What page holds, by the numbers given at construction.
     RunPage contentOf(std::int32_t page) const;
     // Sheets that reached the target or the fallback, all of them before any that did not.
-    std::int32_t sheetsDelivered() const { return m_result.sheetsPrinted + m_result.sheetsSaved; }
+    std::int32_t sheetsDelivered() const { return m_result.sheetsHandedOver + m_result.sheetsToFallback; }
 
     // Completes the target, and the fallback if there is one; a refusal heard only now sends that
     // last page to the fallback too.
@@ -56,8 +56,8 @@ private:
     PrintJob jobOf(std::int32_t page) const;
     const SheetRecord& recordOf(std::int32_t page) const;
     bool isKeyPage(std::int32_t page) const { return page > m_pages.sheets; }
-    std::int32_t& printedOf(std::int32_t page);
-    std::int32_t& savedOf(std::int32_t page);
+    std::int32_t& handedOverOf(std::int32_t page);
+    std::int32_t& toFallbackOf(std::int32_t page);
     bool refused(const JobStatus& status, std::int32_t counted);
     bool toFallback(std::int32_t page);
 

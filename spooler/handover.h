@@ -50,7 +50,8 @@ public:
     // Waits for the job handed over last and returns its answer; nothing when no job is under way. A
     // wait longer than a moment asks progress, if given, whether to cancel: the job is then given up
     // if it is still waiting for room (one being handed over right then still goes to its end). A long
-    // wait for room is told to progress, with the sheets before this job as those printed of sheetCount.
+    // wait for room is told to progress, with the sheets before this job as those handed over of
+    // sheetCount.
     std::optional<Answer> wait(RunProgress* progress, std::int32_t sheetCount);
 
 private:

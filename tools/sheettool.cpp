@@ -653,7 +653,7 @@ int runAndPrint(const QStringList& args)
         std::fprintf(stderr, "sheettool: cannot write %s\n", result.status.device.c_str());
         return 1;
     }
-    std::fprintf(stderr, "%d sheet(s) and %d key page(s)\n", result.sheetsPrinted, result.keyPagesPrinted);
+    std::fprintf(stderr, "%d sheet(s) and %d key page(s)\n", result.sheetsHandedOver, result.keyPagesHandedOver);
     return keepRun(result, *target);
 }
 
@@ -712,7 +712,7 @@ int listHistory(const QStringList& args)
         for (const std::string& place : run.places)
             places << QString::fromStdString(place);
         std::vector<int> unprinted;
-        for (const std::int32_t sheet : run.unprintedSheets())
+        for (const std::int32_t sheet : run.sheetsNotDone())
             unprinted.push_back(sheet);
         std::printf("%s  %s  %s  %dx%zu  answers %s  to %s  unprinted %s\n", qPrintable(stored.id),
             qPrintable(QDateTime::fromMSecsSinceEpoch(run.startedAt, QTimeZone::utc()).toString(Qt::ISODate)),

@@ -246,7 +246,7 @@ private slots:
         }
 
         test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
-        QCOMPARE(h.history->runs().front().run.unprintedSheets(), (std::vector<std::int32_t> { 1, 2 }));
+        QCOMPARE(h.history->runs().front().run.sheetsNotDone(), (std::vector<std::int32_t> { 1, 2 }));
         h.jobWatch->setJob(firstJob, JobState::Completed);
         h.jobWatch->setJob(firstJob + 1, JobState::Completed);
         openHistory(h);

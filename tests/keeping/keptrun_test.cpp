@@ -366,7 +366,7 @@ TEST(ReprintKey, GivesTheKeyPagesOfTheChosenSheetsAlone)
         SheetPainter painter;
         const PrintRunResult result = reprintKey(run.record, chosen, aloneTarget, GlyphTables {}, painter, {});
         EXPECT_EQ(result.sheetsRequested, 0);
-        EXPECT_EQ(result.keyPagesPrinted, 1);
+        EXPECT_EQ(result.keyPagesHandedOver, 1);
         ASSERT_EQ(alone.jobNames, std::vector<std::string> { keyJobName(1, 1) });
         if (placement == AnswerPlacement::Key) {
             PrintLog whole;
@@ -732,9 +732,9 @@ TEST(RunHistoryNotes, SheetsFollowTheirJobsToThePaper)
 
     // Sheets 1 and 2 taken by the printer, 3 and 4 refused and saved in the fallback's PDF.
     PrintRunResult result;
-    result.sheetsPrinted = 2;
+    result.sheetsHandedOver = 2;
     result.usedFallback = true;
-    result.sheetsSaved = 2;
+    result.sheetsToFallback = 2;
     result.savedFile = "/home/t/Quorvel-1.pdf";
     result.pagesBegun = { { 1, 1, 0 }, { 2, 2, 0 } };
     HandedOver handed { "Office", { { 1, 501 }, { 2, 502 } } };
@@ -754,13 +754,13 @@ TEST(RunHistoryNotes, SheetsFollowTheirJobsToThePaper)
     EXPECT_EQ(run.sheets[1].state, S::Held);
     noteFollowUp(run, notice(FollowNotice::Kind::SheetsLost, { 2 }, LossCause::Aborted));
     noteFollowUp(run, notice(FollowNotice::Kind::Printed, { 1 }));
-    EXPECT_EQ(run.unprintedSheets(), std::vector<std::int32_t> { 2 });
+    EXPECT_EQ(run.sheetsNotDone(), std::vector<std::int32_t> { 2 });
     EXPECT_EQ(run.sheets[1].state, S::Aborted);
 
     // Sheet 2 printed again on another printer: followed there, and a late word of the old job undoes
     // nothing once it came out.
     PrintRunResult again;
-    again.sheetsPrinted = 1;
+    again.sheetsHandedOver = 1;
     again.pagesBegun = { { 1, 2, 0 } };
     noteDelivery(run, std::vector<std::int32_t> { 2 }, again, { "Library", { { 1, 77 } } });
     EXPECT_EQ(run.sheets[1], (SheetFate { S::Waiting, 2, 77 }));

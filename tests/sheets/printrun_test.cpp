@@ -151,7 +151,7 @@ TEST(PrintRun, CursorWalksRowsAndShufflesWhenItReachesValidCount)
 
         EXPECT_EQ(printed.faults, "");
         EXPECT_TRUE(result.status.ok);
-        EXPECT_EQ(result.sheetsPrinted, c.sheets);
+        EXPECT_EQ(result.sheetsHandedOver, c.sheets);
         EXPECT_EQ(cursorTrace(painter.problems), c.expected);
         EXPECT_EQ(t->ProblemIndex, painter.problems.back().rowNumber);
         EXPECT_EQ(t->ValidCount, c.validCount);
@@ -171,7 +171,7 @@ TEST(PrintRun, CellsGoColumnByColumnAndEverySheetIsItsOwnJob)
     const PrintRunResult result = printSheets(*t, target, {}, options, random, painter);
 
     EXPECT_EQ(printed.faults, "");
-    EXPECT_EQ(result.sheetsPrinted, 3);
+    EXPECT_EQ(result.sheetsHandedOver, 3);
     EXPECT_EQ(printed.jobNames,
         (std::vector<std::string> {
             "Quorvel worksheet 1 of 3", "Quorvel worksheet 2 of 3", "Quorvel worksheet 3 of 3" }));
@@ -230,7 +230,7 @@ TEST(PrintRun, NoSheetsMeansNoJobButAFreshCursor)
 
         EXPECT_EQ(printed.faults, "");
         EXPECT_TRUE(result.status.ok);
-        EXPECT_EQ(result.sheetsPrinted, 0);
+        EXPECT_EQ(result.sheetsHandedOver, 0);
         EXPECT_TRUE(printed.sheets.empty());
         EXPECT_EQ(t->ProblemIndex, 0);
     }
@@ -242,7 +242,7 @@ TEST(PrintRun, AJobThatCannotBeginOrEndStopsTheRun)
     struct Case {
         const char* why;
         std::int32_t failBeginAt, failEndAt;
-        std::int32_t sheetsPrinted, begun;
+        std::int32_t sheetsHandedOver, begun;
     };
     const Case cases[] = {
         { "the first job cannot begin", 1, 0, 0, 0 },
@@ -264,7 +264,7 @@ TEST(PrintRun, AJobThatCannotBeginOrEndStopsTheRun)
         EXPECT_EQ(printed.faults, "");
         EXPECT_FALSE(result.status.ok);
         EXPECT_EQ(result.status.device, "Office Laser");
-        EXPECT_EQ(result.sheetsPrinted, c.sheetsPrinted);
+        EXPECT_EQ(result.sheetsHandedOver, c.sheetsHandedOver);
         EXPECT_EQ(static_cast<std::int32_t>(printed.sheets.size()), c.begun);
     }
 }
@@ -407,9 +407,9 @@ TEST(KeyRun, NumberedSheetsWithoutAStripThenTheKeyAsAJobOfItsOwn)
     EXPECT_EQ(printed.jobNames, worksheetJobs(1, 3, 3) + keyJobs(1, 1, 1));
     EXPECT_EQ(printed.ended, 4);
     EXPECT_EQ(progress.done, (std::vector<std::string> { "1/4", "2/4", "3/4", "4/4" }));
-    EXPECT_EQ(result.sheetsPrinted, 3);
+    EXPECT_EQ(result.sheetsHandedOver, 3);
     EXPECT_EQ(result.keyPagesRequested, 1);
-    EXPECT_EQ(result.keyPagesPrinted, 1);
+    EXPECT_EQ(result.keyPagesHandedOver, 1);
     EXPECT_TRUE(result.status.ok);
 
     const PageLayout noStrip = ComputePageLayout(A4.width, A4.height, 20, false);
@@ -447,7 +447,7 @@ TEST(KeyRun, RefusalsAndCancelSendWhatIsLeftOfTheKeyToTheFallback)
         bool fallback;
         std::int32_t cancelAfter;
         std::vector<std::string> printerJobs, fallbackJobs;
-        std::int32_t sheetsPrinted, sheetsSaved, keyRequested, keyPrinted, keySaved;
+        std::int32_t sheetsHandedOver, sheetsToFallback, keyRequested, keyPrinted, keySaved;
         bool cancelled;
         int blocksOnLastKeyPage;
         std::string lastProgress;
@@ -489,11 +489,11 @@ TEST(KeyRun, RefusalsAndCancelSendWhatIsLeftOfTheKeyToTheFallback)
         EXPECT_EQ(printed.jobNames, c.printerJobs);
         EXPECT_EQ(saved.jobNames, c.fallbackJobs);
         EXPECT_EQ(result.sheetsRequested, 12);
-        EXPECT_EQ(result.sheetsPrinted, c.sheetsPrinted);
-        EXPECT_EQ(result.sheetsSaved, c.sheetsSaved);
+        EXPECT_EQ(result.sheetsHandedOver, c.sheetsHandedOver);
+        EXPECT_EQ(result.sheetsToFallback, c.sheetsToFallback);
         EXPECT_EQ(result.keyPagesRequested, c.keyRequested);
-        EXPECT_EQ(result.keyPagesPrinted, c.keyPrinted);
-        EXPECT_EQ(result.keyPagesSaved, c.keySaved);
+        EXPECT_EQ(result.keyPagesHandedOver, c.keyPrinted);
+        EXPECT_EQ(result.keyPagesToFallback, c.keySaved);
         EXPECT_EQ(result.cancelled, c.cancelled);
         EXPECT_EQ(result.status.ok, c.refusal.beginAt == 0 && c.refusal.endAt == 0);
         EXPECT_EQ(result.usedFallback, !saved.jobNames.empty());
@@ -586,9 +586,9 @@ TEST(KeyRun, ASheetGivenUpWhileWaitingForRoomHasNoBlock)
     EXPECT_EQ(printed.jobNames, worksheetJobs(1, 4, 12) + keyJobs(1, 1, 1));
     EXPECT_EQ(target.taken, (std::vector<int> { 1, 2, 3 }));
     EXPECT_TRUE(result.cancelled);
-    EXPECT_EQ(result.sheetsPrinted, 2);
+    EXPECT_EQ(result.sheetsHandedOver, 2);
     EXPECT_EQ(result.keyPagesRequested, 1);
-    EXPECT_EQ(result.keyPagesPrinted, 1);
+    EXPECT_EQ(result.keyPagesHandedOver, 1);
     EXPECT_EQ(circledCounts(printed.sheets.back())[1], 2);
     EXPECT_EQ(progress.done, (std::vector<std::string> { "1/14", "2/14", "3/14", "3/3" }));
 }

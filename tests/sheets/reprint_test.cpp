@@ -91,7 +91,7 @@ TEST(Reprint, ChosenSheetsComeOutAsTheyFirstDid)
                 EXPECT_EQ(again.faults, "");
                 const std::size_t count = chosen.size();
                 EXPECT_EQ(result.sheetsRequested, static_cast<std::int32_t>(count));
-                EXPECT_EQ(result.sheetsPrinted, static_cast<std::int32_t>(count));
+                EXPECT_EQ(result.sheetsHandedOver, static_cast<std::int32_t>(count));
                 EXPECT_TRUE(result.status.ok);
                 EXPECT_TRUE(result.record.rows.empty());
                 std::vector<std::string> jobs = worksheetJobs(chosen, sheets);
@@ -105,7 +105,7 @@ TEST(Reprint, ChosenSheetsComeOutAsTheyFirstDid)
                 }
                 if (!keyed)
                     continue;
-                EXPECT_EQ(result.keyPagesPrinted, 1);
+                EXPECT_EQ(result.keyPagesHandedOver, 1);
                 const KeyLayout key
                     = ComputeKeyLayout(A4.width, A4.height, kind.count, static_cast<std::int32_t>(count));
                 const RecordingSurface& keyPage = again.sheets.back();
@@ -213,10 +213,10 @@ TEST(Reprint, RefusalsAndCancelAsInARun)
             fallbackJobs.push_back(key);
         EXPECT_EQ(printed.jobNames, printerJobs);
         EXPECT_EQ(saved.jobNames, fallbackJobs);
-        EXPECT_EQ(result.sheetsPrinted, static_cast<std::int32_t>(c.toPrinter.size()));
-        EXPECT_EQ(result.sheetsSaved, static_cast<std::int32_t>(c.toFallback.size()));
-        EXPECT_EQ(result.keyPagesPrinted, c.keyOnPrinter ? 1 : 0);
-        EXPECT_EQ(result.keyPagesSaved, c.keyOnPrinter ? 0 : 1);
+        EXPECT_EQ(result.sheetsHandedOver, static_cast<std::int32_t>(c.toPrinter.size()));
+        EXPECT_EQ(result.sheetsToFallback, static_cast<std::int32_t>(c.toFallback.size()));
+        EXPECT_EQ(result.keyPagesHandedOver, c.keyOnPrinter ? 1 : 0);
+        EXPECT_EQ(result.keyPagesToFallback, c.keyOnPrinter ? 0 : 1);
         EXPECT_EQ(result.cancelled, c.cancelAfter != 0);
         EXPECT_EQ(progress.done, c.progress);
         // Every sheet, wherever it went, is the one first printed.

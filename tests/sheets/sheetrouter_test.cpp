@@ -65,7 +65,7 @@ struct RouterCase {
     bool goesOn; // deliver never said stop
     std::vector<int> printerPages; // pages the printer took
     std::vector<int> fallbackPages;
-    std::int32_t sheetsPrinted, sheetsSaved, keyPrinted, keySaved;
+    std::int32_t sheetsHandedOver, sheetsToFallback, keyPrinted, keySaved;
     bool statusOk, fallbackOk, cancelled;
     std::string savedFile;
 };
@@ -90,10 +90,10 @@ const RouterCase routerCases[] = {
     // finish(): the fallback's failed save not kept in fallbackStatus
     { "the fallback fails at save: its pages are counted, but no file is named", { 4, 0 }, { .beginAt = 3 }, 0,
         Fallback::FailsAtSave, true, { 1, 2 }, { 3, 4 }, 2, 2, 0, 0, false, false, false, "" },
-    // printedOf(): always the sheets' count
+    // handedOverOf(): always the sheets' count
     { "refused inside the key: key pages counted apart from sheets", { 3, 2 }, { .beginAt = 5 }, 0, Fallback::Saves,
         true, { 1, 2, 3, 4 }, { 5 }, 3, 0, 1, 1, false, true, false, "/home/t/Quorvel.pdf" },
-    // savedOf(): always the sheets' count
+    // toFallbackOf(): always the sheets' count
     { "the last sheet refused late, heard at the first key page: both saved", { 3, 2 }, {}, 3, Fallback::Saves, true,
         { 1, 2 }, { 3, 4, 5 }, 2, 1, 0, 2, false, true, false, "/home/t/Quorvel.pdf" },
     // refused(): a given-up job treated as refused
@@ -142,10 +142,10 @@ TEST(SheetRouter, RefusalsAndFallbacks)
             taken.erase(taken.begin() + (c.refusal.endAt - 1));
         EXPECT_EQ(taken, c.printerPages);
         EXPECT_EQ(pagesIn(saved), c.fallbackPages);
-        EXPECT_EQ(result.sheetsPrinted, c.sheetsPrinted);
-        EXPECT_EQ(result.sheetsSaved, c.sheetsSaved);
-        EXPECT_EQ(result.keyPagesPrinted, c.keyPrinted);
-        EXPECT_EQ(result.keyPagesSaved, c.keySaved);
+        EXPECT_EQ(result.sheetsHandedOver, c.sheetsHandedOver);
+        EXPECT_EQ(result.sheetsToFallback, c.sheetsToFallback);
+        EXPECT_EQ(result.keyPagesHandedOver, c.keyPrinted);
+        EXPECT_EQ(result.keyPagesToFallback, c.keySaved);
         EXPECT_EQ(result.status.ok, c.statusOk);
         EXPECT_EQ(result.status.device, c.statusOk ? "" : "Office Laser");
         EXPECT_EQ(result.fallbackStatus.ok, c.fallbackOk);
