@@ -143,7 +143,7 @@ private:
 
     ProblemTables& m_tables;
     Rng m_random;
-    // The controls as the runs read them (windowcontrols.h): the window owns them, and they read the window.
+    // The window's controls as its runs read them: a WindowControls (windowcontrols.h), which reads this window.
     std::unique_ptr<RunOptions> m_controls;
     std::unique_ptr<QWidget> m_hiddenControls; // never shown, not a child of the window
     BusyDot* m_busyDot = nullptr;
