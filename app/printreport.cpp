@@ -37,26 +37,26 @@ namespace {
         return QStringLiteral("%1 枚中 %2 枚").arg(total).arg(done);
     }
 
-    // What reached the printer or the file: "30 枚中 12 枚", and with a key "30 枚中 12 枚と、その答え 3 枚"
-    // when all of it came, or "30 枚中 30 枚と、答え 3 枚中 1 枚" when only part of it did.
+    // What the printer or the file took: "30 枚中 12 枚", and with a key "30 枚中 12 枚と、その答え 3 枚"
+    // when all of it went, or "30 枚中 30 枚と、答え 3 枚中 1 枚" when only part of it did.
     QString delivered(const PrintRunResult& r)
     {
-        QString text = ofSheets(r.sheetsPrinted, r.sheetsRequested);
-        if (r.keyPagesPrinted == 0)
+        QString text = ofSheets(r.sheetsHandedOver, r.sheetsRequested);
+        if (r.keyPagesHandedOver == 0)
             return text;
-        if (r.keyPagesPrinted == r.keyPagesRequested)
-            return text + QStringLiteral("と、その答え %1 枚").arg(r.keyPagesPrinted);
-        return text + QStringLiteral("と、答え %1").arg(ofSheets(r.keyPagesPrinted, r.keyPagesRequested));
+        if (r.keyPagesHandedOver == r.keyPagesRequested)
+            return text + QStringLiteral("と、その答え %1 枚").arg(r.keyPagesHandedOver);
+        return text + QStringLiteral("と、答え %1").arg(ofSheets(r.keyPagesHandedOver, r.keyPagesRequested));
     }
 
     // What went into the fallback instead: "残りの 18 枚と答え 3 枚", or "残りの答え 2 枚" from inside the key.
     QString savedInstead(const PrintRunResult& r)
     {
-        if (r.keyPagesSaved == 0)
-            return QStringLiteral("残りの %1 枚").arg(r.sheetsSaved);
-        if (r.sheetsSaved == 0)
-            return QStringLiteral("残りの答え %1 枚").arg(r.keyPagesSaved);
-        return QStringLiteral("残りの %1 枚と答え %2 枚").arg(r.sheetsSaved).arg(r.keyPagesSaved);
+        if (r.keyPagesToFallback == 0)
+            return QStringLiteral("残りの %1 枚").arg(r.sheetsToFallback);
+        if (r.sheetsToFallback == 0)
+            return QStringLiteral("残りの答え %1 枚").arg(r.keyPagesToFallback);
+        return QStringLiteral("残りの %1 枚と答え %2 枚").arg(r.sheetsToFallback).arg(r.keyPagesToFallback);
     }
 
     // Sheets saved where no other folder could take them: the system may empty that folder.
@@ -77,7 +77,8 @@ namespace {
         }
         if (r.cancelled)
             lines << QStringLiteral("印刷を中止しました。");
-        lines << delivered(r) + QStringLiteral("を印刷しました。");
+        // Handed over, not printed: the follow-up tells when the printer has them on paper.
+        lines << delivered(r) + QStringLiteral("をプリンタに送りました。");
         if (r.usedFallback) {
             if (r.fallbackStatus.ok && !r.savedFile.empty()) {
                 lines << savedInstead(r) + QStringLiteral("は PDF ファイルに保存しました。");
@@ -128,7 +129,7 @@ std::optional<QString> printRunMessage(const PrintRunResult& result, Destination
 {
     // Stopped before its first page: no sheet, and no file either.
     const bool nothingMade
-        = result.sheetsPrinted + result.keyPagesPrinted + result.sheetsSaved + result.keyPagesSaved == 0;
+        = result.sheetsHandedOver + result.keyPagesHandedOver + result.sheetsToFallback + result.keyPagesToFallback == 0;
     if (result.cancelled && nothingMade && result.status.ok && result.fallbackStatus.ok) {
         return destination == Destination::Printer ? QStringLiteral("中止しました。何も印刷していません。")
                                                    : QStringLiteral("中止しました。何も保存していません。");
@@ -136,7 +137,7 @@ std::optional<QString> printRunMessage(const PrintRunResult& result, Destination
     const bool asAsked = result.status.ok && !result.cancelled && !result.usedFallback;
     if (destination == Destination::Printer)
         return asAsked ? std::nullopt : std::optional<QString>(printerMessage(result));
-    if (asAsked && (destination == Destination::File || result.sheetsPrinted == 0))
+    if (asAsked && (destination == Destination::File || result.sheetsHandedOver == 0))
         return std::nullopt;
     return documentMessage(result, destination);
 }
@@ -144,11 +145,11 @@ std::optional<QString> printRunMessage(const PrintRunResult& result, Destination
 std::optional<QString> printRunLine(const PrintRunResult& result, Destination destination)
 {
     const bool asAsked = result.status.ok && !result.cancelled && !result.usedFallback;
-    if (destination != Destination::File || !asAsked || result.sheetsPrinted == 0 || result.savedFile.empty())
+    if (destination != Destination::File || !asAsked || result.sheetsHandedOver == 0 || result.savedFile.empty())
         return std::nullopt;
-    QString what = QStringLiteral("%1 枚").arg(result.sheetsPrinted);
-    if (result.keyPagesPrinted > 0)
-        what += QStringLiteral("と答え %1 枚").arg(result.keyPagesPrinted);
+    QString what = QStringLiteral("%1 枚").arg(result.sheetsHandedOver);
+    if (result.keyPagesHandedOver > 0)
+        what += QStringLiteral("と答え %1 枚").arg(result.keyPagesHandedOver);
     return what + QStringLiteral("を PDF に保存しました。") + str(result.savedFile);
 }
 

@@ -3,8 +3,8 @@
 // exactly as they first did.
 
 #include "historywindow.h"
+#include "picturetarget.h"
 #include "printkit.h"
-#include "qtsurface.h"
 #include "quietline.h"
 #include "windowkit.h"
 
@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,36 +30,6 @@ namespace {
 
 // A4 at 150 dpi: small enough to keep a few pages as pictures.
 constexpr PageSize SmallA4 { 1240, 1754 };
-
-// A printer that draws each page into a picture, as the page would come out.
-class PictureTarget final : public PrintTarget {
-public:
-    explicit PictureTarget(std::vector<QImage>& pages)
-        : m_pages(pages)
-    {
-    }
-    PageSize pageSize() override { return SmallA4; }
-    JobStatus beginJob(const PrintJob&) override
-    {
-        m_pages.emplace_back(SmallA4.width, SmallA4.height, QImage::Format_RGB32);
-        m_pages.back().fill(Qt::white);
-        m_painter = std::make_unique<QPainter>(&m_pages.back());
-        m_surface = std::make_unique<QtSurface>(*m_painter);
-        return JobStatus::success();
-    }
-    DrawingSurface& surface() override { return *m_surface; }
-    JobStatus endJob() override
-    {
-        m_surface.reset();
-        m_painter.reset();
-        return JobStatus::success();
-    }
-
-private:
-    std::vector<QImage>& m_pages;
-    std::unique_ptr<QPainter> m_painter;
-    std::unique_ptr<QtSurface> m_surface;
-};
 
 int differingPixels(const QImage& a, const QImage& b)
 {
@@ -84,7 +53,10 @@ struct PictureWindow {
         h.attachGlyphs();
         h.planner = [this](const PrinterSettings&, const std::optional<QString>&, const QString&) {
             DestinationPlan plan;
-            plan.target = std::make_unique<PictureTarget>(pages);
+            plan.target = std::make_unique<PictureTarget>(SmallA4, [this](const PrintJob&, QImage page) {
+                pages.push_back(std::move(page));
+                return JobStatus::success();
+            });
             return plan;
         };
     }
@@ -246,7 +218,7 @@ private slots:
         }
 
         test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
-        QCOMPARE(h.history->runs().front().run.unprintedSheets(), (std::vector<std::int32_t> { 1, 2 }));
+        QCOMPARE(h.history->runs().front().run.sheetsNotDone(), (std::vector<std::int32_t> { 1, 2 }));
         h.jobWatch->setJob(firstJob, JobState::Completed);
         h.jobWatch->setJob(firstJob + 1, JobState::Completed);
         openHistory(h);
