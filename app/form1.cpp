@@ -10,6 +10,7 @@
 #include "keepsettings.h"
 #include "look.h"
 #include "panellayout.h"
+#include "quietline.h"
 #include "shuffle.h"
 #include "typepanel.h"
 #include "windowcontrols.h"
@@ -126,8 +127,8 @@ void TForm1::buildOptionControls()
         { &TForm1::QuietLine, "QuietLine", { 15, 610, 578, 12 }, "", 12, false, White },
     };
     for (const LabelRow& entry : labels) {
-        auto* label = new QLabel(
-            entry.text ? QString::fromUtf8(entry.text) : QStringLiteral("Quorvel ") + versionLabel(), this);
+        auto* label = entry.member == &TForm1::QuietLine ? new QuietLineLabel(this) : new QLabel(this);
+        label->setText(entry.text ? QString::fromUtf8(entry.text) : QStringLiteral("Quorvel ") + versionLabel());
         label->setObjectName(QString::fromLatin1(entry.name));
         label->setGeometry(entry.geometry);
         label->setFont(uiFont(entry.pixelSize, entry.bold));

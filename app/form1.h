@@ -24,7 +24,6 @@ namespace quorvel {
 class PanelPictureCache;
 class SettingsStore;
 class TForm2;
-class WindowControls;
 
 // The main window: option controls on the right, the problem-type panel on the left, hidden buttons
 // that only name operations, and the busy dot. Positions are fixed client coordinates in pixels.
@@ -144,7 +143,8 @@ private:
 
     ProblemTables& m_tables;
     Rng m_random;
-    std::unique_ptr<WindowControls> m_controls;
+    // The window's controls as its runs read them: a WindowControls (windowcontrols.h), which reads this window.
+    std::unique_ptr<RunOptions> m_controls;
     std::unique_ptr<QWidget> m_hiddenControls; // never shown, not a child of the window
     BusyDot* m_busyDot = nullptr;
     std::unique_ptr<WorksheetRun> m_run;

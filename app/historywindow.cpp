@@ -59,12 +59,12 @@ QStringList HistoryWindow::rowText(const KeptRun& run)
     QStringList places;
     for (const SheetFate& fate : run.sheets) {
         if (fate.place >= 0 && static_cast<std::size_t>(fate.place) < run.places.size()) {
-            const QString place = placeText(run.places[static_cast<std::size_t>(fate.place)]);
+            const QString place = placeText(QString::fromStdString(run.places[static_cast<std::size_t>(fate.place)]));
             if (!places.contains(place))
                 places << place;
         }
     }
-    const std::vector<std::int32_t> unprinted = run.unprintedSheets();
+    const std::vector<std::int32_t> unprinted = run.sheetsNotDone();
     return {
         QDateTime::fromMSecsSinceEpoch(run.startedAt).toString(QStringLiteral("yyyy/MM/dd HH:mm")),
         QString::fromUtf8(japaneseName(run.type).data(), static_cast<qsizetype>(japaneseName(run.type).size())),
@@ -184,7 +184,7 @@ void HistoryWindow::chose()
     if (row < 0)
         return;
     const KeptRun& run = m_history.runs()[static_cast<std::size_t>(row)].run;
-    std::vector<std::int32_t> sheets = run.unprintedSheets();
+    std::vector<std::int32_t> sheets = run.sheetsNotDone();
     if (sheets.empty()) {
         sheets.resize(run.sheets.size());
         for (std::size_t i = 0; i < sheets.size(); ++i)

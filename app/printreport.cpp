@@ -36,17 +36,17 @@ namespace {
     // What reached the printer or the file, as the web page says it too.
     QString delivered(const PrintRunResult& r)
     {
-        return str(deliveredWords(r.sheetsPrinted, r.sheetsRequested, r.keyPagesPrinted, r.keyPagesRequested));
+        return str(deliveredWords(r.sheetsHandedOver, r.sheetsRequested, r.keyPagesHandedOver, r.keyPagesRequested));
     }
 
     // What went into the fallback instead: "残りの 18 枚と答え 3 枚", or "残りの答え 2 枚" from inside the key.
     QString savedInstead(const PrintRunResult& r)
     {
-        if (r.keyPagesSaved == 0)
-            return QStringLiteral("残りの %1 枚").arg(r.sheetsSaved);
-        if (r.sheetsSaved == 0)
-            return QStringLiteral("残りの答え %1 枚").arg(r.keyPagesSaved);
-        return QStringLiteral("残りの %1 枚と答え %2 枚").arg(r.sheetsSaved).arg(r.keyPagesSaved);
+        if (r.keyPagesToFallback == 0)
+            return QStringLiteral("残りの %1 枚").arg(r.sheetsToFallback);
+        if (r.sheetsToFallback == 0)
+            return QStringLiteral("残りの答え %1 枚").arg(r.keyPagesToFallback);
+        return QStringLiteral("残りの %1 枚と答え %2 枚").arg(r.sheetsToFallback).arg(r.keyPagesToFallback);
     }
 
     // Sheets saved where no other folder could take them: the system may empty that folder.
@@ -67,7 +67,8 @@ namespace {
         }
         if (r.cancelled)
             lines << str(printStoppedWords());
-        lines << delivered(r) + QStringLiteral("を印刷しました。");
+        // Handed over, not printed: the follow-up tells when the printer has them on paper.
+        lines << delivered(r) + QStringLiteral("をプリンタに送りました。");
         if (r.usedFallback) {
             if (r.fallbackStatus.ok && !r.savedFile.empty()) {
                 lines << savedInstead(r) + QStringLiteral("は PDF ファイルに保存しました。");
@@ -118,14 +119,14 @@ std::optional<QString> printRunMessage(const PrintRunResult& result, Destination
 {
     // Stopped before its first page: no sheet, and no file either.
     const bool nothingMade
-        = result.sheetsPrinted + result.keyPagesPrinted + result.sheetsSaved + result.keyPagesSaved == 0;
+        = result.sheetsHandedOver + result.keyPagesHandedOver + result.sheetsToFallback + result.keyPagesToFallback == 0;
     if (result.cancelled && nothingMade && result.status.ok && result.fallbackStatus.ok) {
         return str(stoppedBeforeAnyPageWords(destination != Destination::Printer));
     }
     const bool asAsked = result.status.ok && !result.cancelled && !result.usedFallback;
     if (destination == Destination::Printer)
         return asAsked ? std::nullopt : std::optional<QString>(printerMessage(result));
-    if (asAsked && (destination == Destination::File || result.sheetsPrinted == 0))
+    if (asAsked && (destination == Destination::File || result.sheetsHandedOver == 0))
         return std::nullopt;
     return documentMessage(result, destination);
 }
@@ -133,11 +134,11 @@ std::optional<QString> printRunMessage(const PrintRunResult& result, Destination
 std::optional<QString> printRunLine(const PrintRunResult& result, Destination destination)
 {
     const bool asAsked = result.status.ok && !result.cancelled && !result.usedFallback;
-    if (destination != Destination::File || !asAsked || result.sheetsPrinted == 0 || result.savedFile.empty())
+    if (destination != Destination::File || !asAsked || result.sheetsHandedOver == 0 || result.savedFile.empty())
         return std::nullopt;
-    QString what = QStringLiteral("%1 枚").arg(result.sheetsPrinted);
-    if (result.keyPagesPrinted > 0)
-        what += QStringLiteral("と答え %1 枚").arg(result.keyPagesPrinted);
+    QString what = QStringLiteral("%1 枚").arg(result.sheetsHandedOver);
+    if (result.keyPagesHandedOver > 0)
+        what += QStringLiteral("と答え %1 枚").arg(result.keyPagesHandedOver);
     return what + QStringLiteral("を PDF に保存しました。") + str(result.savedFile);
 }
 

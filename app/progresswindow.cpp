@@ -45,13 +45,14 @@ void ProgressWindow::showWhenDue()
     m_dialog.show();
 }
 
-// Counts pieces of paper, the key's pages with the sheets: the teacher sees the tray fill up to N.
+// Counts pieces of paper, the key's pages with the sheets. A printer's are handed over, not yet printed:
+// its queue may hold hundreds of them.
 QString ProgressWindow::countText(std::int32_t sheets, std::int32_t sheetCount) const
 {
-    return QStringLiteral("%1 枚中 %2 枚目まで%3しました")
+    return (m_toFile ? QStringLiteral("%1 枚中 %2 枚目まで保存しました")
+                     : QStringLiteral("%1 枚中 %2 枚目までプリンタに送りました"))
         .arg(sheetCount)
-        .arg(sheets)
-        .arg(m_toFile ? QStringLiteral("保存") : QStringLiteral("印刷"));
+        .arg(sheets);
 }
 
 void ProgressWindow::sheetDone(std::int32_t sheet, std::int32_t sheetCount)

@@ -16,7 +16,8 @@
 
 namespace quorvel {
 
-std::shared_ptr<const RunRecord> WorksheetRun::keepRun(PrintRunResult& result, const HandedOver& handed)
+std::shared_ptr<const RunRecord> WorksheetRun::keepRun(
+    PrintRunResult& result, const HandedOver& handed, std::optional<QString>& problem)
 {
     RunHistory& history = *m_services.history;
     if (result.record.sheetsDrawn() == 0) {
@@ -40,7 +41,7 @@ std::shared_ptr<const RunRecord> WorksheetRun::keepRun(PrintRunResult& result, c
     run.denominatorLimit = m_options.denominatorLimit();
     run.wholeLimit = m_options.wholeLimit();
     const QPageLayout& paper = printerSettings().pageLayout;
-    run.paper = paper.pageSize().name();
+    run.paper = paper.pageSize().name().toStdString();
     const QRect printable = paper.paintRectPixels(PrintResolution);
     run.page = { printable.width(), printable.height() };
     run.record = std::move(result.record);
@@ -50,14 +51,16 @@ std::shared_ptr<const RunRecord> WorksheetRun::keepRun(PrintRunResult& result, c
         order[i] = static_cast<std::int32_t>(i) + 1;
     noteDelivery(run, order, result, handed);
 
-    std::optional<QString> problem;
     std::shared_ptr<const RunRecord> record = history.keep(std::move(run), problem);
-    if (problem)
-        m_say(*problem);
     // Reading the other runs, dropping the oldest and following those an earlier session left with a
-    // printer wait until the run has ended: the teacher waits for none of it.
+    // printer wait until the run has ended: the teacher waits for none of it. Runs that cannot be read are
+    // told beside what the run said.
     if (!m_leftRunsFollowed)
-        QTimer::singleShot(0, m_window, [this] { readKeptRuns(); });
+        QTimer::singleShot(0, m_window, [this] {
+            if (const std::optional<QString> line = m_services.history->takeSkippedLine())
+                addRunNews(*line);
+            followLeftRuns();
+        });
     return record;
 }
 
@@ -103,7 +106,7 @@ void WorksheetRun::followLeftRuns()
                 byPrinter[fate.place].jobs.push_back({ static_cast<int>(i) + 1, fate.jobId });
         }
         for (auto& [place, followed] : byPrinter) {
-            followed.printer = run.places[static_cast<std::size_t>(place)];
+            followed.printer = QString::fromStdString(run.places[static_cast<std::size_t>(place)]);
             RunFollower* follower = m_services.follow(std::move(followed)).release();
             follower->setParent(m_window);
             QObject::connect(follower, &RunFollower::noticed, m_window,
@@ -137,7 +140,7 @@ std::optional<QString> WorksheetRun::reprintKept(
 std::optional<QString> WorksheetRun::reprintListed(
     std::shared_ptr<const RunRecord> record, const QString& sheetList, ReprintChoice choice)
 {
-    const SheetList chosen = readSheetList(sheetList, record->sheetsDrawn());
+    const SheetList chosen = readSheetList(sheetList.toStdU16String(), record->sheetsDrawn());
     if (chosen.error != SheetListError::None)
         return QStringLiteral("用紙の番号は 1 から %1 までで、「3, 7-9」のように入れてください。")
             .arg(record->sheetsDrawn());

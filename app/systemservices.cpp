@@ -3,6 +3,7 @@
 
 #include "cupsjobwatch.h"
 #include "cupsspooler.h"
+#include "fallbackfolder.h"
 #include "printersetup.h"
 #include "progresswindow.h"
 

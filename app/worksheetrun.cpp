@@ -100,6 +100,7 @@ WorksheetRun::RunEnd WorksheetRun::beginRun()
 {
     m_gate->start();
     m_stopRequested = false;
+    m_runNews.clear();
     return RunEnd(this);
 }
 
@@ -208,17 +209,22 @@ std::shared_ptr<const RunRecord> WorksheetRun::printTo(const PrintBody& body)
     if (follower)
         follower->endHandOver();
     // Kept before anything is said: a message left open does not keep the run from the history.
-    std::shared_ptr<const RunRecord> drawn = keepRun(result, plan.target->handedOver());
+    std::optional<QString> notKept;
+    std::shared_ptr<const RunRecord> drawn = keepRun(result, plan.target->handedOver(), notKept);
     if (drawn)
         *offered = drawn;
     if (follower)
         keepFollowing(*follower, drawn ? drawn : m_reprinting);
-    if (files)
-        m_services.notify(m_window, filesMessage(result, files->filesSaved(), m_files->folder));
-    else if (const std::optional<QString> message = printRunMessage(result, plan.destination))
+    // The quiet line first, so that it is there behind a message: the run's own line, then that it was
+    // not kept.
+    const std::optional<QString> message = files ? filesMessage(result, files->filesSaved(), m_files->folder)
+                                                 : printRunMessage(result, plan.destination);
+    if (const std::optional<QString> line = message ? std::nullopt : printRunLine(result, plan.destination))
+        addRunNews(*line);
+    if (notKept)
+        addRunNews(*notKept);
+    if (message)
         m_services.notify(m_window, *message);
-    else if (const std::optional<QString> line = printRunLine(result, plan.destination))
-        m_say(*line);
     // Once the run has ended, and unless the window closes with it.
     if (m_afterRun)
         QTimer::singleShot(0, m_window, [this, next = std::exchange(m_afterRun, {})] {
@@ -319,6 +325,12 @@ void WorksheetRun::tell(const FollowNotice& notice, const OfferedRecord& record,
         m_window, text, [this, record, sheets](ReprintChoice choice) { choose(record, sheets, choice); });
     if (held)
         m_heldNotices[notice.printer] = { run, std::move(takeAway) };
+}
+
+void WorksheetRun::addRunNews(const QString& line)
+{
+    m_runNews << line;
+    m_say(m_runNews.join(QLatin1Char('\n')));
 }
 
 void WorksheetRun::clearProblems()

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -227,6 +228,11 @@ private:
     RunServices m_services;
     SettingsStore& m_settings;
     QuietLine m_say;
+    // What the quiet line says of the run that ended last, a line each: what became of its sheets, that it
+    // could not be kept, kept runs that could not be read. Each is added to the others, never said over
+    // them; a new run starts afresh.
+    QStringList m_runNews;
+    void addRunNews(const QString& line);
     RunGate* m_gate; // belongs to the window
     const TForm2* m_glyphContainer = nullptr;
     GlyphTables m_glyphTables;
@@ -246,7 +252,9 @@ private:
     // Keeping runs (runkeeping.cpp).
     // The run just printed, kept with what became of its sheets: the record to print them again from. For
     // a reprint, what became of the sheets it printed again is written into the run they belong to.
-    std::shared_ptr<const RunRecord> keepRun(PrintRunResult& result, const HandedOver& handed);
+    // problem: the line for the quiet line when it could not be kept.
+    std::shared_ptr<const RunRecord> keepRun(
+        PrintRunResult& result, const HandedOver& handed, std::optional<QString>& problem);
     // The last run that drew sheets, from this session or else the newest kept one.
     std::shared_ptr<const RunRecord> lastRun();
     // The sheets of record named in sheetList printed again, or what is wrong with the list.

@@ -65,9 +65,9 @@ void KeepRunOfThirtySheets(benchmark::State& state)
         FixedPrintOptions options(30, 30, true);
         KeptRun full;
         full.record = printSheets(tables, *plan.target, glyphs, options, random).record;
-        full.sheets.assign(30, { SheetFate::State::Printed, full.placeIndex(QStringLiteral("Staff Room Laser")), 1 });
+        full.sheets.assign(30, { SheetFate::State::Printed, full.placeIndex("Staff Room Laser"), 1 });
         for (int i = 0; i < 100; ++i) {
-            full.startedAt = i;
+            full.startedAt = 1'765'800'000'000 + i;
             store.keep(full);
         }
     }

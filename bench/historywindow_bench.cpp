@@ -67,7 +67,7 @@ void OpenHistoryOfHundredRuns(benchmark::State& state)
         run.startedAt = 1'765'800'000'000 + i * 60'000;
         run.record = printSheets(*tables, target, GlyphTables {}, options, random, painter).record;
         run.sheets.assign(
-            30, { SheetFate::State::Printed, run.placeIndex(QStringLiteral("Staff Room Laser")), 100 + i });
+            30, { SheetFate::State::Printed, run.placeIndex("Staff Room Laser"), 100 + i });
         store.keep(run);
     }
 

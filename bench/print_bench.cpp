@@ -73,7 +73,7 @@ void PrintSheetThroughQt(benchmark::State& state)
         const DestinationPlan plan = planDestination(settings, std::nullopt, spooler, {});
         FixedPrintOptions options(sheets, 30, true);
         const PrintRunResult result = printSheets(programTables(), *plan.target, glyphs, options, random);
-        if (!result.status.ok || result.sheetsPrinted != sheets)
+        if (!result.status.ok || result.sheetsHandedOver != sheets)
             state.SkipWithError("the sheet was not printed");
     }
 

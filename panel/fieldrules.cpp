@@ -61,6 +61,13 @@ SheetCountCheck checkSheetCount(std::int32_t sheets)
     return { Go, {} };
 }
 
+SheetCountCheck checkSheetCountText(std::string_view text)
+{
+    if (!readFieldText(text))
+        return checkSheetCount(0);
+    return checkSheetCount(typedFieldValue(SheetCountField, text));
+}
+
 std::optional<std::string> manySheetsQuestion(std::int32_t sheets)
 {
     if (sheets <= SheetsWithoutAsking)

@@ -54,6 +54,10 @@ struct SheetCountCheck {
 
 SheetCountCheck checkSheetCount(std::int32_t sheets);
 
+// 作成枚数 as typed when a run starts (text as readFieldText takes it). Text that is not a number asks for
+// no sheets and is refused as 0 is, not read as the field's minimum: a stray letter must not print a sheet.
+SheetCountCheck checkSheetCountText(std::string_view text);
+
 // The question asked before that many sheets print (a new run, or sheets of a kept run printed again);
 // nothing when they print unasked.
 std::optional<std::string> manySheetsQuestion(std::int32_t sheets);

@@ -135,6 +135,17 @@ namespace {
     };
 }
 
+PanelColumn panelColumn(const PanelRect& place)
+{
+    // The ÷ panel starts with its labels; the right-hand column with the fields' captions, clear of the
+    // ÷ panel's last buttons (which end at 721).
+    constexpr std::int32_t DivisionLeft = 375;
+    constexpr std::int32_t RightHandLeft = 737;
+    if (place.left < DivisionLeft)
+        return PanelColumn::Multiplication;
+    return place.left < RightHandLeft ? PanelColumn::Division : PanelColumn::RightHand;
+}
+
 std::span<const PanelLabelEntry> panelLabelTable() { return Labels; }
 
 std::span<const PanelTypeEntry> panelTypeTable() { return Rows; }

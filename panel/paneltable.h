@@ -62,6 +62,13 @@ struct PanelTypeEntry {
     std::array<CountButtonEntry, 4> buttons;
 };
 
+// The window's three columns, left to right: the × panel, the ÷ panel, and the right-hand column beside
+// the fields. A screen too narrow for the window shows them one under another, each arranged as here.
+enum class PanelColumn { Multiplication, Division, RightHand };
+
+// The column a place of the table lies in, by where it starts.
+PanelColumn panelColumn(const PanelRect& place);
+
 std::span<const PanelLabelEntry> panelLabelTable();
 // In the window's order: multiplication column, division column, right-hand column, each from the top.
 std::span<const PanelTypeEntry> panelTypeTable();

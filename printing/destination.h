@@ -39,7 +39,3 @@ DestinationPlan planDestination(const PrinterSettings& settings, const std::opti
 
 } // namespace quorvel
 
-// Who plans a run mostly wants where it is planned and its fallback folder too; after the plan, as the
-// service's answer is a plan.
-#include "fallbackfolder.h"
-#include "printservice.h"

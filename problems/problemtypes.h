@@ -18,7 +18,8 @@
 
 namespace quorvel {
 
-// Named after the handler of each type's picture on the panel.
+// Named after the handler of each type's picture on the panel. A kept run's file holds its type as the
+// number of its place here: add new types at the end, never reorder them.
 enum class ProblemType {
     Image9,
     Image2,

@@ -14,6 +14,8 @@ packages=(
   at-spi2-core python3-pyatspi dbus-daemon
   dpkg-dev file desktop-file-utils appstream lintian man-db
   emscripten chromium webkit2gtk-driver firefox-esr
+  # The site's PNG icons, made from the SVG when it is built (rsvg-convert).
+  librsvg2-bin
   # The web edition's release archive, and its test through nginx over HTTPS. The test runs an nginx of
   # its own on 127.0.0.1; on a machine with systemd, Debian also starts its own nginx on port 80 at
   # install (`systemctl disable --now nginx` stops it for good).

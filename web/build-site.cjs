@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the site together: the page's files, the core module, the panel's pictures, and every sheet glyph
 // inlined into the page as an SVG symbol named after its table slot ("digit-7"), from the same files of
-// glyphs/ the desktop loads; and the core's words for a core that does not start, which the page cannot
-// ask it for then. Then the service worker learns the file list and a version from the contents.
+// glyphs/ the desktop loads; the core's words for a core that does not start, which the page cannot ask
+// it for then; and the app's icon as PNGs for the devices that install the page from a PNG only (made by
+// librsvg's rsvg-convert). Then the service worker learns the file list and a version from the contents.
 //
 //   node web/build-site.cjs CORE_DIR OUT_DIR [PAGE_DIR]
 //   (CORE_DIR holds quorvel_core.js and .wasm; PAGE_DIR the page's own files, web/site by default: the
@@ -12,6 +13,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const crypto = require('node:crypto');
+const { execFileSync } = require('node:child_process');
 const { glyphPdf } = require('./glyphpdf.cjs');
 
 const root = path.resolve(__dirname, '..');
@@ -46,11 +48,13 @@ async function main() {
   const symbols = core.glyphFiles().map((g) => symbol(g.id, g.file));
   const sprite = `<svg id="glyphs" xmlns="http://www.w3.org/2000/svg" aria-hidden="true" focusable="false">${symbols.join('')}</svg>`;
   const page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
-  for (const mark of ['<!-- GLYPHS -->', '{{START-FAILED}}'])
+  for (const mark of ['<!-- GLYPHS -->', '{{START-FAILED}}', '{{NO-WEBASSEMBLY}}'])
     if (!page.includes(mark)) throw new Error(`index.html has no ${mark} mark`);
   const attribute = (text) => text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+  const words = core.words();
   fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('<!-- GLYPHS -->', sprite)
-    .replace('{{START-FAILED}}', attribute(core.words().startFailed)));
+    .replace('{{START-FAILED}}', attribute(words.startFailed))
+    .replace('{{NO-WEBASSEMBLY}}', attribute(words.noWebAssembly)));
 
   // The same glyphs as PDF paths, for the sheets the page writes as PDF files.
   const pdfGlyphs = {};
@@ -73,6 +77,14 @@ async function main() {
   for (const label of core.panelLabels()) pictures.add(label.file);
   for (const file of pictures)
     fs.copyFileSync(path.join(glyphsDir, `${file}.svg`), path.join(outDir, 'glyphs', `${file}.svg`));
+
+  // The icons manifest.webmanifest and index.html name. Apple's is filled to its corners, which iOS rounds.
+  fs.mkdirSync(path.join(outDir, 'icons'));
+  const icon = path.join(glyphsDir, 'app-icon.svg');
+  for (const [file, size, extra] of [['app-icon-192.png', 192, []], ['app-icon-512.png', 512, []],
+    ['apple-touch-icon.png', 180, ['--background-color', '#00009F']]])
+    execFileSync('rsvg-convert', ['--width', String(size), '--height', String(size), ...extra,
+      '--output', path.join(outDir, 'icons', file), icon]);
 
   const files = [];
   const walk = (dir) => {

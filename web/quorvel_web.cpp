@@ -32,12 +32,26 @@ val rect(const PanelRect& r)
     return out;
 }
 
+const char* columnName(PanelColumn column)
+{
+    switch (column) {
+    case PanelColumn::Multiplication:
+        return "multiplication";
+    case PanelColumn::Division:
+        return "division";
+    case PanelColumn::RightHand:
+        break;
+    }
+    return "right";
+}
+
 val picture(const PanelPictureEntry& place)
 {
     val out = val::object();
     out.set("name", std::string(place.name));
     out.set("geometry", rect(place.geometry));
     out.set("file", std::string(place.file));
+    out.set("column", std::string(columnName(panelColumn(place.geometry))));
     return out;
 }
 
@@ -187,9 +201,9 @@ val fieldDefaults()
     return out;
 }
 
-val sheetCountCheck(int sheets)
+val sheetCountCheck(const std::string& text)
 {
-    const SheetCountCheck check = checkSheetCount(sheets);
+    const SheetCountCheck check = checkSheetCountText(text);
     val out = val::object();
     using enum SheetCountCheck::Verdict;
     out.set("verdict", check.verdict == Go ? "go" : check.verdict == Ask ? "ask" : "refuse");
@@ -260,6 +274,17 @@ val words()
     out.set("runFailed", runFailedWords());
     out.set("startFailed", startFailedWords());
     out.set("stop", stopWords());
+    out.set("noWebAssembly", noWebAssemblyWords());
+    out.set("newVersion", newVersionWords());
+    return out;
+}
+
+val runQuestion(int countPerSheet, int sheets, bool files)
+{
+    val out = val::object();
+    out.set("words", runQuestionWords(countPerSheet, sheets, files));
+    out.set("go", goWords(files));
+    out.set("cancel", cancelWords());
     return out;
 }
 
@@ -283,6 +308,7 @@ EMSCRIPTEN_BINDINGS(quorvel)
     emscripten::function("runPages", &runPages);
     emscripten::function("runFiles", &runFiles);
     emscripten::function("words", &words);
+    emscripten::function("runQuestion", &runQuestion);
     emscripten::function("madeWords", &madeWords);
     emscripten::function("printingWords", &printingWords);
     emscripten::function("stoppedWords", &stoppedWords);

@@ -14,6 +14,8 @@ export interface PicturePlace {
   name: string; // "Image9"
   geometry: Rect;
   file: string; // picture file under glyphs/, without ".svg"
+  /** The window's column it is in: the × panel, the ÷ panel, or the right-hand column beside the fields. */
+  column: 'multiplication' | 'division' | 'right';
 }
 
 export interface CountButton {
@@ -140,7 +142,8 @@ export interface QuorvelCore {
   typedField(field: FieldName, text: string): number;
   /** The value brought into the field's bounds. */
   clampedField(field: FieldName, value: number): number;
-  sheetCountCheck(sheets: number): { verdict: 'go' | 'ask' | 'refuse'; words: string };
+  /** 作成枚数 as typed (NFKC) when a run starts; text that is not a number is refused as 0 is. */
+  sheetCountCheck(text: string): { verdict: 'go' | 'ask' | 'refuse'; words: string };
   /**
    * Makes a click's run: its generation and the record of its sheets, which the module holds, in place of
    * the run made before, so that its pages are drawn as they are asked for and a long run is never held as
@@ -151,8 +154,14 @@ export interface QuorvelCore {
   runPages(first: number, last: number): DrawnPage[];
   /** The names of a run's files, made at made, for its sheets by number and the key when withKey. */
   runFiles(made: LocalTime, sheets: number[], withKey: boolean): RunFiles;
-  /** The page's fixed words: while a run is made, a run that failed, a core that did not start, the button that stops a run. */
-  words(): { generating: string; runFailed: string; startFailed: string; stop: string };
+  /**
+   * The page's fixed lines: while a run is made, a run that failed, a core that did not start and a browser
+   * that cannot run it (both with what to try), the button that stops a run, and a new version of the site
+   * taking over.
+   */
+  words(): { generating: string; runFailed: string; startFailed: string; noWebAssembly: string; stop: string; newVersion: string };
+  /** What a run started by touch will make, 「20 問の用紙を 3 枚印刷します。」, and the buttons to go on or not. */
+  runQuestion(countPerSheet: number, sheets: number, files: boolean): { words: string; go: string; cancel: string };
   /** 「用紙 13 枚と答え 2 枚を作りました。」, with 「（2/3 回目の印刷）」 when the run is printed in parts. */
   madeWords(sheets: number, keyPages: number, part: number, parts: number): string;
   /** While a part is made ready for the print dialog: 「印刷する用紙を用意しています…」, with 「（2/3 回目の印刷）」 in parts. */

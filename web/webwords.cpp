@@ -55,7 +55,29 @@ std::string zipWords(std::int32_t files, std::string_view zipName)
 
 std::string runFailedWords() { return "作れませんでした。"; }
 
-std::string startFailedWords() { return "始められませんでした。"; }
+std::string startFailedWords()
+{
+    return "Quorvel を始められませんでした。ページを読み込み直してください。"
+           "直らないときは、ブラウザを新しくするか、別のブラウザで開いてください。";
+}
+
+std::string noWebAssemblyWords()
+{
+    return "このブラウザでは Quorvel が動きません。ブラウザを新しくするか、別のブラウザで開いてください。";
+}
+
+std::string newVersionWords() { return "Quorvel が新しい版になりました。"; }
+
+std::string runQuestionWords(std::int32_t countPerSheet, std::int32_t sheets, bool files)
+{
+    if (files)
+        return number(countPerSheet) + " 問の用紙 " + number(sheets) + " 枚を、1 枚ずつの PDF ファイルにします。";
+    return number(countPerSheet) + " 問の用紙を " + number(sheets) + " 枚印刷します。";
+}
+
+std::string goWords(bool files) { return files ? "ファイルにする" : "印刷する"; }
+
+std::string cancelWords() { return "やめる"; }
 
 std::string pageWords(std::int32_t sheet, std::int32_t keyPage)
 {

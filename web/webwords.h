@@ -37,9 +37,21 @@ std::string filesProgressWords(std::int32_t done, std::int32_t total);
 // A run's files downloaded: 「4 個の PDF ファイルを Quorvel-…zip にまとめてダウンロードしました。」.
 std::string zipWords(std::int32_t files, std::string_view zipName);
 
-// A run that failed in the page, and a page whose core did not start.
+// A run that failed in the page.
 std::string runFailedWords();
+// A page whose core did not start, and a browser that cannot run the core at all; each says what to try.
+// The site's build puts them into the page, which cannot ask the core then.
 std::string startFailedWords();
+std::string noWebAssemblyWords();
+
+// Once, when the site on the server replaced the version the browser kept: 「Quorvel が新しい版になりました。」
+std::string newVersionWords();
+
+// What a run started by a finger will make, asked before it is made: 「20 問の用紙を 3 枚印刷します。」, or
+// with 「1 枚ずつのファイル」 「20 問の用紙 3 枚を、1 枚ずつの PDF ファイルにします。」; and the two answers.
+std::string runQuestionWords(std::int32_t countPerSheet, std::int32_t sheets, bool files);
+std::string goWords(bool files); // 「印刷する」, 「ファイルにする」
+std::string cancelWords(); // 「やめる」
 
 // What a screen reader calls a page of the print view: 「用紙 3 枚目」, or 「答え 1 枚目」 on a key page.
 std::string pageWords(std::int32_t sheet, std::int32_t keyPage);

@@ -21,8 +21,10 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display
 xvfb_pid=$!
 read -r -t 20 display <"$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
-# A home of its own: no settings or PDFs of the user's, and no print service (the run saves a PDF).
-mkdir -p "$work/home/Documents"
+# A home of its own: no settings or PDFs of the user's, and no print service (the run saves a PDF). A file
+# where the program's data folder would be: no run can be kept, which the status line must say too.
+mkdir -p "$work/home/Documents" "$work/home/.local/share"
+touch "$work/home/.local/share/Quorvel"
 export DISPLAY=":$display" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   XDG_RUNTIME_DIR="$work/runtime" CUPS_SERVER=/nonexistent \
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -188,11 +188,15 @@ def run_checks(app):
 
     pump(30, lambda: progress_seen() or announced)
     check(progress_names and all(progress_names), f"the progress bar is named: {progress_names}")
-    said = re.compile(f"^{SHEETS} 枚を PDF に保存しました。" + r"(/.*\.pdf)$")
+    said = re.compile(f"^{SHEETS} 枚を PDF に保存しました。" + r"(/.*\.pdf)(?:\n|$)")
     check(pump(60, lambda: any(said.match(a) for a in announced)), f"the status line announces the save: {announced}")
     for words in announced:
         if said.match(words):
             check(os.path.isfile(said.match(words).group(1)), "the PDF it names is there")
+    # The run could not be kept (its home has no room for the runs' folder): said after the save, not over it.
+    both = re.compile(f"^{SHEETS} 枚を PDF に保存しました。" + r"/.*\.pdf\n履歴に残せませんでした（.+）。$")
+    check(pump(10, lambda: any(both.match(a) for a in announced)),
+          f"the status line announces the run was not kept, beside the save: {announced}")
 
 
 if __name__ == "__main__":

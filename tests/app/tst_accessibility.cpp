@@ -102,12 +102,12 @@ private slots:
     void aSavedRunSaysWhereInTheQuietLine()
     {
         PrintRunResult saved;
-        saved.sheetsRequested = saved.sheetsPrinted = 3;
+        saved.sheetsRequested = saved.sheetsHandedOver = 3;
         saved.savedFile = "/home/t/Quorvel-20260401-101500.pdf";
         QCOMPARE(printRunLine(saved, Destination::File),
             QStringLiteral("3 枚を PDF に保存しました。/home/t/Quorvel-20260401-101500.pdf"));
         PrintRunResult keyed = saved;
-        keyed.keyPagesRequested = keyed.keyPagesPrinted = 1;
+        keyed.keyPagesRequested = keyed.keyPagesHandedOver = 1;
         QCOMPARE(printRunLine(keyed, Destination::File),
             QStringLiteral("3 枚と答え 1 枚を PDF に保存しました。/home/t/Quorvel-20260401-101500.pdf"));
         // Printed, saved for want of a printer, stopped part way: the message says it, not the line.

@@ -227,7 +227,7 @@ private slots:
         const QString path = QDir(folder.path()).filePath(saved[0]);
         QCOMPARE(pageCount(path), 3);
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].contains(QStringLiteral("3 枚中 0 枚を印刷しました。")), qPrintable(messages[0]));
+        QVERIFY2(messages[0].contains(QStringLiteral("3 枚中 0 枚をプリンタに送りました。")), qPrintable(messages[0]));
         QVERIFY2(messages[0].endsWith(QStringLiteral("残りの 3 枚は PDF ファイルに保存しました。\n") + path),
             qPrintable(messages[0]));
     }

@@ -3,21 +3,26 @@
 // exactly as they first did.
 
 #include "historywindow.h"
+#include "picturetarget.h"
 #include "printkit.h"
-#include "qtsurface.h"
+#include "quietline.h"
 #include "windowkit.h"
 
+#include <QAccessible>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace quorvel;
 
@@ -25,36 +30,6 @@ namespace {
 
 // A4 at 150 dpi: small enough to keep a few pages as pictures.
 constexpr PageSize SmallA4 { 1240, 1754 };
-
-// A printer that draws each page into a picture, as the page would come out.
-class PictureTarget final : public PrintTarget {
-public:
-    explicit PictureTarget(std::vector<QImage>& pages)
-        : m_pages(pages)
-    {
-    }
-    PageSize pageSize() override { return SmallA4; }
-    JobStatus beginJob(const PrintJob&) override
-    {
-        m_pages.emplace_back(SmallA4.width, SmallA4.height, QImage::Format_RGB32);
-        m_pages.back().fill(Qt::white);
-        m_painter = std::make_unique<QPainter>(&m_pages.back());
-        m_surface = std::make_unique<QtSurface>(*m_painter);
-        return JobStatus::success();
-    }
-    DrawingSurface& surface() override { return *m_surface; }
-    JobStatus endJob() override
-    {
-        m_surface.reset();
-        m_painter.reset();
-        return JobStatus::success();
-    }
-
-private:
-    std::vector<QImage>& m_pages;
-    std::unique_ptr<QPainter> m_painter;
-    std::unique_ptr<QtSurface> m_surface;
-};
 
 int differingPixels(const QImage& a, const QImage& b)
 {
@@ -78,7 +53,10 @@ struct PictureWindow {
         h.attachGlyphs();
         h.planner = [this](const PrinterSettings&, const std::optional<QString>&, const QString&) {
             DestinationPlan plan;
-            plan.target = std::make_unique<PictureTarget>(pages);
+            plan.target = std::make_unique<PictureTarget>(SmallA4, [this](const PrintJob&, QImage page) {
+                pages.push_back(std::move(page));
+                return JobStatus::success();
+            });
             return plan;
         };
     }
@@ -240,7 +218,7 @@ private slots:
         }
 
         test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("runs"));
-        QCOMPARE(h.history->runs().front().run.unprintedSheets(), (std::vector<std::int32_t> { 1, 2 }));
+        QCOMPARE(h.history->runs().front().run.sheetsNotDone(), (std::vector<std::int32_t> { 1, 2 }));
         h.jobWatch->setJob(firstJob, JobState::Completed);
         h.jobWatch->setJob(firstJob + 1, JobState::Completed);
         openHistory(h);
@@ -264,6 +242,76 @@ private slots:
         h.form.ReprintSheets->setText(QStringLiteral("2"));
         h.form.ReprintButton->click();
         QCOMPARE(h.printed.jobNames.size(), std::size_t(3));
+    }
+
+    // A run saved as a PDF where no run can be kept: the quiet line says where the PDF went and that the run
+    // was not kept, with why, in the one row it has room for (the PDF's path shortened in its middle), and
+    // a screen reader hears both in full.
+    void aPdfSavedWhereNoRunCanBeKeptSaysBothInTheQuietLine()
+    {
+        QTemporaryDir home;
+        QFile file(home.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        test::RecordingSpooler spooler;
+        test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, home.filePath("file/runs"));
+        h.printThrough(spooler, h.scratch.path());
+        const QString pdf = h.scratch.filePath(QStringLiteral("the sheets of class 6-2 for the week.pdf"));
+        h.savePathAsker = [&](const QString&) { return pdf; };
+        h.form.SaveAsPdfBox->setChecked(true);
+        h.form.BitBtns[1]->click();
+        QVERIFY(QFile::exists(pdf));
+        QCoreApplication::processEvents(); // the kept runs are read once the run has ended
+
+        const QString saved = QStringLiteral("1 枚を PDF に保存しました。") + pdf;
+        const QString notKept = QStringLiteral("履歴に残せませんでした（%1）。").arg(qt_error_string(ENOTDIR));
+        QLabel* line = h.form.QuietLine;
+        QCOMPARE(line->text(), saved + QLatin1Char('\n') + notKept);
+        QVERIFY(!line->isHidden());
+        QVERIFY(h.messages.isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), line->text());
+        const QString row = quietRow(line->text(), line->fontMetrics(), line->width());
+        QVERIFY2(row.startsWith(QStringLiteral("1 枚を PDF に保存しました。")), qPrintable(row));
+        QVERIFY2(row.endsWith(QStringLiteral("week.pdf　") + notKept), qPrintable(row));
+        QVERIFY(line->fontMetrics().horizontalAdvance(row) <= line->width());
+    }
+
+    // Entries named like runs that are none (a link to a FIFO, whose reading would wait for ever) or are a
+    // later program's are named once beside what the run said, and hide no run from the history.
+    void entriesThatAreNoRunsAreNamedBesideWhatTheRunSaid()
+    {
+        QTemporaryDir home;
+        const QString runs = home.filePath("runs");
+        {
+            test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, runs);
+            h.form.BitBtns[1]->click();
+        }
+        const QStringList kept = QDir(runs).entryList({ "*.run" });
+        QCOMPARE(kept.size(), 1);
+        QFile newer(runs + "/" + kept.front());
+        QVERIFY(newer.copy(runs + "/later.run"));
+        QFile later(runs + "/later.run");
+        QVERIFY(
+            later.open(QIODevice::ReadWrite) && later.seek(4) && later.putChar(static_cast<char>(KeptRunVersion + 1)));
+        later.close();
+        QCOMPARE(::mkfifo(QFile::encodeName(home.filePath("fifo")).constData(), 0600), 0);
+        QVERIFY(QFile::link(home.filePath("fifo"), runs + "/fifo.run"));
+
+        test::RecordingSpooler spooler;
+        test::WindowHarness h(home.filePath("quorvel.conf"), nullptr, runs);
+        h.printThrough(spooler, h.scratch.path());
+        const QString pdf = h.scratch.filePath(QStringLiteral("sheets.pdf"));
+        h.savePathAsker = [&](const QString&) { return pdf; };
+        h.form.SaveAsPdfBox->setChecked(true);
+        h.form.BitBtns[1]->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(h.form.QuietLine->text(),
+            QStringLiteral("1 枚を PDF に保存しました。") + pdf
+                + QStringLiteral(
+                    "\n読めない履歴を飛ばしました: fifo.run\nlater.run は新しい版の Quorvel で作られた履歴です"));
+
+        HistoryWindow* window = openHistory(h);
+        QVERIFY(window);
+        QCOMPARE(window->Runs->rowCount(), 2); // this run and the one before
     }
 
     // A spoiled record is named in the quiet line, and the run kept before it still prints again.

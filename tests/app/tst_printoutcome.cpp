@@ -108,21 +108,21 @@ private slots:
         QTest::newRow("all printed: nothing to say") << 3 << 0 << false << true << false << 3 << -1 << QString();
         QTest::newRow("refused at job 1")
             << 3 << 1 << false << true << false << 0 << 3
-            << refused + "3 枚中 0 枚を印刷しました。\n残りの 3 枚は PDF ファイルに保存しました。\n<pdf>";
+            << refused + "3 枚中 0 枚をプリンタに送りました。\n残りの 3 枚は PDF ファイルに保存しました。\n<pdf>";
         QTest::newRow("refused at job 4 of 5")
             << 5 << 4 << false << true << false << 3 << 2
-            << refused + "5 枚中 3 枚を印刷しました。\n残りの 2 枚は PDF ファイルに保存しました。\n<pdf>";
+            << refused + "5 枚中 3 枚をプリンタに送りました。\n残りの 2 枚は PDF ファイルに保存しました。\n<pdf>";
         QTest::newRow("refused at the end of the last job")
             << 3 << 3 << false << true << false << 2 << 1
-            << refused + "3 枚中 2 枚を印刷しました。\n残りの 1 枚は PDF ファイルに保存しました。\n<pdf>";
+            << refused + "3 枚中 2 枚をプリンタに送りました。\n残りの 1 枚は PDF ファイルに保存しました。\n<pdf>";
         QTest::newRow("a printer that cannot start a job")
             << 3 << 0 << true << true << false << 0 << 3
-            << refused + "3 枚中 0 枚を印刷しました。\n残りの 3 枚は PDF ファイルに保存しました。\n<pdf>";
+            << refused + "3 枚中 0 枚をプリンタに送りました。\n残りの 3 枚は PDF ファイルに保存しました。\n<pdf>";
         QTest::newRow("no printer at all") << 2 << 0 << false << false << false << 0 << 2
                                            << "プリンタが見つからないため、PDF ファイルに保存しました。\n<pdf>";
         QTest::newRow("a fallback that cannot be saved") << 3 << 2 << false << true << true << 1 << -1
                                                          << refused
-                + "3 枚中 1 枚を印刷しました。\n残りの用紙は PDF "
+                + "3 枚中 1 枚をプリンタに送りました。\n残りの用紙は PDF "
                   "ファイルにも保存できませんでした（書き込みに失敗しました）。\n<pdf>";
     }
     void whatThePrinterDidNotTakeGoesToOnePdf()
@@ -200,26 +200,26 @@ private slots:
         const QString refused = QStringLiteral("プリンタ「Staff Room Laser」が印刷を受け付けませんでした。\n");
         QTest::newRow("refused at sheet 2 of 3, before the key")
             << 3 << 2 << 0 << jobTitles(2, 3, 0, 1) << 1 << 2 + 1
-            << refused + "3 枚中 1 枚を印刷しました。\n残りの 2 枚と答え 1 枚は PDF ファイルに保存しました。\n<pdf>";
+            << refused + "3 枚中 1 枚をプリンタに送りました。\n残りの 2 枚と答え 1 枚は PDF ファイルに保存しました。\n<pdf>";
         // Enough sheets for a key of several pages; the second is refused.
         const int keyPages = keyPagesFor(12, 30);
         QTest::newRow("refused at the key's second page")
             << 12 << 12 + 2 << 0 << jobTitles(12, 12, 2, keyPages) << 12 + 1 << keyPages - 1
             << refused
-                + QStringLiteral("12 枚中 12 枚と、答え %1 枚中 1 枚を印刷しました。\n残りの答え %2 枚は PDF "
+                + QStringLiteral("12 枚中 12 枚と、答え %1 枚中 1 枚をプリンタに送りました。\n残りの答え %2 枚は PDF "
                                  "ファイルに保存しました。\n<pdf>")
                       .arg(keyPages)
                       .arg(keyPages - 1);
         QTest::newRow("中止 after sheet 2 of 3")
             << 3 << 0 << 2 << jobTitles(2, 3, 1, 1) << 3 << -1
-            << "印刷を中止しました。\n3 枚中 2 枚と、その答え 1 枚を印刷しました。";
+            << "印刷を中止しました。\n3 枚中 2 枚と、その答え 1 枚をプリンタに送りました。";
         QTest::newRow("中止 after sheet 7 of 12: the key of seven")
             << 12 << 0 << 7 << jobTitles(7, 12, keyPagesFor(7, 30), keyPagesFor(7, 30)) << 7 + keyPagesFor(7, 30) << -1
-            << QStringLiteral("印刷を中止しました。\n12 枚中 7 枚と、その答え %1 枚を印刷しました。")
+            << QStringLiteral("印刷を中止しました。\n12 枚中 7 枚と、その答え %1 枚をプリンタに送りました。")
                    .arg(keyPagesFor(7, 30));
         QTest::newRow("中止 after the key's first page: the rest of the key stays unprinted")
             << 12 << 0 << 12 + 1 << jobTitles(12, 12, 1, keyPages) << 12 + 1 << -1
-            << QStringLiteral("印刷を中止しました。\n12 枚中 12 枚と、答え %1 枚中 1 枚を印刷しました。").arg(keyPages);
+            << QStringLiteral("印刷を中止しました。\n12 枚中 12 枚と、答え %1 枚中 1 枚をプリンタに送りました。").arg(keyPages);
     }
     void aKeyedRunStoppedPartWay()
     {
@@ -274,8 +274,8 @@ private slots:
 
         QCOMPARE(w.printed.jobNames.size(), std::size_t(4));
         QCOMPARE(shown,
-            QStringList({ "4 枚中 1 枚目まで印刷しました [1/4]", "4 枚中 2 枚目まで印刷しました [2/4]",
-                "4 枚中 3 枚目まで印刷しました [3/4]", "4 枚中 4 枚目まで印刷しました [4/4]" }));
+            QStringList({ "4 枚中 1 枚目までプリンタに送りました [1/4]", "4 枚中 2 枚目までプリンタに送りました [2/4]",
+                "4 枚中 3 枚目までプリンタに送りました [3/4]", "4 枚中 4 枚目までプリンタに送りました [4/4]" }));
     }
 
     void aFileChosenInPrinterSetupIsOnlyReplacedWhenTheTeacherSaysSo()
@@ -438,7 +438,7 @@ private slots:
         const std::string tempNote
             = "\n" + inTemp + "\n一時フォルダは空にされることがあります。ファイルを別の場所に移してください。";
         const std::string refusedIntoTemp
-            = "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
+            = "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚をプリンタに送りました。\n"
               "残りの 2 枚は PDF ファイルに保存しました。"
             + tempNote;
         const std::string noPrinterIntoTemp = "プリンタが見つからないため、PDF ファイルに保存しました。" + tempNote;
@@ -447,52 +447,52 @@ private slots:
         const std::string cancelledIntoOwnTemp
             = "印刷を中止しました。\n10 枚中 4 枚を PDF ファイルに保存しました。\n" + inTemp;
         const Case cases[] = {
-            { "printed as asked", Destination::Printer, PrintRunResult { .sheetsRequested = 3, .sheetsPrinted = 3 },
+            { "printed as asked", Destination::Printer, PrintRunResult { .sheetsRequested = 3, .sheetsHandedOver = 3 },
                 nullptr },
             { "refused, the rest saved", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 3,
-                    .sheetsPrinted = 1,
+                    .sheetsHandedOver = 1,
                     .status = failure("Office", FailureReason::PrinterRefused),
-                    .sheetsSaved = 2,
+                    .sheetsToFallback = 2,
                     .usedFallback = true,
                     .savedFile = "/home/t/Quorvel-1.pdf" },
-                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
+                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚をプリンタに送りました。\n"
                 "残りの 2 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "printer gone, the rest saved", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 3,
-                    .sheetsPrinted = 1,
+                    .sheetsHandedOver = 1,
                     .status = failure("Office", FailureReason::PrinterMissing),
-                    .sheetsSaved = 2,
+                    .sheetsToFallback = 2,
                     .usedFallback = true,
                     .savedFile = "/home/t/Quorvel-1.pdf" },
-                "プリンタ「Office」が見つかりませんでした。\n3 枚中 1 枚を印刷しました。\n"
+                "プリンタ「Office」が見つかりませんでした。\n3 枚中 1 枚をプリンタに送りました。\n"
                 "残りの 2 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "refused, and the rest could not be saved", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 3,
-                    .sheetsPrinted = 1,
+                    .sheetsHandedOver = 1,
                     .status = failure("Office", FailureReason::PrinterRefused),
                     .fallbackStatus = failure("/home/t/Quorvel-1.pdf", FailureReason::DiskFull),
                     .usedFallback = true },
-                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。\n"
+                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚をプリンタに送りました。\n"
                 "残りの用紙は PDF "
                 "ファイルにも保存できませんでした（ディスクの空きがありません）。\n/home/t/Quorvel-1.pdf" },
             { "refused with nowhere else to go", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 3,
-                    .sheetsPrinted = 1,
+                    .sheetsHandedOver = 1,
                     .status = failure("Office", FailureReason::PrinterRefused) },
-                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚を印刷しました。" },
+                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 1 枚をプリンタに送りました。" },
             { "cancelled at the printer", Destination::Printer,
-                PrintRunResult { .sheetsRequested = 10, .sheetsPrinted = 4, .cancelled = true },
-                "印刷を中止しました。\n10 枚中 4 枚を印刷しました。" },
+                PrintRunResult { .sheetsRequested = 10, .sheetsHandedOver = 4, .cancelled = true },
+                "印刷を中止しました。\n10 枚中 4 枚をプリンタに送りました。" },
             // With an answer key: its pages are counted apart from the sheets, whole ("その答え") when the
             // key of the sheets printed came out complete.
             { "cancelled at the printer, with the key of the sheets printed", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 30,
-                    .sheetsPrinted = 12,
+                    .sheetsHandedOver = 12,
                     .cancelled = true,
                     .keyPagesRequested = 3,
-                    .keyPagesPrinted = 3 },
-                "印刷を中止しました。\n30 枚中 12 枚と、その答え 3 枚を印刷しました。" },
+                    .keyPagesHandedOver = 3 },
+                "印刷を中止しました。\n30 枚中 12 枚と、その答え 3 枚をプリンタに送りました。" },
             { "cancelled before the first sheet of a keyed run: no key", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 30, .cancelled = true, .keyPagesRequested = 2 },
                 "中止しました。何も印刷していません。" },
@@ -500,56 +500,56 @@ private slots:
                 PrintRunResult { .sheetsRequested = 30, .cancelled = true }, "中止しました。何も保存していません。" },
             { "refused among the sheets: the rest and the whole key saved", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 30,
-                    .sheetsPrinted = 12,
+                    .sheetsHandedOver = 12,
                     .status = failure("Office", FailureReason::PrinterRefused),
-                    .sheetsSaved = 18,
+                    .sheetsToFallback = 18,
                     .usedFallback = true,
                     .savedFile = "/home/t/Quorvel-1.pdf",
                     .keyPagesRequested = 6,
-                    .keyPagesSaved = 6 },
-                "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 12 枚を印刷しました。\n"
+                    .keyPagesToFallback = 6 },
+                "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 12 枚をプリンタに送りました。\n"
                 "残りの 18 枚と答え 6 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "refused inside the key", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 30,
-                    .sheetsPrinted = 30,
+                    .sheetsHandedOver = 30,
                     .status = failure("Office", FailureReason::PrinterRefused),
                     .usedFallback = true,
                     .savedFile = "/home/t/Quorvel-1.pdf",
                     .keyPagesRequested = 6,
-                    .keyPagesPrinted = 2,
-                    .keyPagesSaved = 4 },
-                "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 30 枚と、答え 6 枚中 2 枚を印刷しました。\n"
+                    .keyPagesHandedOver = 2,
+                    .keyPagesToFallback = 4 },
+                "プリンタ「Office」が印刷を受け付けませんでした。\n30 枚中 30 枚と、答え 6 枚中 2 枚をプリンタに送りました。\n"
                 "残りの答え 4 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "refused at the key's first page", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 3,
-                    .sheetsPrinted = 3,
+                    .sheetsHandedOver = 3,
                     .status = failure("Office", FailureReason::PrinterRefused),
                     .usedFallback = true,
                     .savedFile = "/home/t/Quorvel-1.pdf",
                     .keyPagesRequested = 1,
-                    .keyPagesSaved = 1 },
-                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 3 枚を印刷しました。\n"
+                    .keyPagesToFallback = 1 },
+                "プリンタ「Office」が印刷を受け付けませんでした。\n3 枚中 3 枚をプリンタに送りました。\n"
                 "残りの答え 1 枚は PDF ファイルに保存しました。\n/home/t/Quorvel-1.pdf" },
             { "saved as asked", Destination::File,
-                PrintRunResult { .sheetsRequested = 2, .sheetsPrinted = 2, .savedFile = "/tmp/x.pdf" }, nullptr },
+                PrintRunResult { .sheetsRequested = 2, .sheetsHandedOver = 2, .savedFile = "/tmp/x.pdf" }, nullptr },
             { "a file that could not be saved", Destination::File,
                 PrintRunResult {
                     .sheetsRequested = 4, .status = failure("/media/usb/sheets.pdf", FailureReason::DiskFull) },
                 "ファイルに保存できませんでした（ディスクの空きがありません）。\n/media/usb/sheets.pdf" },
             { "cancelled into a file", Destination::File,
                 PrintRunResult {
-                    .sheetsRequested = 10, .sheetsPrinted = 4, .savedFile = "/tmp/x.pdf", .cancelled = true },
+                    .sheetsRequested = 10, .sheetsHandedOver = 4, .savedFile = "/tmp/x.pdf", .cancelled = true },
                 "印刷を中止しました。\n10 枚中 4 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
             { "cancelled into a file, with the key of the sheets saved", Destination::File,
                 PrintRunResult { .sheetsRequested = 10,
-                    .sheetsPrinted = 4,
+                    .sheetsHandedOver = 4,
                     .savedFile = "/tmp/x.pdf",
                     .cancelled = true,
                     .keyPagesRequested = 1,
-                    .keyPagesPrinted = 1 },
+                    .keyPagesHandedOver = 1 },
                 "印刷を中止しました。\n10 枚中 4 枚と、その答え 1 枚を PDF ファイルに保存しました。\n/tmp/x.pdf" },
             { "no printer: saved", Destination::NoPrinterPdf,
-                PrintRunResult { .sheetsRequested = 2, .sheetsPrinted = 2, .savedFile = "/home/t/Quorvel-2.pdf" },
+                PrintRunResult { .sheetsRequested = 2, .sheetsHandedOver = 2, .savedFile = "/home/t/Quorvel-2.pdf" },
                 "プリンタが見つからないため、PDF ファイルに保存しました。\n/home/t/Quorvel-2.pdf" },
             { "no printer and no sheets", Destination::NoPrinterPdf, PrintRunResult {}, nullptr },
             { "no printer, and the file could not be saved", Destination::NoPrinterPdf,
@@ -559,25 +559,25 @@ private slots:
                 "ファイルに保存できませんでした（書き込みの権限がありません）。\n/home/t/Quorvel-2.pdf" },
             { "no printer, cancelled", Destination::NoPrinterPdf,
                 PrintRunResult {
-                    .sheetsRequested = 9, .sheetsPrinted = 5, .savedFile = "/home/t/Quorvel-2.pdf", .cancelled = true },
+                    .sheetsRequested = 9, .sheetsHandedOver = 5, .savedFile = "/home/t/Quorvel-2.pdf", .cancelled = true },
                 "印刷を中止しました。\n9 枚中 5 枚を PDF ファイルに保存しました。\n/home/t/Quorvel-2.pdf" },
             { "refused, the rest saved in the temporary folder", Destination::Printer,
                 PrintRunResult { .sheetsRequested = 3,
-                    .sheetsPrinted = 1,
+                    .sheetsHandedOver = 1,
                     .status = failure("Office", FailureReason::PrinterRefused),
-                    .sheetsSaved = 2,
+                    .sheetsToFallback = 2,
                     .usedFallback = true,
                     .savedFile = inTemp },
                 refusedIntoTemp.c_str() },
             { "no printer: saved in the temporary folder", Destination::NoPrinterPdf,
-                PrintRunResult { .sheetsRequested = 2, .sheetsPrinted = 2, .savedFile = inTemp },
+                PrintRunResult { .sheetsRequested = 2, .sheetsHandedOver = 2, .savedFile = inTemp },
                 noPrinterIntoTemp.c_str() },
             { "no printer, cancelled, in the temporary folder", Destination::NoPrinterPdf,
-                PrintRunResult { .sheetsRequested = 9, .sheetsPrinted = 5, .savedFile = inTemp, .cancelled = true },
+                PrintRunResult { .sheetsRequested = 9, .sheetsHandedOver = 5, .savedFile = inTemp, .cancelled = true },
                 cancelledIntoTemp.c_str() },
             // The teacher chose that folder.
             { "cancelled into a file of the teacher's in the temporary folder", Destination::File,
-                PrintRunResult { .sheetsRequested = 10, .sheetsPrinted = 4, .savedFile = inTemp, .cancelled = true },
+                PrintRunResult { .sheetsRequested = 10, .sheetsHandedOver = 4, .savedFile = inTemp, .cancelled = true },
                 cancelledIntoOwnTemp.c_str() },
         };
         for (const Case& c : cases) {

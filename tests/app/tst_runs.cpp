@@ -212,7 +212,7 @@ private slots:
                         + folder.filePath("sheets.pdf"));
             } else {
                 QCOMPARE(spooler.jobs.size(), std::size_t(3));
-                QCOMPARE(h.messages[0], QStringLiteral("印刷を中止しました。\n8 枚中 3 枚を印刷しました。"));
+                QCOMPARE(h.messages[0], QStringLiteral("印刷を中止しました。\n8 枚中 3 枚をプリンタに送りました。"));
             }
         }
     }
@@ -226,7 +226,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no run: the window closes at once") << false << true << 0 << QString();
         QTest::newRow("yes: the run stops as on 中止, its message shows, then the window closes")
-            << true << true << 3 << QStringLiteral("印刷を中止しました。\n8 枚中 3 枚を印刷しました。");
+            << true << true << 3 << QStringLiteral("印刷を中止しました。\n8 枚中 3 枚をプリンタに送りました。");
         QTest::newRow("no: the run goes on to its end") << true << false << 8 << QString();
     }
     void aCloseRequestDuringARunIsAskedAndWaitsForTheMessage()
@@ -355,7 +355,7 @@ private slots:
         QVERIFY2(!atClose.blocked, "no modal window drops the close request");
         QVERIFY2(!questionBlocked, "nothing modal stands over the question");
         QCOMPARE(h.questions, QStringList { QStringLiteral("印刷中です。中止しますか？") });
-        QCOMPARE(h.messages, QStringList { QStringLiteral("印刷を中止しました。\n10 枚中 6 枚を印刷しました。") });
+        QCOMPARE(h.messages, QStringList { QStringLiteral("印刷を中止しました。\n10 枚中 6 枚をプリンタに送りました。") });
         QVERIFY(!h.form.isVisible());
     }
 
@@ -543,7 +543,7 @@ private slots:
         QTest::addColumn<Destination>("destination");
         QTest::addColumn<QString>("said");
         QTest::newRow("printer") << false << true << Destination::Printer
-                                 << QStringLiteral("3 枚中 3 枚目まで印刷しました");
+                                 << QStringLiteral("3 枚中 3 枚目までプリンタに送りました");
         QTest::newRow("PDF で保存") << true << true << Destination::File
                                     << QStringLiteral("3 枚中 3 枚目まで保存しました");
         QTest::newRow("no printer on the system")

@@ -77,7 +77,7 @@ TEST(PrintServiceHistory, ARunLongerThanTheServicesHistoryEndsPrintedWithNoSheet
 
     const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
     ASSERT_TRUE(outcome.status.ok) << outcome.status.device;
-    ASSERT_EQ(outcome.sheetsPrinted, 30);
+    ASSERT_EQ(outcome.sheetsHandedOver, 30);
 
     FollowedRun run { QString::fromStdString(target.handedOver().printer), {}, true };
     for (const HandedOver::Job& job : target.handedOver().jobs)

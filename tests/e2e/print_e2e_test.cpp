@@ -166,7 +166,7 @@ TEST(PrintService, ThreeSheetsAreThreeOnePageJobsWithTheProblemsInPlace)
     const PrintRunResult outcome = printSheets(*t, target, glyphs.tables, options, random);
 
     ASSERT_TRUE(outcome.status.ok) << outcome.status.device;
-    EXPECT_EQ(outcome.sheetsPrinted, 3);
+    EXPECT_EQ(outcome.sheetsHandedOver, 3);
     EXPECT_EQ(outcome.savedFile, "");
 
     // cups-pdf writes one file per job it received, named after the job title and id.
@@ -233,7 +233,7 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
         const PrintRunResult outcome = printSheets(*t, *plan.target, glyphs.tables, options, random);
 
         EXPECT_TRUE(outcome.status.ok);
-        EXPECT_EQ(outcome.sheetsPrinted, 3);
+        EXPECT_EQ(outcome.sheetsHandedOver, 3);
         EXPECT_EQ(outcome.savedFile, dir.filePath("chosen.pdf").toStdString());
         const PdfInfo info = pdfInfo(dir.filePath("chosen.pdf"));
         EXPECT_EQ(info.pages, 3);
@@ -255,7 +255,7 @@ TEST(PrintService, FileOutputAndTheNoPrinterFallbackAreOneDocumentOfThreePages)
         const PrintRunResult outcome = printSheets(*t, *plan.target, glyphs.tables, options, random);
 
         EXPECT_TRUE(outcome.status.ok);
-        EXPECT_EQ(outcome.sheetsPrinted, 3);
+        EXPECT_EQ(outcome.sheetsHandedOver, 3);
         const QFileInfo saved(QString::fromStdString(outcome.savedFile));
         EXPECT_EQ(saved.absolutePath(), folder.absolutePath());
         EXPECT_TRUE(QRegularExpression(R"(^Quorvel-\d{8}-\d{6}\.pdf$)").match(saved.fileName()).hasMatch())

@@ -3,6 +3,7 @@
 // is no printer; and the folder such PDFs land in.
 
 #include "destination.h"
+#include "fallbackfolder.h"
 #include "printkit.h"
 #include "printrun.h"
 #include "tables.h"
@@ -88,7 +89,7 @@ TEST(Destination, AFileThatCannotBeWrittenStopsTheRunAndIsNamed)
 
     EXPECT_FALSE(outcome.status.ok);
     EXPECT_EQ(outcome.status.device, settings.outputFileName.toStdString());
-    EXPECT_EQ(outcome.sheetsPrinted, 0);
+    EXPECT_EQ(outcome.sheetsHandedOver, 0);
     EXPECT_EQ(outcome.savedFile, "");
     EXPECT_TRUE(spooler.jobs.empty());
 }

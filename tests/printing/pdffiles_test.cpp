@@ -77,8 +77,8 @@ TEST(PdfFiles, EverySheetAFileOfItsOwnAndTheKeyOneMore)
     PdfFiles files(dir.path(), QStringLiteral("6年2組"), 3, a4);
     const PrintRunResult result = printInto(files, 3, AnswerPlacement::Key);
     EXPECT_TRUE(result.status.ok);
-    EXPECT_EQ(result.sheetsPrinted, 3);
-    EXPECT_EQ(result.keyPagesPrinted, 1);
+    EXPECT_EQ(result.sheetsHandedOver, 3);
+    EXPECT_EQ(result.keyPagesHandedOver, 1);
     EXPECT_EQ(files.filesSaved(), 4);
     EXPECT_EQ(result.savedFile, dir.path().toStdString());
     EXPECT_EQ(filesIn(dir),
@@ -102,7 +102,7 @@ TEST(PdfFiles, AFileThatCannotBeWrittenLeavesNothingAndTheFilesBeforeIt)
     EXPECT_FALSE(result.status.ok);
     EXPECT_EQ(result.status.reason, FailureReason::DiskFull);
     EXPECT_EQ(result.status.device, QDir(dir.path()).filePath(QStringLiteral("n-02.pdf")).toStdString());
-    EXPECT_EQ(result.sheetsPrinted, 1);
+    EXPECT_EQ(result.sheetsHandedOver, 1);
     EXPECT_EQ(files.filesSaved(), 1);
     // No part of the second file, and no third begun after it.
     EXPECT_EQ(filesIn(dir), QStringList { QStringLiteral("n-01.pdf") });

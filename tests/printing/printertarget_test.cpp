@@ -58,7 +58,7 @@ TEST(PrinterTarget, EverySheetIsOneJobOfOnePageWithThePrintersOptions)
     const PrintRunResult outcome = printSheets(*t, target, {}, options, random);
 
     EXPECT_TRUE(outcome.status.ok);
-    EXPECT_EQ(outcome.sheetsPrinted, 3);
+    EXPECT_EQ(outcome.sheetsHandedOver, 3);
     ASSERT_EQ(spooler.jobs.size(), 3u);
     // The printer is looked up once for the run, before its first job.
     const std::vector<std::pair<QString, std::size_t>> lookedUp { { "Staff Room Laser", 0 } };
@@ -150,9 +150,9 @@ TEST(PrinterTarget, AFullQueueIsWaitedForUntilItHasRoom)
         const PrintRunResult outcome = printSheets(*t, target, {}, options, random, painter, hooks);
 
         EXPECT_GE(spooler.busyAnswers, 1);
-        EXPECT_EQ(outcome.sheetsPrinted, c.printed);
+        EXPECT_EQ(outcome.sheetsHandedOver, c.printed);
         EXPECT_EQ(static_cast<std::int32_t>(spooler.jobs.size()), c.printed);
-        EXPECT_EQ(outcome.sheetsSaved, c.saved);
+        EXPECT_EQ(outcome.sheetsToFallback, c.saved);
         EXPECT_EQ(outcome.usedFallback, c.saved > 0);
         EXPECT_EQ(outcome.cancelled, c.cancelled);
         EXPECT_EQ(outcome.status.ok, c.saved == 0);

@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QPushButton>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -80,6 +82,37 @@ TEST(PanelTable, IsWhatTheWindowShows)
     EXPECT_EQ(buttons, 79u);
 }
 
+// A narrow screen shows the window's three columns one under another, each laid out from its own part of
+// the table: every place is in one column, a type's buttons in its picture's, and no column's box reaches
+// into another's.
+TEST(PanelTable, ColumnsAreTheWindowsThreeApart)
+{
+    using enum PanelColumn;
+    const std::map<std::string, PanelColumn> labels { { "Image13", Multiplication }, { "Image1", Multiplication },
+        { "Image8", Multiplication }, { "Image14", Division }, { "Image18", Division }, { "Image10", Division } };
+    std::map<PanelColumn, QRect> boxes;
+    const auto add = [&](const PanelRect& place, PanelColumn expected, const char* what) {
+        EXPECT_EQ(panelColumn(place), expected) << what;
+        boxes[expected] |= toRect(place);
+    };
+    for (const PanelLabelEntry& label : panelLabelTable())
+        add(label.picture.geometry, labels.at(label.picture.name), label.picture.name);
+    // The table lists the × panel's 9 types, the ÷ panel's 9, then the right-hand column's 2.
+    const std::span<const PanelTypeEntry> rows = panelTypeTable();
+    ASSERT_EQ(rows.size(), 20u);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const PanelColumn expected = r < 9 ? Multiplication : r < 18 ? Division : RightHand;
+        add(rows[r].picture.geometry, expected, rows[r].picture.name);
+        for (std::size_t i = 0; i < rows[r].buttons.size(); ++i) {
+            if (rows[r].buttons[i].number != 0)
+                add(countButtonRect(rows[r], i), expected, rows[r].picture.name);
+        }
+    }
+    EXPECT_FALSE(boxes[Multiplication].intersects(boxes[Division]));
+    EXPECT_FALSE(boxes[Division].intersects(boxes[RightHand]));
+    EXPECT_FALSE(boxes[Multiplication].intersects(boxes[RightHand]));
+}
+
 // The page hands the core its text in NFKC form; the window folds the same way. Both must read the same.
 TEST(WebFields, ReadTextAsTheWindowsFieldsDo)
 {
@@ -137,6 +170,26 @@ TEST(WebFields, BoundAndAnswerAsTheWindowDoes)
         const SheetCountCheck check = checkSheetCount(c.sheets);
         EXPECT_EQ(check.verdict, c.verdict) << c.sheets;
         EXPECT_EQ(check.words, c.words) << c.sheets;
+    }
+
+    // 作成枚数 as typed when a run starts: text that is not a number is no sheets, not the field's minimum.
+    const struct {
+        const char* text;
+        SheetCountCheck::Verdict verdict;
+        const char* words;
+    } typed[] = {
+        { "abc", Refuse, "作成枚数を 1 以上にしてください。" },
+        { "", Refuse, "作成枚数を 1 以上にしてください。" },
+        { "3枚", Refuse, "作成枚数を 1 以上にしてください。" },
+        { " 3 ", Go, "" },
+        { "150", Ask, "150 枚印刷します。よろしいですか？" },
+        { "10000", Refuse, "作成枚数は 9999 枚までにしてください。" },
+        { "99999999999999999999", Ask, "9999 枚印刷します。よろしいですか？" }, // beyond an int: the bound
+    };
+    for (const auto& c : typed) {
+        const SheetCountCheck check = checkSheetCountText(c.text);
+        EXPECT_EQ(check.verdict, c.verdict) << c.text;
+        EXPECT_EQ(check.words, c.words) << c.text;
     }
 }
 
@@ -287,6 +340,8 @@ TEST(WebWords, AreThePagesLines)
         { pageWords(3, 0), "用紙 3 枚目" },
         { pageWords(0, 1), "答え 1 枚目" },
         { generatingWords(), "問題を作っています…" },
+        { runQuestionWords(20, 3, false), "20 問の用紙を 3 枚印刷します。" },
+        { runQuestionWords(5, 30, true), "5 問の用紙 30 枚を、1 枚ずつの PDF ファイルにします。" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.words, c.expected);

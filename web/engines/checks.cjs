@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The checks every browser engine passes, written once against the few calls each engine's driver offers
 // (launchPlaywright, launchWebKit): the page starts, its 79 count buttons are named, a run prints the pages
-// the desktop draws for the seed, the settings survive a reload, and a visited page starts without a server.
+// the desktop draws for the seed, the settings survive a reload, a visited page starts without a server, and
+// at an upright iPad's size it fits the width with every control in reach.
 // The browser's print dialog would wait for a person: the test's script replaces window.print by a record
 // of the pages in the document at the moment of the call.
 'use strict';
@@ -10,6 +11,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { nativeDir, sheettoolTrace, penOnLines, svgPageLines } = require('../testkit/trace.cjs');
+const { layoutFaults } = require('../testkit/layout.cjs');
 const { startSite, until } = require('./harness.cjs');
 
 const COUNT_BUTTON = /・\d+ 問$/;
@@ -111,6 +113,16 @@ function engineChecks(name, launch) {
         用紙: await (await page.get('combobox', '用紙')).value(),
       };
       assert.deepEqual(kept, { 作成枚数: '4', 答え最大分母: '50', 答えつき: true, 学校の形式: true, 学年: '6', 用紙: 'letter' });
+    });
+
+    test('at an upright iPad\'s size the page fits the width, and every control is in reach', async () => {
+      await page.resize(768, 1024);
+      try {
+        await open(page);
+        assert.deepEqual(await page.evaluate(layoutFaults, {}), []);
+      } finally {
+        await page.resize(1366, 768);
+      }
     });
 
     test('after one visit the page starts and prints with its server gone', async () => {

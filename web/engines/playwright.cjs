@@ -32,6 +32,7 @@ async function launchPlaywright(browserType, launchOptions, { baseURL, initScrip
       engine: `${browserType.name()} ${browser.version()}`,
       goto: (query) => page.goto(query),
       reload: () => page.reload(),
+      resize: (width, height) => page.setViewportSize({ width, height }),
       evaluate: (fn, arg) => page.evaluate(fn, arg),
       count: (role, name) => page.getByRole(role, { name }).count(),
       get: async (role, name) => handle(page.getByRole(role, { name, exact: true })),

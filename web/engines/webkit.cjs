@@ -105,6 +105,8 @@ async function launchWebKit({ baseURL, initScript }) {
         await inSession('POST', '/refresh', {});
         await afterLoad();
       },
+      // The window's size: the page has its width less MiniBrowser's frame.
+      resize: (width, height) => inSession('POST', '/window/rect', { width, height }),
       // fn runs in the page with arg; a promise it returns is awaited there.
       evaluate: (fn, arg) => execute(`return (${fn}).apply(null, arguments)`, [arg === undefined ? null : arg]),
       count: async (role, name) => (await matching(role, name)).length,

@@ -8,10 +8,13 @@
   const SVG_NS = 'http://www.w3.org/2000/svg';
   const $ = (id) => document.getElementById(id);
 
-  // --- The core, one request at a time in order, answered by the worker. 中止 ends a worker that is busy
-  // with a run, wherever it stands, and starts another; what was asked of it fails as Stopped.
+  // --- The core, one request at a time in order, answered by the worker. A worker that cannot run (its
+  // file not loaded, or dead) fails what waits for it and all that is asked of it after, instead of leaving
+  // the page waiting for ever. 中止 ends a worker that is busy with a run, wherever it stands, and starts
+  // another; what was asked of it fails as Stopped.
   class Stopped extends Error {}
-  let worker;
+  let worker = null;
+  let workerLost = null;
   const waiting = new Map();
   let nextId = 1;
   function startWorker() {
@@ -28,6 +31,12 @@
       if (error !== undefined) pending.reject(new Error(error));
       else pending.resolve(value);
     };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      workerLost = new Error(`worker.js: ${event.message || 'did not load'}`);
+      for (const pending of waiting.values()) pending.reject(workerLost);
+      waiting.clear();
+    };
   }
   function replaceWorker() {
     worker.terminate();
@@ -35,9 +44,12 @@
     waiting.clear();
     startWorker();
   }
-  startWorker();
   const ask = (method, args, progress) =>
     new Promise((resolve, reject) => {
+      if (workerLost) {
+        reject(workerLost);
+        return;
+      }
       const id = nextId++;
       waiting.set(id, { resolve, reject, progress });
       worker.postMessage({ id, method, args });
@@ -63,6 +75,7 @@
   const paper = $('paper');
   const orientation = $('orientation');
   const reprint = $('reprint');
+  const controls = $('controls');
   const status = $('status');
   const busy = $('busy');
   const sheets = $('sheets');
@@ -71,20 +84,52 @@
   let lastCount; // SpinEdit2: the count a picture that starts its type uses
   let words; // the core's fixed lines
   let opReader; // the core's pages, read as the core describes them
+  let ready = false; // the kept settings are read: until then nothing starts
   let current = null; // the run going on, from the click to its last word
   let lastRun = null; // the last run made, for 再印刷: its options, what it is, and its paper
+
+  // Developer options in the address; a value out of range is ignored, and the console says so.
+  function developerOption(name, valid) {
+    const text = new URLSearchParams(location.search).get(name);
+    if (text === null) return null;
+    if (valid(text)) return text;
+    console.warn(`?${name}=${text} is out of range and ignored`);
+    return null;
+  }
+  // ?seed=S draws the run of that seed, 0 to 2^64 - 1, as sheettool --seed does.
+  const SEED = developerOption('seed', (text) => /^\d{1,20}$/.test(text) && BigInt(text) < 2n ** 64n);
+
   // A browser lays out and holds a print document of some thousands of marks well, not of millions: a
   // longer run goes to the print dialog in parts, one after another, each part in view only until it is
   // printed. Chromium took 1.6 GB to preview 500 sheets of 30 (about 100 000 marks), and 0.7 GB for 100.
   // ?pages-per-print=N (a developer option) makes every part N pages instead.
   const MARKS_PER_PRINT = 20000;
   const PAGES_PER_PRINT = 500;
-  const askedPagesPerPrint = Number(new URLSearchParams(location.search).get('pages-per-print'));
-  const fixedPagesPerPrint = Number.isInteger(askedPagesPerPrint) && askedPagesPerPrint >= 1 ? askedPagesPerPrint : 0;
+  const fixedPagesPerPrint = Number(developerOption('pages-per-print', (text) => /^\d{1,5}$/.test(text) && Number(text) >= 1)
+    || 0);
   // Pages go into the view, and out of it, a thousand marks at a time, so that the page answers between.
   const MARKS_PER_SLICE = 1000;
-  const printStyle = new CSSStyleSheet();
-  document.adoptedStyleSheets = [...document.adoptedStyleSheets, printStyle];
+
+  // The print view's page size, set for each run. Safari before 16.4 cannot make a style sheet; there the
+  // rules go into the site's own style sheet, which the page's Content-Security-Policy allows where it
+  // refuses a <style> element.
+  const setPrintStyle = (() => {
+    try {
+      const sheet = new CSSStyleSheet();
+      document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+      return (rules) => sheet.replaceSync(rules.join('\n'));
+    } catch (error) {
+      console.warn('no constructable style sheets: the print view\'s rules go into style.css', error);
+      const own = [...document.styleSheets].find((sheet) => sheet.ownerNode === document.querySelector('link[href="style.css"]'));
+      let added = 0;
+      return (rules) => {
+        if (!own) return;
+        for (; added > 0; --added) own.deleteRule(own.cssRules.length - 1);
+        for (const rule of rules) own.insertRule(rule, own.cssRules.length);
+        added = rules.length;
+      };
+    }
+  })();
 
   // --- Settings: kept in the browser, read back whatever the storage holds.
   function saveSettings() {
@@ -139,7 +184,8 @@
     fields.grade.disabled = fields.classNumber.disabled = !schoolForm.checked;
   }
 
-  // --- Fields: bounded when left, as the window's spin fields are.
+  // --- Fields: bounded when left, as the window's spin fields are. Nothing here runs before the kept
+  // settings are read: the controls are disabled till then.
   for (const [name, input] of Object.entries(fields)) {
     input.addEventListener('change', async () => {
       const typed = await typedValue(name, input.value);
@@ -159,50 +205,127 @@
   for (const control of [separate, paper, orientation, largePrint, filesPerSheet])
     control.addEventListener('change', saveSettings);
 
-  // --- The panel, from the core's table of types.
-  function place(element, rect) {
-    element.style.left = `${rect.left}px`;
-    element.style.top = `${rect.top}px`;
-    element.style.width = `${rect.width}px`;
-    element.style.height = `${rect.height}px`;
-  }
+  // --- The panel, from the core's table of types. Every place is the window's, given to the style sheet
+  // as --left, --top, --width and --height; each of the window's three columns holds its own places and
+  // knows its box (--origin-left … --box-height), so that the window's picture is drawn where the screen
+  // is wide enough, and on a narrow one the columns stack, each arranged as in the window. A column's
+  // grid for a coarse pointer is its rows: a type's picture and buttons on a row, a label beside the rows
+  // it marks, and a label above them all on the first.
+  const vars = (element, values) => {
+    for (const [name, value] of Object.entries(values)) element.style.setProperty(`--${name}`, String(value));
+  };
 
-  function picture(place_, alt) {
+  function picture(place, alt) {
     const img = document.createElement('img');
-    img.src = `glyphs/${place_.file}.svg`;
+    img.src = `glyphs/${place.file}.svg`;
     img.alt = alt;
-    img.id = place_.name;
+    img.id = place.name;
     img.draggable = false;
-    place(img, place_.geometry);
+    vars(img, place.geometry);
     return img;
   }
 
+  // What a click starts with: the pointer that pressed, and 作成枚数 as it stood at that moment. Pressing a
+  // button takes the focus from a field being typed in, which is then brought into its bounds while the
+  // click is still on its way; the run reads what the teacher typed. A click from the keyboard (no detail)
+  // reads the field as it stands, and prints at once as a mouse's click does; a finger's asks first.
+  let pressed = { pointer: '', sheetCount: '' };
+  document.addEventListener('pointerdown', (event) => {
+    pressed = { pointer: event.pointerType, sheetCount: fields.sheetCount.value };
+  }, true);
+  const clickOf = (event, typeName) => (event.detail > 0
+    ? { sheetCount: pressed.sheetCount, touchedType: pressed.pointer === 'touch' && typeName }
+    : { sheetCount: fields.sheetCount.value, touchedType: false });
+
+  // A column of the panel: its element, the places of the core's table in it, and its types' pictures
+  // from the top (row 1 of its grid is its header's, each type's the next).
+  function tableColumn(name) {
+    const element = document.createElement('div');
+    element.className = 'column types';
+    element.id = `column-${name}`;
+    element.setAttribute('role', 'group');
+    return { element, before: null, places: [], pictures: [] };
+  }
+
+  function countButton(type, b) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = b.id;
+    button.className = `count ${type.caption}`;
+    button.textContent = String(b.count);
+    button.setAttribute('aria-label', b.name);
+    button.title = b.warning;
+    vars(button, b.geometry);
+    button.addEventListener('click', (event) => {
+      lastCount = b.count;
+      start(type.handler, b.count, clickOf(event, type.name));
+    });
+    button.addEventListener('keydown', (event) => arrowKey(event, b.neighbours));
+    return button;
+  }
+
+  // A label beside types marks the rows of those whose middle it spans; a label beside none heads the
+  // column. Each is read before what it marks.
+  function placeLabel(column, label) {
+    const img = picture(label, label.words);
+    const g = label.geometry;
+    const marked = column.pictures.filter((p) => {
+      const middle = p.place.top + p.place.height / 2;
+      return middle >= g.top && middle < g.top + g.height;
+    });
+    if (marked.length) {
+      img.classList.add('label');
+      vars(img, { row: marked[0].row, rows: marked.length });
+      column.element.insertBefore(img, marked[0].img);
+    } else {
+      img.classList.add('header');
+      vars(img, { row: 1 });
+      column.element.prepend(img);
+      column.element.setAttribute('aria-labelledby', img.id);
+    }
+    column.places.push(g);
+  }
+
   function buildPanel(types, labels) {
-    const panel = $('panel');
-    for (const label of labels) panel.append(picture(label, label.words));
+    const right = $('column-right');
+    // The right-hand column is the page's own, round its fields; its box is the style sheet's.
+    const columns = new Map([['right', { element: right, before: $('reprint'), places: [], pictures: [] }]]);
+    const columnOf = (name) => {
+      if (!columns.has(name)) columns.set(name, tableColumn(name));
+      return columns.get(name);
+    };
     for (const type of types) {
+      const column = columnOf(type.picture.column);
       const img = picture(type.picture, type.name);
+      img.classList.add('picture');
       if (type.pictureStarts) {
         img.classList.add('starts');
-        img.addEventListener('click', () => start(type.handler, lastCount));
+        img.addEventListener('click', (event) => start(type.handler, lastCount, clickOf(event, type.name)));
       }
-      panel.append(img);
-      for (const b of type.buttons) {
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.id = b.id;
-        button.className = `count ${type.caption}`;
-        button.textContent = String(b.count);
-        button.setAttribute('aria-label', b.name);
-        button.title = b.warning;
-        place(button, b.geometry);
-        button.addEventListener('click', () => {
-          lastCount = b.count;
-          start(type.handler, b.count);
-        });
-        button.addEventListener('keydown', (event) => arrowKey(event, b.neighbours));
-        panel.append(button);
-      }
+      const group = document.createElement('div');
+      group.className = 'buttons';
+      for (const b of type.buttons) group.append(countButton(type, b));
+      const row = column.pictures.length + 2;
+      vars(img, { row });
+      vars(group, { row });
+      column.pictures.push({ img, row, place: type.picture.geometry });
+      column.places.push(type.picture.geometry, ...type.buttons.map((b) => b.geometry));
+      column.element.insertBefore(img, column.before);
+      column.element.insertBefore(group, column.before);
+    }
+    for (const label of labels) placeLabel(columnOf(label.column), label);
+
+    for (const [name, { element, places }] of columns) {
+      if (name === 'right') continue;
+      const left = Math.min(...places.map((r) => r.left));
+      const top = Math.min(...places.map((r) => r.top));
+      vars(element, {
+        'origin-left': left,
+        'origin-top': top,
+        'box-width': Math.max(...places.map((r) => r.left + r.width)) - left,
+        'box-height': Math.max(...places.map((r) => r.top + r.height)) - top,
+      });
+      controls.insertBefore(element, right);
     }
   }
 
@@ -218,25 +341,31 @@
 
   // --- A run: from the click to the browser's print dialog or the ZIP's download.
   function seed() {
-    const fixed = new URLSearchParams(location.search).get('seed');
-    if (fixed !== null && /^\d{1,20}$/.test(fixed)) return fixed;
+    if (SEED !== null) return SEED;
     const bits = crypto.getRandomValues(new Uint32Array(2));
     return ((BigInt(bits[0]) << 32n) | BigInt(bits[1])).toString();
   }
 
-  async function start(handler, count) {
-    if (current) return;
+  // click: 作成枚数 as typed, and the type's name when a finger started the run, which then asks first
+  // what it will make.
+  async function start(handler, count, click) {
+    if (!ready || current) return;
     const job = beginJob();
     try {
-      // A field being typed in is read as typed, as the window's fields are.
-      const sheetCount = await typedValue('sheetCount', fields.sheetCount.value);
-      const check = await core('sheetCountCheck', sheetCount);
+      // A field being typed in is read as typed, as the window's fields are; text that is not a number
+      // is refused before any run.
+      const { sheetCount: typed, touchedType } = click;
+      const sheetCount = await typedValue('sheetCount', typed);
+      const check = await core('sheetCountCheck', typed.normalize('NFKC'));
       if (check.verdict === 'refuse') {
         status.textContent = check.words;
         window.alert(check.words);
         return;
       }
-      if (check.verdict === 'ask' && !window.confirm(check.words)) return;
+      // The finger's question names the sheets, so it asks for a large run too.
+      if (touchedType) {
+        if (!(await runQuestion(touchedType, count, sheetCount))) return;
+      } else if (check.verdict === 'ask' && !window.confirm(check.words)) return;
       const chosen = papers.find((p) => p.id === paper.value) || papers[0];
       const across = orientation.value === 'across';
       const options = {
@@ -452,8 +581,8 @@
     const [pageW, pageH] = run.across ? [h, w] : [w, h];
     await dropPages();
     stopHere(job);
-    printStyle.replaceSync(`@page { size: ${run.paper.cssSize} ${run.across ? 'landscape' : 'portrait'}; margin: 0; }
-      @media print { #sheets svg.page { width: ${pageW}mm; height: ${pageH}mm; } }`);
+    setPrintStyle([`@page { size: ${run.paper.cssSize} ${run.across ? 'landscape' : 'portrait'}; margin: 0; }`,
+      `@media print { #sheets svg.page { width: ${pageW}mm; height: ${pageH}mm; } }`]);
     const { width, height, marks } = run.summary;
     let slice = [];
     let sliceMarks = 0;
@@ -552,8 +681,40 @@
 
   const deliver = (run, job) => (job.intoFiles ? saveFiles(run, job) : printRun(run, job));
 
-  // --- Start: the panel from the core's table, then the kept settings.
+  // What a finger's run will make, with one button to go on; true when the teacher goes on. A browser
+  // without <dialog> asks with its own box.
+  const question = $('run-question');
+  $('run-go').addEventListener('click', () => question.close('go'));
+  $('run-cancel').addEventListener('click', () => question.close(''));
+  // A tap beside the box is no.
+  question.addEventListener('click', (event) => {
+    if (event.target === question) question.close('');
+  });
+  async function runQuestion(typeName, count, sheets) {
+    const asked = await core('runQuestion', count, sheets, filesPerSheet.checked);
+    if (typeof question.showModal !== 'function') return window.confirm(`${typeName}\n${asked.words}`);
+    $('run-question-type').textContent = typeName;
+    $('run-question-words').textContent = asked.words;
+    $('run-go').textContent = asked.go;
+    $('run-cancel').textContent = asked.cancel;
+    question.returnValue = '';
+    question.showModal();
+    return new Promise((resolve) => {
+      question.addEventListener('close', () => resolve(question.returnValue === 'go'), { once: true });
+    });
+  }
+
+
+  // The skip link takes the keyboard to 作成枚数, the first of the fields.
+  document.querySelector('.skip-link').addEventListener('click', (event) => {
+    event.preventDefault();
+    fields.sheetCount.focus();
+  });
+
+  // --- Start: the panel from the core's table, then the kept settings; only then are the controls live.
+  // The focus starts on 作成枚数, as in the window, so that a stray Enter prints nothing.
   async function init() {
+    startWorker();
     const [types, labels, paperTable, ops, fixedWords] = await Promise.all([core('typeTable'), core('panelLabels'),
       core('papers'), core('drawingOps'), core('words')]);
     papers = paperTable;
@@ -562,15 +723,34 @@
     for (const p of papers) paper.append(new Option(p.name, p.id));
     buildPanel(types, labels);
     await loadSettings();
+    ready = true;
+    controls.disabled = false;
     $('window').setAttribute('aria-busy', 'false');
     document.documentElement.dataset.ready = 'true';
-    document.querySelector('.count').focus();
+    fields.sheetCount.focus({ preventScroll: true });
   }
 
-  // The core's words for a core that did not start are put into the page when the site is built.
-  init().catch((error) => {
-    status.textContent = status.dataset.startFailed;
+  // What went wrong at the start is told in view, with what to try, in the core's words that the site's
+  // build put into the page (the core cannot be asked then); the detail goes to the console.
+  function startFailed(words, error) {
+    const told = $('start-failed');
+    told.textContent = words;
+    told.hidden = false;
     console.error(error);
-  });
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+  const started = typeof WebAssembly === 'object'
+    ? init().catch((error) => startFailed($('start-failed').dataset.failed, error))
+    : Promise.reject(new Error('this browser has no WebAssembly'))
+      .catch((error) => startFailed($('start-failed').dataset.noWebassembly, error));
+
+  if ('serviceWorker' in navigator) {
+    // A new version of the site replaced the one this browser kept: said once, when it took over.
+    navigator.serviceWorker.addEventListener('message', (event) => {
+      if (event.data?.type !== 'new-version') return;
+      started.then(() => {
+        if (words) status.textContent = words.newVersion;
+      });
+    });
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
 })();

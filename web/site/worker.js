@@ -7,7 +7,7 @@ importScripts('quorvel_core.js', 'fflate.js', 'pdfglyphs.js', 'opstream.js', 'sh
 
 const ready = QuorvelCore();
 const CALLS = new Set(['typeTable', 'panelLabels', 'papers', 'pageSize', 'drawingOps', 'fieldDefaults', 'typedField',
-  'clampedField', 'sheetCountCheck', 'runFiles', 'words', 'madeWords', 'printingWords', 'stoppedWords',
+  'clampedField', 'sheetCountCheck', 'runFiles', 'words', 'runQuestion', 'madeWords', 'printingWords', 'stoppedWords',
   'filesProgressWords', 'zipWords']);
 
 // The run the module holds, by its options, to draw its pages as the page asks for them: made again from

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An accessibility checker (axe-core, the WCAG 2.1 A and AA rules) over every state the page can be in.
-// A new state of the page is one more row of STATES: its name and how a teacher gets there from the start.
+// A new state of the page is one more row of STATES: its name, how a teacher gets there from the start,
+// and the device when it is not the laptop (Playwright's test.use options, and what to do before the load).
 'use strict';
 const { test, expect } = require('@playwright/test');
 const { default: AxeBuilder } = require('@axe-core/playwright');
 
 const WCAG21_A_AA = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+const PHONE = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } };
 
 const STATES = [
   ['at the start', async () => {}],
@@ -40,6 +42,14 @@ const STATES = [
     await expect(page.getByRole('button', { name: '中止' })).toBeEnabled();
     await expect(page.getByRole('main')).toHaveAttribute('aria-busy', 'true');
   }],
+  ['on a phone, the columns one under another', async () => {}, { use: PHONE }],
+  ['on a phone, a tapped count button asking first', async (page) => {
+    await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・10 問' }).tap();
+    await expect(page.getByRole('dialog')).toBeVisible();
+  }, { use: PHONE }],
+  ['with a core that did not start told', async (page) => {
+    await expect(page.getByRole('alert')).not.toBeEmpty();
+  }, { before: (page) => page.context().route('**/quorvel_core.wasm', (route) => route.abort()), starts: false }],
 ];
 
 test.beforeEach(async ({ page }) => {
@@ -49,13 +59,17 @@ test.beforeEach(async ({ page }) => {
   });
 });
 
-for (const [state, reach] of STATES) {
-  test(`no WCAG 2.1 A or AA violation ${state}`, async ({ page }) => {
-    await page.goto('');
-    await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
-    await reach(page);
-    const { violations } = await new AxeBuilder({ page }).withTags(WCAG21_A_AA).analyze();
-    const found = violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    expect(found).toEqual([]);
+for (const [state, reach, { use = {}, before, starts = true } = {}] of STATES) {
+  test.describe(() => {
+    test.use(use);
+    test(`no WCAG 2.1 A or AA violation ${state}`, async ({ page }) => {
+      await before?.(page);
+      await page.goto('');
+      if (starts) await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+      await reach(page);
+      const { violations } = await new AxeBuilder({ page }).withTags(WCAG21_A_AA).analyze();
+      const found = violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+      expect(found).toEqual([]);
+    });
   });
 }

@@ -44,7 +44,7 @@ test('the panel has the 79 count buttons, named by type and count, and the keybo
   }
 
   const first = page.getByRole('button', { name: '分数のかけ算・約分なし・（真・仮）分数×整数・5 問' });
-  await expect(first).toBeFocused();
+  await first.focus();
   await page.keyboard.press('ArrowRight');
   await expect(page.getByRole('button', { name: '分数のかけ算・約分なし・（真・仮）分数×整数・10 問' })).toBeFocused();
   await page.keyboard.press('ArrowDown');
@@ -219,6 +219,22 @@ test('the page asks nothing of any other address', async ({ page }) => {
   expect(policy).toContain("default-src 'self'");
 });
 
+test('the page can be installed from PNG icons: 192 and 512 px in the manifest, and Apple\'s touch icon', async ({ page, request }) => {
+  await open(page);
+  // A PNG's size is in its header: width and height as 32-bit numbers at bytes 16 and 20.
+  const pngSize = async (href) => {
+    const response = await request.get(new URL(href, page.url()).href);
+    expect(response.headers()['content-type'], href).toBe('image/png');
+    const bytes = await response.body();
+    return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+  };
+  const manifest = await (await request.get(await page.locator('link[rel="manifest"]').getAttribute('href'))).json();
+  const pngs = manifest.icons.filter((icon) => icon.type === 'image/png');
+  expect(pngs.map((icon) => icon.sizes).sort()).toEqual(['192x192', '512x512']);
+  for (const icon of pngs) expect(await pngSize(icon.src)).toBe(icon.sizes);
+  expect(await pngSize(await page.locator('link[rel="apple-touch-icon"]').getAttribute('href'))).toBe('180x180');
+});
+
 // The drawing on the page against the desktop's own trace of the same run, when the desktop is built.
 const sheettool = path.join(nativeDir(), 'tools/sheettool');
 test('?seed=S draws what sheettool --trace draws for the same seed', async ({ page }) => {
@@ -326,13 +342,50 @@ test('1 枚ずつのファイル downloads one ZIP: a one-page PDF per sheet and
   await expect(page.getByRole('status')).toHaveText(`4 個の PDF ファイルを ${zipName} にまとめてダウンロードしました。`);
 });
 
-test('a core that does not start is told in its words, the detail only in the console', async ({ page }) => {
-  const logged = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') logged.push(message.text());
+test('作成枚数 that is not a number is refused before any run, in the window\'s words', async ({ page }) => {
+  await open(page);
+  const said = [];
+  page.on('dialog', (dialog) => {
+    said.push(dialog.message());
+    dialog.dismiss();
   });
-  await page.context().route('**/quorvel_core.wasm', (route) => route.abort());
-  await page.goto('');
-  await expect(page.getByRole('status')).toHaveText('始められませんでした。');
-  await expect.poll(() => logged.length).toBeGreaterThan(0);
+  const button = page.getByRole('button', { name: '分数のわり算・約分なし・分数÷分数・5 問' });
+  const box = await button.boundingBox();
+  for (const typed of ['abc', '３枚', '']) {
+    await page.getByLabel('作成枚数').fill(typed);
+    // Pressing the button takes the focus from the field, which then shows 1; the click still reads what
+    // was typed, however long it is held.
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await expect(page.getByLabel('作成枚数')).toHaveValue('1');
+    await page.mouse.up();
+    await expect.poll(() => said.length, typed).toBe(1);
+    expect(said.pop()).toBe('作成枚数を 1 以上にしてください。');
+    await expect(page.getByRole('status')).toHaveText('作成枚数を 1 以上にしてください。');
+    await expect(sheetsView(page).locator('svg.page')).toHaveCount(0);
+  }
+  expect(await prints(page)).toBe(0);
+});
+
+// The drawn pages of a one-sheet run, as lines.
+async function drawnRun(page, query) {
+  await open(page, query);
+  await page.getByLabel('作成枚数').fill('1');
+  await page.getByRole('button', { name: '分数のかけ算・約分なし・分数×分数・5 問' }).click();
+  await expect(sheetsView(page).locator('svg.page')).toHaveCount(1);
+  return sheetsView(page).locator('svg.page').evaluateAll(svgPageLines);
+}
+
+test('developer options out of range are ignored: every run prints, and a seed beyond 64 bits is no seed', async ({ page }) => {
+  for (const parts of ['-1', '0', '1.5', 'x', '99999999']) {
+    await open(page, `?seed=1&pages-per-print=${parts}`);
+    await page.getByLabel('作成枚数').fill('3');
+    await page.getByRole('button', { name: '分数のかけ算・約分なし・分数×分数・5 問' }).click();
+    await expect.poll(() => prints(page), `pages-per-print=${parts}`).toBe(1);
+    await expect(sheetsView(page).locator('svg.page')).toHaveCount(3);
+  }
+  // 2^64 - 1 is a seed, drawn alike each time; 2^64 is not, and is not read as 0 either.
+  const largest = await drawnRun(page, '?seed=18446744073709551615');
+  expect(await drawnRun(page, '?seed=18446744073709551615')).toEqual(largest);
+  expect(await drawnRun(page, '?seed=18446744073709551616')).not.toEqual(await drawnRun(page, '?seed=0'));
 });

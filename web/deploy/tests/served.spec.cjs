@@ -41,6 +41,7 @@ const KINDS = {
   '.js': { type: /^(application|text)\/javascript; charset=utf-8$/, gzip: true },
   '.css': { type: /^text\/css\b/, gzip: true },
   '.svg': { type: /^image\/svg\+xml$/, gzip: true },
+  '.png': { type: /^image\/png$/, gzip: false },
   '.wasm': { type: /^application\/wasm$/, gzip: true },
   '.webmanifest': { type: /^application\/manifest\+json$/, gzip: true },
   '.txt': { type: /^text\/plain\b/, gzip: false },
@@ -155,6 +156,9 @@ function buildSecondVersion(out) {
   return fs.readFileSync(path.join(out, 'sw.js'), 'utf8').match(/const VERSION = '([^']+)'/)[1];
 }
 
+// What the page says when the new version has taken over, in the core's words.
+const NEW_VERSION = 'Quorvel が新しい版になりました。';
+
 const build = (page) => page.evaluate(() =>
   getComputedStyle(document.documentElement).getPropertyValue('--quorvel-test-build').trim() || '1');
 
@@ -174,6 +178,7 @@ test('a new version put in place of the old one is used on the next load, offlin
   // and takes over, and only then does the page start offline in the new version.
   await expect.poll(() => page.evaluate(() => window.__workerMessages), { timeout: 20000 })
     .toEqual([{ type: 'new-version', version: secondVersion }]);
+  await expect(page.getByRole('status')).toHaveText(NEW_VERSION);
 
   await context.setOffline(true);
   await load(page, () => page.reload());
@@ -183,6 +188,7 @@ test('a new version put in place of the old one is used on the next load, offlin
 
   await load(page, () => page.reload());
   expect(await build(page)).toBe('2');
+  await expect(page.getByRole('status')).toBeEmpty();
   await printOne(page);
   expect(await page.evaluate(() => window.__workerMessages), 'said on one load only').toEqual([]);
 });
