@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the site together: the page's files, the core module, the panel's pictures, and every sheet glyph
 // as an SVG symbol named after its table slot ("digit-7") in one sprite, sheetglyphs.svg, from the same
-// files of glyphs/ the desktop loads (the page puts it into the document when a run first draws pages); the core's words for a core that does not start, which the page cannot ask
-// it for then; and the app's icon as PNGs for the devices that install the page from a PNG only (made by
-// librsvg's rsvg-convert). Then the service worker learns the file list and a version from the contents.
+// files of glyphs/ the desktop loads (the page puts it into the document when a run first draws pages);
+// the core's words for a core that does not start, which the page cannot ask it for then; and the app's
+// icon as PNGs for the devices that install the page from a PNG only (made by librsvg's rsvg-convert).
+// Then the service worker learns the file list and a version from the contents.
 //
 //   node web/build-site.cjs CORE_DIR OUT_DIR [PAGE_DIR]
 //   (CORE_DIR holds quorvel_core.js and .wasm; PAGE_DIR the page's own files, web/site by default: the

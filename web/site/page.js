@@ -531,9 +531,10 @@
     return glyphSprite;
   }
 
-  // A glyph on a page: the drawing of its picture (the glyph sprite's symbol), moved and stretched into the core's rectangle as the symbol's viewBox would stretch it. The
-  // drawing itself, not a <use> of the symbol: a <use> makes a copy of the symbol for every glyph besides,
-  // and a long run shows, prints and drops millions of glyphs. By glyph id.
+  // A glyph on a page: the drawing of its picture (the glyph sprite's symbol), moved and stretched into the
+  // core's rectangle as the symbol's viewBox would stretch it. The drawing itself, not a <use> of the
+  // symbol: a <use> makes a copy of the symbol for every glyph besides, and a long run shows, prints and
+  // drops millions of glyphs. By glyph id.
   const glyphPictures = new Map();
   function glyphPicture(id) {
     let picture = glyphPictures.get(id);
