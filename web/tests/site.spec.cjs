@@ -237,6 +237,28 @@ test('after one visit the page starts, prints and makes files when the server ne
   expect(unanswered).toContain('/');
 });
 
+test('the start loads what the panel needs; the sheets\' glyphs come with the first run, the files\' writer with the first files', async ({ page }) => {
+  const asked = [];
+  page.on('request', (request) => asked.push(new URL(request.url()).pathname.slice(1)));
+  const FILES_ONLY = ['fflate.js', 'pdfglyphs.js', 'sheetpdf.js'];
+  const glyphsInPage = () => page.evaluate(() => document.getElementById('glyphs') !== null);
+  await open(page);
+  expect(asked).toContain('quorvel_core.wasm');
+  expect(asked.filter((file) => FILES_ONLY.includes(file))).toEqual([]);
+  expect(await glyphsInPage()).toBe(false);
+
+  await page.getByRole('button', { name: '分数のかけ算・約分なし・分数×分数・5 問' }).click();
+  await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(1);
+  expect(await glyphsInPage()).toBe(true);
+  expect(asked.filter((file) => FILES_ONLY.includes(file))).toEqual([]);
+
+  await page.getByRole('checkbox', { name: '1 枚ずつのファイル' }).check();
+  const downloading = page.waitForEvent('download');
+  await page.getByRole('button', { name: '分数のかけ算・約分なし・分数×分数・5 問' }).click();
+  await downloading;
+  expect(asked.filter((file) => FILES_ONLY.includes(file))).toEqual(FILES_ONLY);
+});
+
 test('the page asks nothing of any other address', async ({ page }) => {
   const elsewhere = [];
   page.on('request', (request) => {
