@@ -26,6 +26,7 @@ const site = path.resolve(root, process.argv[2] || 'build/web/site');
 const sheets = Number(process.argv[3] || 9999);
 const which = process.argv[4] || 'both';
 const MB = (kB) => `${(kB / 1024).toFixed(0)} MB`;
+const byProcess = (by) => Object.entries(by).sort((a, b) => b[1] - a[1]).map(([kind, kB]) => `${kind} ${MB(kB)}`).join(', ');
 
 // Every process below pid, pid itself included.
 function descendants(pid) {
@@ -60,7 +61,7 @@ function field(text, name) {
 function memorySampler(others) {
   const browser = () => descendants(process.pid).filter((p) => p !== process.pid && !others.includes(p));
   let processes = browser();
-  const peak = { rss: 0, pss: 0, at: 0 };
+  const peak = { rss: 0, pss: 0, at: 0, by: {} };
   let started = Date.now();
   const rescan = setInterval(() => {
     processes = browser();
@@ -68,21 +69,26 @@ function memorySampler(others) {
   const sample = setInterval(() => {
     let rss = 0;
     let pss = 0;
+    const by = {};
     for (const p of processes) {
       try {
+        const own = field(fs.readFileSync(`/proc/${p}/smaps_rollup`, 'utf8'), 'Pss');
         rss += field(fs.readFileSync(`/proc/${p}/status`, 'utf8'), 'VmRSS');
-        pss += field(fs.readFileSync(`/proc/${p}/smaps_rollup`, 'utf8'), 'Pss');
+        pss += own;
+        const kind = (/--type=([\w-]+)/.exec(fs.readFileSync(`/proc/${p}/cmdline`, 'utf8')) || [, 'browser'])[1];
+        by[kind] = (by[kind] || 0) + own;
       } catch {
         // ended between the scan and the sample
       }
     }
     if (rss > peak.rss) Object.assign(peak, { rss, at: Date.now() - started });
+    if (pss > peak.pss) peak.by = by;
     peak.pss = Math.max(peak.pss, pss);
   }, 50);
   return {
     peak,
     reset() {
-      Object.assign(peak, { rss: 0, pss: 0, at: 0 });
+      Object.assign(peak, { rss: 0, pss: 0, at: 0, by: {} });
       started = Date.now();
     },
     stop() {
@@ -164,6 +170,7 @@ async function printRun(browser, address, memory) {
     `${prints.length} calls (${pages} pages, ${sizes} a call), the last after ${((prints.at(-1).at - clicked) / 1000).toFixed(1)} s`);
   console.log(`  memory at most ${MB(peak.rss)} (sum of RSS; sum of Pss ${MB(peak.pss)}), ` +
     `${(peak.at / 1000).toFixed(0)} s in; longest task ${probe.longestTask.toFixed(0)} ms, longest timer gap ${probe.longestGap.toFixed(0)} ms, between frames ${probe.longestFrame.toFixed(0)} ms`);
+  console.log(`  Pss at its highest by process: ${byProcess(peak.by)}`);
 }
 
 async function zipRun(browser, address, memory) {
@@ -186,6 +193,7 @@ async function zipRun(browser, address, memory) {
   console.log(`ZIP, ${sheets} sheets of 30 with their key: ${seconds.toFixed(1)} s to the download, ${(bytes / 1e6).toFixed(0)} MB`);
   console.log(`  memory at most ${MB(peak.rss)} (sum of RSS; sum of Pss ${MB(peak.pss)}), ` +
     `${(peak.at / 1000).toFixed(0)} s in; longest task ${probe.longestTask.toFixed(0)} ms, longest timer gap ${probe.longestGap.toFixed(0)} ms, between frames ${probe.longestFrame.toFixed(0)} ms`);
+  console.log(`  Pss at its highest by process: ${byProcess(peak.by)}`);
 }
 
 // What the print dialog itself costs, which the mark in place of the dialog does not: chromium's own

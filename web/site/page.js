@@ -690,9 +690,9 @@
     busy.className = 'printing';
     const [first, last] = printParts(marks)[0] || [1, 0];
     const preview = core('runPages', run.options, first, last);
-    const starting = await core('filesProgressWords', 0, sheetCount);
-    status.textContent = starting;
-    showProgress(starting, 0, sheetCount);
+    // How far it is goes in the bar, which stays in view; the line in the column would only lag behind.
+    status.textContent = '';
+    showProgress(await core('filesProgressWords', 0, sheetCount), 0, sheetCount);
     const zipping = ask('runZip', [run.options, localTime(new Date()), run.paper, run.across],
       ({ done, total, words: line }) => showProgress(line, done, total));
     // Both end, whichever fails first, before the run is over.
