@@ -754,9 +754,13 @@
     opReader = QuorvelOps.reader(ops);
     words = fixedWords;
     for (const p of papers) paper.append(new Option(p.name, p.id));
+    // The fields take the kept settings out of sight, and the panel shows with them: the page is laid out
+    // and drawn once, with nothing that changes after. A click on the panel's first moment still finds the
+    // controls disabled (the observers of its coming run before this goes on).
+    await loadSettings();
     await buildPanel(types, labels);
     panelShown();
-    await loadSettings();
+    await Promise.resolve();
     ready = true;
     controls.disabled = false;
     $('window').setAttribute('aria-busy', 'false');
