@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the site together: the page's files, the core module, the panel's pictures, and every sheet glyph
-// inlined into the page as an SVG symbol named after its table slot ("digit-7"), from the same files of
-// glyphs/ the desktop loads; the core's words for a core that does not start, which the page cannot ask
-// it for then; and the app's icon as PNGs for the devices that install the page from a PNG only (made by
-// librsvg's rsvg-convert). Then the service worker learns the file list and a version from the contents.
+// as an SVG symbol named after its table slot ("digit-7") in one sprite, sheetglyphs.svg, from the same
+// files of glyphs/ the desktop loads (the page puts it into the document when a run first draws pages);
+// the core's words for a core that does not start, which the page cannot ask it for then; and the app's
+// icon as PNGs for the devices that install the page from a PNG only (made by librsvg's rsvg-convert).
+// Then the service worker learns the file list and a version from the contents.
 //
 //   node web/build-site.cjs CORE_DIR OUT_DIR [PAGE_DIR]
 //   (CORE_DIR holds quorvel_core.js and .wasm; PAGE_DIR the page's own files, web/site by default: the
@@ -47,12 +48,13 @@ async function main() {
 
   const symbols = core.glyphFiles().map((g) => symbol(g.id, g.file));
   const sprite = `<svg id="glyphs" xmlns="http://www.w3.org/2000/svg" aria-hidden="true" focusable="false">${symbols.join('')}</svg>`;
+  fs.writeFileSync(path.join(outDir, 'sheetglyphs.svg'), `${sprite}\n`);
   const page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
-  for (const mark of ['<!-- GLYPHS -->', '{{START-FAILED}}', '{{NO-WEBASSEMBLY}}'])
+  for (const mark of ['{{START-FAILED}}', '{{NO-WEBASSEMBLY}}'])
     if (!page.includes(mark)) throw new Error(`index.html has no ${mark} mark`);
   const attribute = (text) => text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
   const words = core.words();
-  fs.writeFileSync(path.join(outDir, 'index.html'), page.replace('<!-- GLYPHS -->', sprite)
+  fs.writeFileSync(path.join(outDir, 'index.html'), page
     .replace('{{START-FAILED}}', attribute(words.startFailed))
     .replace('{{NO-WEBASSEMBLY}}', attribute(words.noWebAssembly)));
 

@@ -237,14 +237,14 @@
     ? { sheetCount: pressed.sheetCount, touchedType: pressed.pointer === 'touch' && typeName }
     : { sheetCount: fields.sheetCount.value, touchedType: false });
 
-  // A column of the panel: its element, the places of the core's table in it, and its types' pictures
-  // from the top (row 1 of its grid is its header's, each type's the next).
+  // A column of the panel: its element, the places of the core's table in it, its types' pictures from the
+  // top (row 1 of its grid is its header's, each type's the next), and the types and labels it holds.
   function tableColumn(name) {
     const element = document.createElement('div');
     element.className = 'column types';
     element.id = `column-${name}`;
     element.setAttribute('role', 'group');
-    return { element, before: null, places: [], pictures: [] };
+    return { element, places: [], pictures: [], types: [], labels: [] };
   }
 
   function countButton(type, b) {
@@ -286,35 +286,45 @@
     column.places.push(g);
   }
 
-  function buildPanel(types, labels) {
+  function placeType(column, type) {
+    const img = picture(type.picture, type.name);
+    img.classList.add('picture');
+    if (type.pictureStarts) {
+      img.classList.add('starts');
+      img.addEventListener('click', (event) => start(type.handler, lastCount, clickOf(event, type.name)));
+    }
+    const group = document.createElement('div');
+    group.className = 'buttons';
+    for (const b of type.buttons) group.append(countButton(type, b));
+    const row = column.pictures.length + 2;
+    vars(img, { row });
+    vars(group, { row });
+    column.pictures.push({ img, row, place: type.picture.geometry });
+    column.places.push(type.picture.geometry, ...type.buttons.map((b) => b.geometry));
+    column.element.append(img, group);
+  }
+
+  // Built apart from the document a column at a time, letting the page answer between (a slow tablet
+  // takes long over all of it), and put in at once, so that the browser lays the panel out once.
+  async function buildPanel(types, labels) {
     const right = $('column-right');
-    // The right-hand column is the page's own, round its fields; its box is the style sheet's.
-    const columns = new Map([['right', { element: right, before: $('reprint'), places: [], pictures: [] }]]);
+    // The right-hand column is the page's own, round its fields; its box is the style sheet's. What the
+    // table puts there waits in a fragment of its own until the rest is built.
+    const columns = new Map([['right',
+      { element: document.createDocumentFragment(), places: [], pictures: [], types: [], labels: [] }]]);
     const columnOf = (name) => {
       if (!columns.has(name)) columns.set(name, tableColumn(name));
       return columns.get(name);
     };
-    for (const type of types) {
-      const column = columnOf(type.picture.column);
-      const img = picture(type.picture, type.name);
-      img.classList.add('picture');
-      if (type.pictureStarts) {
-        img.classList.add('starts');
-        img.addEventListener('click', (event) => start(type.handler, lastCount, clickOf(event, type.name)));
-      }
-      const group = document.createElement('div');
-      group.className = 'buttons';
-      for (const b of type.buttons) group.append(countButton(type, b));
-      const row = column.pictures.length + 2;
-      vars(img, { row });
-      vars(group, { row });
-      column.pictures.push({ img, row, place: type.picture.geometry });
-      column.places.push(type.picture.geometry, ...type.buttons.map((b) => b.geometry));
-      column.element.insertBefore(img, column.before);
-      column.element.insertBefore(group, column.before);
+    for (const type of types) columnOf(type.picture.column).types.push(type);
+    for (const label of labels) columnOf(label.column).labels.push(label);
+    for (const column of columns.values()) {
+      for (const type of column.types) placeType(column, type);
+      for (const label of column.labels) placeLabel(column, label);
+      await yieldToPage();
     }
-    for (const label of labels) placeLabel(columnOf(label.column), label);
 
+    const tableColumns = document.createDocumentFragment();
     for (const [name, { element, places }] of columns) {
       if (name === 'right') continue;
       const left = Math.min(...places.map((r) => r.left));
@@ -325,8 +335,10 @@
         'box-width': Math.max(...places.map((r) => r.left + r.width)) - left,
         'box-height': Math.max(...places.map((r) => r.top + r.height)) - top,
       });
-      controls.insertBefore(element, right);
+      tableColumns.append(element);
     }
+    right.insertBefore(columns.get('right').element, $('reprint'));
+    controls.insertBefore(tableColumns, right);
   }
 
   // The arrow keys move to the count button the core names that way, as in the window; Enter is the
@@ -501,10 +513,28 @@
     status.textContent = await core('stoppedWords', done.sheets, asked.sheets, done.keyPages, asked.keyPages, job.intoFiles);
   }
 
-  // A glyph on a page: the drawing of its picture (the glyph sprite's symbol, as the site's build put it in
-  // the page), moved and stretched into the core's rectangle as the symbol's viewBox would stretch it. The
-  // drawing itself, not a <use> of the symbol: a <use> makes a copy of the symbol for every glyph besides,
-  // and a long run shows, prints and drops millions of glyphs. By glyph id.
+  // The glyph sprite (sheetglyphs.svg, every glyph a symbol), put into the document when a run first draws
+  // its pages: a start has no use for its thousands of elements. Tried again by the next run if it fails.
+  let glyphSprite = null;
+  function glyphsLoaded() {
+    if (glyphSprite) return glyphSprite;
+    glyphSprite = fetch('sheetglyphs.svg')
+      .then((response) => {
+        if (!response.ok) throw new Error(`sheetglyphs.svg: ${response.status}`);
+        return response.text();
+      })
+      .then((sprite) => document.body.insertAdjacentHTML('beforeend', sprite))
+      .catch((error) => {
+        glyphSprite = null;
+        throw error;
+      });
+    return glyphSprite;
+  }
+
+  // A glyph on a page: the drawing of its picture (the glyph sprite's symbol), moved and stretched into the
+  // core's rectangle as the symbol's viewBox would stretch it. The drawing itself, not a <use> of the
+  // symbol: a <use> makes a copy of the symbol for every glyph besides, and a long run shows, prints and
+  // drops millions of glyphs. By glyph id.
   const glyphPictures = new Map();
   function glyphPicture(id) {
     let picture = glyphPictures.get(id);
@@ -579,7 +609,7 @@
     const w = run.paper.widthTenthsMm / 10;
     const h = run.paper.heightTenthsMm / 10;
     const [pageW, pageH] = run.across ? [h, w] : [w, h];
-    await dropPages();
+    await Promise.all([dropPages(), glyphsLoaded()]);
     stopHere(job);
     setPrintStyle([`@page { size: ${run.paper.cssSize} ${run.across ? 'landscape' : 'portrait'}; margin: 0; }`,
       `@media print { #sheets svg.page { width: ${pageW}mm; height: ${pageH}mm; } }`]);
@@ -679,7 +709,10 @@
     status.textContent = line;
   }
 
-  const deliver = (run, job) => (job.intoFiles ? saveFiles(run, job) : printRun(run, job));
+  const deliver = (run, job) => {
+    glyphsLoaded().catch(() => {}); // on its way while the worker draws; showPages waits for it
+    return job.intoFiles ? saveFiles(run, job) : printRun(run, job);
+  };
 
   // What a finger's run will make, with one button to go on; true when the teacher goes on. A browser
   // without <dialog> asks with its own box.
@@ -721,8 +754,13 @@
     opReader = QuorvelOps.reader(ops);
     words = fixedWords;
     for (const p of papers) paper.append(new Option(p.name, p.id));
-    buildPanel(types, labels);
+    // The fields take the kept settings out of sight, and the panel shows with them: the page is laid out
+    // and drawn once, with nothing that changes after. A click on the panel's first moment still finds the
+    // controls disabled (the observers of its coming run before this goes on).
     await loadSettings();
+    await buildPanel(types, labels);
+    panelShown();
+    await Promise.resolve();
     ready = true;
     controls.disabled = false;
     $('window').setAttribute('aria-busy', 'false');
@@ -730,9 +768,16 @@
     fields.sheetCount.focus({ preventScroll: true });
   }
 
+  // The page's own part of the panel is out of sight until the core's part stands in front of it: shown
+  // at first, it would be pushed down the page as the panel came, from under the reader's eyes.
+  const panelShown = () => {
+    document.documentElement.dataset.panel = 'shown';
+  };
+
   // What went wrong at the start is told in view, with what to try, in the core's words that the site's
   // build put into the page (the core cannot be asked then); the detail goes to the console.
   function startFailed(words, error) {
+    panelShown();
     const told = $('start-failed');
     told.textContent = words;
     told.hidden = false;
@@ -751,6 +796,7 @@
         if (words) status.textContent = words.newVersion;
       });
     });
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    // Once the page has started: its copy for offline use is not fetched while the page itself loads.
+    started.finally(() => navigator.serviceWorker.register('sw.js').catch(() => {}));
   }
 })();

@@ -3,7 +3,13 @@
 // { id, method, args } with { id, value } or { id, error }, and a long one with { id, progress } on the
 // way; pages travel without a copy. The page stops a run by ending this worker and starting another.
 'use strict';
-importScripts('quorvel_core.js', 'fflate.js', 'pdfglyphs.js', 'opstream.js', 'sheetpdf.js');
+importScripts('quorvel_core.js', 'opstream.js');
+
+// What only 「1 枚ずつのファイル」 needs, fetched by the first run that makes files: a start does without.
+function filesWriter() {
+  if (!self.QuorvelSheetPdf) importScripts('fflate.js', 'pdfglyphs.js', 'sheetpdf.js');
+  return self.QuorvelSheetPdf;
+}
 
 const ready = QuorvelCore();
 const CALLS = new Set(['typeTable', 'panelLabels', 'papers', 'pageSize', 'drawingOps', 'fieldDefaults', 'typedField',
@@ -72,16 +78,17 @@ const RUN_CALLS = new Map(Object.entries({
   // 「1 枚ずつのファイル」: each sheet a PDF of its own and the key's pages one more, in one ZIP, named by
   // the core as the desktop names a run's files in a folder.
   runZip(core, [options, made, paper, across], progress) {
+    const sheetPdf = filesWriter();
     const { width, height, sheets, keyPages } = heldRun(core, options);
     const names = core.runFiles(made, Array.from({ length: sheets }, (_, i) => i + 1), keyPages > 0);
     const layout = { width, height, paper, across };
     const zip = zipWriter();
     for (let sheet = 1; sheet <= sheets; ++sheet) {
-      zip.add(names.sheets[sheet - 1], QuorvelSheetPdf.pagesPdf(core.runPages(sheet, sheet), layout, reader(core)));
+      zip.add(names.sheets[sheet - 1], sheetPdf.pagesPdf(core.runPages(sheet, sheet), layout, reader(core)));
       if (sheet % 50 === 0 || sheet === sheets) progress({ done: sheet, total: sheets, words: core.filesProgressWords(sheet, sheets) });
     }
     if (keyPages > 0)
-      zip.add(names.key, QuorvelSheetPdf.pagesPdf(pagesOf(core, sheets + 1, sheets + keyPages), layout, reader(core)));
+      zip.add(names.key, sheetPdf.pagesPdf(pagesOf(core, sheets + 1, sheets + keyPages), layout, reader(core)));
     return { value: { zip: names.zip, files: sheets + (keyPages > 0 ? 1 : 0), blob: zip.end() } };
   },
 }));

@@ -194,16 +194,69 @@ test('garbage in storage gives the defaults, and fields are read and bounded as 
   expect(await prints(page)).toBe(0);
 });
 
-test('after one visit the page starts and prints with the network off', async ({ page, context }) => {
+// A visited page whose server is gone or hangs: it starts from the service worker's copy, prints, and makes
+// the files of 「1 枚ずつのファイル」, whose writer it fetches only when first asked.
+async function startsWithoutServer(page, context, cutOff) {
   await open(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await context.setOffline(true);
+  await expect.poll(() => page.evaluate(() => navigator.serviceWorker.controller !== null)).toBe(true);
+  const restore = await cutOff();
   await page.reload();
-  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true', { timeout: 20000 });
   await page.getByRole('button', { name: '分数のかけ算・約分なし・帯分数×帯分数・10 問' }).click();
   await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(1);
   expect(await prints(page)).toBe(1);
-  await context.setOffline(false);
+
+  const { unzipSync } = require('fflate');
+  await page.getByLabel('作成枚数').fill('2');
+  await page.getByRole('checkbox', { name: '1 枚ずつのファイル' }).check();
+  const downloading = page.waitForEvent('download', { timeout: 20000 });
+  await page.getByRole('button', { name: '分数のわり算・いろいろ・5 問' }).click();
+  const files = unzipSync(fs.readFileSync(await (await downloading).path()));
+  expect(Object.keys(files)).toHaveLength(2);
+  await restore();
+}
+
+test('after one visit the page starts, prints and makes files with the network off', async ({ page, context }) => {
+  await startsWithoutServer(page, context, async () => {
+    await context.setOffline(true);
+    return () => context.setOffline(false);
+  });
+});
+
+test('after one visit the page starts, prints and makes files when the server never answers', async ({ page, context }) => {
+  test.setTimeout(60000);
+  const unanswered = [];
+  await startsWithoutServer(page, context, async () => {
+    await context.route('**/*', (route) => {
+      unanswered.push(new URL(route.request().url()).pathname);
+    });
+    return () => context.unrouteAll({ behavior: 'ignoreErrors' });
+  });
+  // The server was asked, and the page did not wait for it for ever.
+  expect(unanswered).toContain('/');
+});
+
+test('the start loads what the panel needs; the sheets\' glyphs come with the first run, the files\' writer with the first files', async ({ page }) => {
+  const asked = [];
+  page.on('request', (request) => asked.push(new URL(request.url()).pathname.slice(1)));
+  const FILES_ONLY = ['fflate.js', 'pdfglyphs.js', 'sheetpdf.js'];
+  const glyphsInPage = () => page.evaluate(() => document.getElementById('glyphs') !== null);
+  await open(page);
+  expect(asked).toContain('quorvel_core.wasm');
+  expect(asked.filter((file) => FILES_ONLY.includes(file))).toEqual([]);
+  expect(await glyphsInPage()).toBe(false);
+
+  await page.getByRole('button', { name: '分数のかけ算・約分なし・分数×分数・5 問' }).click();
+  await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(1);
+  expect(await glyphsInPage()).toBe(true);
+  expect(asked.filter((file) => FILES_ONLY.includes(file))).toEqual([]);
+
+  await page.getByRole('checkbox', { name: '1 枚ずつのファイル' }).check();
+  const downloading = page.waitForEvent('download');
+  await page.getByRole('button', { name: '分数のかけ算・約分なし・分数×分数・5 問' }).click();
+  await downloading;
+  expect(asked.filter((file) => FILES_ONLY.includes(file))).toEqual(FILES_ONLY);
 });
 
 test('the page asks nothing of any other address', async ({ page }) => {
