@@ -104,7 +104,7 @@ test('中止 while the problems are made: nothing printed, and the page is usabl
   await expect(page.getByRole('button', { name: '再印刷' })).toBeDisabled();
   await stop(page).click();
 
-  await expect(page.getByRole('status')).toHaveText('中止しました。何も印刷していません。');
+  await expect(page.getByRole('status')).toHaveText('中止しました。何も印刷していません。', { timeout: 20000 }); // after a fresh worker has started
   expect(await parts(page)).toEqual([]);
   await expect(view(page)).toHaveCount(0);
   await expect(page.getByRole('button', { name: '再印刷' })).toBeDisabled(); // no run was made
@@ -159,7 +159,7 @@ test('中止 while the ZIP is written: nothing downloaded, and the page is usabl
   await expect(page.getByRole('checkbox', { name: '1 枚ずつのファイル' })).toBeDisabled();
   await stop(page).click();
 
-  await expect(page.getByRole('status')).toHaveText('中止しました。何も保存していません。');
+  await expect(page.getByRole('status')).toHaveText('中止しました。何も保存していません。', { timeout: 20000 }); // after a fresh worker has started
   await expect(view(page)).toHaveCount(0);
   await usableAgain(page);
   expect(downloads).toEqual([]);
