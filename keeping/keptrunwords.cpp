@@ -43,6 +43,8 @@ std::string runFileFaultWords(KeptRunFault fault, std::string_view fileName)
     return name + " は Quorvel の履歴のファイルではありません。";
 }
 
+std::string nothingToReprintWords() { return "もう一度印刷できる用紙がありません。先に印刷してください。"; }
+
 std::string noRunsWords() { return "まだ印刷した記録がありません。"; }
 
 std::string startedWords(const LocalTime& started)

@@ -19,6 +19,9 @@ std::string sheetListWords(std::int32_t sheetCount);
 // A run file refused, by its file's name: 「6年2組.quorvel は壊れていて、読めません。」
 std::string runFileFaultWords(KeptRunFault fault, std::string_view fileName);
 
+// 「再印刷」 with no run to print again: 「もう一度印刷できる用紙がありません。先に印刷してください。」
+std::string nothingToReprintWords();
+
 // A history with no run yet: 「まだ印刷した記録がありません。」
 std::string noRunsWords();
 

@@ -112,7 +112,8 @@ HistoryWords historyWords()
         .empty = noRunsWords(),
         // The sheets print either way; the teacher learns why 「履歴」 will stay empty.
         .cannotKeep = "このブラウザには印刷の記録を残せません（保存できないか、いっぱいです）。印刷はできます。",
-        .dropHint = "Quorvel のファイルをここに落とすと、その回を開きます",
+        .gone = "その回の記録がもうありません。",
+        .nothingToReprint = nothingToReprintWords(),
     };
 }
 

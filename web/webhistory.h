@@ -69,7 +69,8 @@ struct HistoryWords {
     std::string close; // 「閉じる」
     std::string empty; // 「まだ印刷した記録がありません。」
     std::string cannotKeep; // said once when the browser keeps nothing
-    std::string dropHint; // what a run file dropped on the page does
+    std::string gone; // a run no longer in the browser's store
+    std::string nothingToReprint; // 「再印刷」 before any run was kept
 };
 HistoryWords historyWords();
 
