@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printreport.h"
 
+#include "runwords.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,22 +33,10 @@ QString failureText(FailureReason reason)
 namespace {
     QString str(const std::string& s) { return QString::fromStdString(s); }
 
-    // "3 枚中 2 枚"
-    QString ofSheets(std::int32_t done, std::int32_t total)
-    {
-        return QStringLiteral("%1 枚中 %2 枚").arg(total).arg(done);
-    }
-
-    // What the printer or the file took: "30 枚中 12 枚", and with a key "30 枚中 12 枚と、その答え 3 枚"
-    // when all of it went, or "30 枚中 30 枚と、答え 3 枚中 1 枚" when only part of it did.
+    // What reached the printer or the file, as the web page says it too.
     QString delivered(const PrintRunResult& r)
     {
-        QString text = ofSheets(r.sheetsHandedOver, r.sheetsRequested);
-        if (r.keyPagesHandedOver == 0)
-            return text;
-        if (r.keyPagesHandedOver == r.keyPagesRequested)
-            return text + QStringLiteral("と、その答え %1 枚").arg(r.keyPagesHandedOver);
-        return text + QStringLiteral("と、答え %1").arg(ofSheets(r.keyPagesHandedOver, r.keyPagesRequested));
+        return str(deliveredWords(r.sheetsHandedOver, r.sheetsRequested, r.keyPagesHandedOver, r.keyPagesRequested));
     }
 
     // What went into the fallback instead: "残りの 18 枚と答え 3 枚", or "残りの答え 2 枚" from inside the key.
@@ -76,7 +66,7 @@ namespace {
                     : QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。").arg(str(r.status.device)));
         }
         if (r.cancelled)
-            lines << QStringLiteral("印刷を中止しました。");
+            lines << str(printStoppedWords());
         // Handed over, not printed: the follow-up tells when the printer has them on paper.
         lines << delivered(r) + QStringLiteral("をプリンタに送りました。");
         if (r.usedFallback) {
@@ -105,7 +95,7 @@ namespace {
         // A file of the teacher's own choosing stays where they chose it, unremarked.
         const QString note = noPrinter ? temporaryFolderNote(r.savedFile) : QString();
         if (r.cancelled) {
-            return QStringLiteral("印刷を中止しました。\n") + delivered(r)
+            return str(printStoppedWords()) + QLatin1Char('\n') + delivered(r)
                 + QStringLiteral("を PDF ファイルに保存しました。\n") + str(r.savedFile) + note;
         }
         return QStringLiteral("プリンタが見つからないため、PDF ファイルに保存しました。\n") + str(r.savedFile) + note;
@@ -120,7 +110,7 @@ QString filesMessage(const PrintRunResult& r, std::int32_t filesSaved, const QSt
               << str(r.status.device);
     }
     if (r.cancelled)
-        lines << QStringLiteral("印刷を中止しました。");
+        lines << str(printStoppedWords());
     lines << QStringLiteral("%1 個の PDF ファイルを保存しました。").arg(filesSaved) << folder;
     return lines.join(QLatin1Char('\n'));
 }
@@ -131,8 +121,7 @@ std::optional<QString> printRunMessage(const PrintRunResult& result, Destination
     const bool nothingMade
         = result.sheetsHandedOver + result.keyPagesHandedOver + result.sheetsToFallback + result.keyPagesToFallback == 0;
     if (result.cancelled && nothingMade && result.status.ok && result.fallbackStatus.ok) {
-        return destination == Destination::Printer ? QStringLiteral("中止しました。何も印刷していません。")
-                                                   : QStringLiteral("中止しました。何も保存していません。");
+        return str(stoppedBeforeAnyPageWords(destination != Destination::Printer));
     }
     const bool asAsked = result.status.ok && !result.cancelled && !result.usedFallback;
     if (destination == Destination::Printer)

@@ -123,6 +123,21 @@ namespace {
         SheetPainter& painter;
     };
 
+    // Page keyPage of key: its title, and the blocks of the sheets in its slots, numbers[slot - 1] in each,
+    // drawn where that sheet's block stands on the key of the whole run and moved into the slot.
+    void drawKeyPage(const DrawContext& ctx, SheetPainter& painter, const RunRecord& record, const KeyLayout& key,
+        std::int32_t keyPage, std::span<const std::int32_t> numbers)
+    {
+        painter.drawKeyTitle(ctx, key);
+        for (std::int32_t slot = key.firstSheetOn(keyPage); slot <= key.lastSheetOn(keyPage); ++slot) {
+            const std::int32_t sheet = numbers[static_cast<std::size_t>(slot - 1)];
+            const PixelRect to = key.block(slot);
+            const PixelRect from = key.block(sheet);
+            ShiftedSurface shifted(ctx.surface, to.left - from.left, to.top - from.top);
+            painter.drawKeyBlock({ shifted, ctx.layout, ctx.glyphs }, key, sheet, record.rowsOf(sheet));
+        }
+    }
+
     // The key of the sheets delivered, numbers[0 .. sheets delivered), on the pages after them: in
     // block order, each block headed by its sheet's number and holding its rows from record.
     // alone: the key of all numbers, on pages of its own with no sheets before them.
@@ -147,15 +162,7 @@ namespace {
                 break;
             }
             const std::int32_t runPage = sheetsMade + keyPage;
-            SheetRecord& drawing = router.recordFor(runPage);
-            run.painter.drawKeyTitle({ drawing, run.layout, run.glyphs }, key);
-            for (std::int32_t slot = key.firstSheetOn(keyPage); slot <= key.lastSheetOn(keyPage); ++slot) {
-                const std::int32_t sheet = numbers[static_cast<std::size_t>(slot - 1)];
-                const PixelRect to = key.block(slot);
-                const PixelRect from = key.block(sheet);
-                ShiftedSurface shifted(drawing, to.left - from.left, to.top - from.top);
-                run.painter.drawKeyBlock({ shifted, run.layout, run.glyphs }, key, sheet, record.rowsOf(sheet));
-            }
+            drawKeyPage({ router.recordFor(runPage), run.layout, run.glyphs }, run.painter, record, key, keyPage, numbers);
             if (!router.deliver(runPage))
                 break;
             if (run.hooks.progress)
@@ -238,6 +245,8 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
     result.keyPagesRequested = key.PageCount;
     record.sheetCount = result.sheetsRequested;
     record.cellsPerSheet = layout.ColumnCount * layout.RowCount;
+    // A long run's rows are most of its memory: held once, not grown by doubling.
+    record.rows.reserve(static_cast<std::size_t>(result.sheetsRequested) * static_cast<std::size_t>(record.cellsPerSheet));
     SheetRouter router(target, hooks, result, sheetCount, { result.sheetsRequested, key.PageCount });
     target.watchProgress(hooks.progress);
 
@@ -259,6 +268,22 @@ PrintRunResult printSheets(ProblemTables& tables, PrintTarget& target, const Gly
 }
 
 namespace {
+    // Sheet of record, 1..sheetsDrawn(), as it first came out.
+    void drawRecordedSheet(const DrawContext& ctx, SheetPainter& painter, const RunRecord& record, std::int32_t sheet)
+    {
+        const std::span<const Problem> rows = record.rowsOf(sheet);
+        const std::size_t first = static_cast<std::size_t>(sheet - 1) * static_cast<std::size_t>(record.cellsPerSheet);
+        const auto rowOf = [&](std::size_t cell) -> const Problem& { return rows[cell]; };
+        const auto answered = [&](std::size_t cell) { return record.answered[first + cell]; };
+        drawSheet(ctx, painter, record, sheet, rowOf, answered);
+    }
+
+    KeyLayout keyOf(const RunRecord& record, PageSize page)
+    {
+        return ComputeKeyLayout(page.width, page.height, record.countPerSheet,
+            record.placement == AnswerPlacement::Key ? record.sheetsDrawn() : 0, printSize(record));
+    }
+
     // The sheets of sheets that record can give, each once, in the order given; none when record is not
     // one printSheets made on a page of layout (its cells not those of the layout).
     std::vector<std::int32_t> sheetsToReprint(
@@ -298,12 +323,7 @@ PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32
 
     const PageRun run { router, hooks, result, page, layout, glyphs, painter };
     printPages(run, record, count, chosen, [&](std::int32_t runPage, const DrawContext& ctx) {
-        const std::int32_t sheet = chosen[static_cast<std::size_t>(runPage - 1)];
-        const std::span<const Problem> rows = record.rowsOf(sheet);
-        const std::size_t first = static_cast<std::size_t>(sheet - 1) * static_cast<std::size_t>(record.cellsPerSheet);
-        const auto rowOf = [&](std::size_t cell) -> const Problem& { return rows[cell]; };
-        const auto answered = [&](std::size_t cell) { return record.answered[first + cell]; };
-        drawSheet(ctx, painter, record, sheet, rowOf, answered);
+        drawRecordedSheet(ctx, painter, record, chosen[static_cast<std::size_t>(runPage - 1)]);
     });
     return result;
 }
@@ -327,6 +347,39 @@ PrintRunResult reprintKey(const RunRecord& record, std::span<const std::int32_t>
         printKey(run, record, chosen, true);
     router.finish();
     return result;
+}
+
+std::int32_t keyPagesOf(const RunRecord& record, PageSize page) { return keyOf(record, page).PageCount; }
+
+void drawRunPages(const RunRecord& record, std::int32_t first, std::int32_t last, PrintTarget& target,
+    const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks)
+{
+    const PageSize page = target.pageSize();
+    const PageLayout layout = ComputePageLayout(page.width, page.height, record.countPerSheet,
+        record.placement == AnswerPlacement::Strip, printSize(record));
+    const KeyLayout key = keyOf(record, page);
+    const std::int32_t sheets = record.sheetsDrawn();
+    const std::int32_t pages = sheets + key.PageCount;
+    // The key of the whole run: every sheet's block in its own slot.
+    std::vector<std::int32_t> numbers(static_cast<std::size_t>(sheets));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    for (std::int32_t p = std::max(first, 1); p <= std::min(last, pages); ++p) {
+        const bool keyPage = p > sheets;
+        const RunPage content { p, keyPage ? 0 : p, keyPage ? p - sheets : 0 };
+        if (hooks.pageBegun)
+            hooks.pageBegun(content);
+        const std::string name = keyPage ? keyJobName(content.keyPage, key.PageCount)
+                                         : worksheetJobName(content.sheet, record.sheetCount);
+        if (!target.beginJob({ name, p, pages, content.sheet }))
+            return;
+        const DrawContext ctx { target.surface(), layout, glyphs };
+        if (keyPage)
+            drawKeyPage(ctx, painter, record, key, content.keyPage, numbers);
+        else
+            drawRecordedSheet(ctx, painter, record, p);
+        if (!target.endJob())
+            return;
+    }
 }
 
 } // namespace quorvel

@@ -51,4 +51,17 @@ PrintRunResult reprintSheets(const RunRecord& record, std::span<const std::int32
 PrintRunResult reprintKey(const RunRecord& record, std::span<const std::int32_t> sheets, PrintTarget& target,
     const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks);
 
+// How many pages the key of a recorded run takes on a page of size page, as printSheets printed it: 0 when
+// the run's answers do not go on a key.
+std::int32_t keyPagesOf(const RunRecord& record, PageSize page);
+
+// Pages first..last of a recorded run drawn again exactly as printSheets drew them onto a target of the
+// same page size, one job per page: pages numbered through the run as it printed them, its sheets
+// 1..record.sheetsDrawn() and then its key's pages (keyPagesOf). Pages outside the run are passed over.
+// hooks.pageBegun hears what each page holds before its job begins; the rest of hooks is not used. A
+// job the target refuses ends the drawing there. For a front end that holds a few pages of a long run
+// at a time.
+void drawRunPages(const RunRecord& record, std::int32_t first, std::int32_t last, PrintTarget& target,
+    const GlyphTables& glyphs, SheetPainter& painter, const PrintRunHooks& hooks);
+
 } // namespace quorvel

@@ -15,6 +15,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <memory>
+
 using emscripten::val;
 using namespace quorvel;
 
@@ -215,16 +217,30 @@ val ints(const std::vector<std::int32_t>& values)
     return val::global("Int32Array").new_(emscripten::typed_memory_view(values.size(), values.data()));
 }
 
+// The run the page made last: the page draws its pages as it wants them, so the module holds it.
+std::unique_ptr<WebRun> lastRun;
+
 val run(val options)
 {
-    const WebRunResult result = runWorksheet(webRunOptions(options));
+    lastRun.reset(); // the earlier run's record goes before the next is made
+    lastRun = std::make_unique<WebRun>(webRunOptions(options));
     val out = val::object();
-    out.set("error", result.error);
-    out.set("detail", result.detail);
-    out.set("width", result.page.width);
-    out.set("height", result.page.height);
+    out.set("error", lastRun->error());
+    out.set("detail", lastRun->detail());
+    out.set("width", lastRun->page().width);
+    out.set("height", lastRun->page().height);
+    out.set("sheets", lastRun->sheets());
+    out.set("keyPages", lastRun->keyPages());
+    out.set("marks", ints(lastRun->marks()));
+    return out;
+}
+
+val runPages(std::int32_t first, std::int32_t last)
+{
     val pages = val::array();
-    for (const DrawnPage& page : result.pages) {
+    if (!lastRun)
+        return pages;
+    for (const DrawnPage& page : lastRun->pages(first, last)) {
         val p = val::object();
         p.set("sheet", page.sheet);
         p.set("keyPage", page.keyPage);
@@ -232,8 +248,7 @@ val run(val options)
         p.set("ops", ints(page.ops));
         pages.call<void>("push", p);
     }
-    out.set("pages", pages);
-    return out;
+    return pages;
 }
 
 val runFiles(val made, val sheets, bool withKey)
@@ -258,6 +273,7 @@ val words()
     out.set("generating", generatingWords());
     out.set("runFailed", runFailedWords());
     out.set("startFailed", startFailedWords());
+    out.set("stop", stopWords());
     out.set("noWebAssembly", noWebAssemblyWords());
     out.set("newVersion", newVersionWords());
     return out;
@@ -289,10 +305,13 @@ EMSCRIPTEN_BINDINGS(quorvel)
     emscripten::function("clampedField", &clampedField);
     emscripten::function("sheetCountCheck", &sheetCountCheck);
     emscripten::function("run", &run);
+    emscripten::function("runPages", &runPages);
     emscripten::function("runFiles", &runFiles);
     emscripten::function("words", &words);
     emscripten::function("runQuestion", &runQuestion);
     emscripten::function("madeWords", &madeWords);
+    emscripten::function("printingWords", &printingWords);
+    emscripten::function("stoppedWords", &stoppedWords);
     emscripten::function("filesProgressWords", &filesProgressWords);
     emscripten::function("zipWords", &zipLine);
 }

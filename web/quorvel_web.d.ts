@@ -90,12 +90,15 @@ export interface DrawnPage {
   ops: Int32Array; // the operations in drawing order, read by DrawingOps
 }
 
-export interface RunResult {
-  error: string; // empty when the run was made; else why not, in the teacher's words
+/** A run as it was made, before any of its pages is drawn. */
+export interface RunSummary {
+  error: string; // empty when the run was made; else why not, in the teacher's words, and no pages
   detail: string; // what went wrong, for the console
   width: number;
   height: number;
-  pages: DrawnPage[]; // the sheets, then the key pages
+  sheets: number; // pages 1..sheets are the sheets
+  keyPages: number; // the key's pages follow them
+  marks: Int32Array; // the marks (glyphs and lines) each page draws, page 1 first: what it costs to show
 }
 
 /** The fields at a first visit, and the count a picture that starts its type uses until a button is clicked. */
@@ -141,18 +144,33 @@ export interface QuorvelCore {
   clampedField(field: FieldName, value: number): number;
   /** 作成枚数 as typed (NFKC) when a run starts; text that is not a number is refused as 0 is. */
   sheetCountCheck(text: string): { verdict: 'go' | 'ask' | 'refuse'; words: string };
-  run(options: RunOptions): RunResult;
+  /**
+   * Makes a click's run: its generation and the record of its sheets, which the module holds, in place of
+   * the run made before, so that its pages are drawn as they are asked for and a long run is never held as
+   * pages. The same options, seed included, make the same run.
+   */
+  run(options: RunOptions): RunSummary;
+  /** Pages first..last of the run made last, 1-based through it (its sheets, then the key's pages); those outside it are passed over. */
+  runPages(first: number, last: number): DrawnPage[];
   /** The names of a run's files, made at made, for its sheets by number and the key when withKey. */
   runFiles(made: LocalTime, sheets: number[], withKey: boolean): RunFiles;
   /**
    * The page's fixed lines: while a run is made, a run that failed, a core that did not start and a browser
-   * that cannot run it (both with what to try), and a new version of the site taking over.
+   * that cannot run it (both with what to try), the button that stops a run, and a new version of the site
+   * taking over.
    */
-  words(): { generating: string; runFailed: string; startFailed: string; noWebAssembly: string; newVersion: string };
+  words(): { generating: string; runFailed: string; startFailed: string; noWebAssembly: string; stop: string; newVersion: string };
   /** What a run started by touch will make, 「20 問の用紙を 3 枚印刷します。」, and the buttons to go on or not. */
   runQuestion(countPerSheet: number, sheets: number, files: boolean): { words: string; go: string; cancel: string };
   /** 「用紙 13 枚と答え 2 枚を作りました。」, with 「（2/3 回目の印刷）」 when the run is printed in parts. */
   madeWords(sheets: number, keyPages: number, part: number, parts: number): string;
+  /** While a part is made ready for the print dialog: 「印刷する用紙を用意しています…」, with 「（2/3 回目の印刷）」 in parts. */
+  printingWords(part: number, parts: number): string;
+  /**
+   * A run stopped by 中止 and what it made: 「中止しました。何も印刷していません。」 (「…何も保存していません。」 into files), or
+   * 「印刷を中止しました。30 枚中 12 枚を印刷画面に送りました。」 once pages went to the print dialog.
+   */
+  stoppedWords(sheetsDone: number, sheetsAsked: number, keyPagesDone: number, keyPagesAsked: number, intoFiles: boolean): string;
   /** 「PDF ファイルを作っています…（50/120）」 */
   filesProgressWords(done: number, total: number): string;
   /** 「4 個の PDF ファイルを NAME.zip にまとめてダウンロードしました。」 */

@@ -8,6 +8,7 @@
 #include "webwords.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace quorvel {
@@ -18,7 +19,7 @@ static_assert(DrawnOps[DrawnPage::Pen].code == DrawnPage::Pen && DrawnOps[DrawnP
 static_assert(DrawnOps[DrawnPage::Line].code == DrawnPage::Line && DrawnOps[DrawnPage::Line].operands == 4);
 
 namespace {
-    // Every page of a run kept as integers; which sheet or key page each is comes from the run itself.
+    // Pages of a run kept as integers; which sheet or key page each is comes from the run itself.
     class MemoryPages final : public PrintTarget, private DrawingSurface {
     public:
         MemoryPages(PageSize page, std::vector<DrawnPage>& pages)
@@ -59,9 +60,34 @@ namespace {
         std::vector<DrawnPage>& m_pages;
         DrawnPage m_next;
     };
-}
 
-namespace {
+    // The marks of every page of a run, and nothing else of it: the run's record is what it keeps.
+    class MarkCount final : public PrintTarget, private DrawingSurface {
+    public:
+        MarkCount(PageSize page, std::vector<std::int32_t>& marks)
+            : m_page(page)
+            , m_marks(marks)
+        {
+        }
+
+        PageSize pageSize() override { return m_page; }
+        JobStatus beginJob(const PrintJob&) override
+        {
+            m_marks.push_back(0);
+            return JobStatus::success();
+        }
+        DrawingSurface& surface() override { return *this; }
+        JobStatus endJob() override { return JobStatus::success(); }
+
+    private:
+        void stretchDraw(const GlyphRef&, const PixelRect&) override { ++m_marks.back(); }
+        void setPenWidth(std::int32_t) override { }
+        void line(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { ++m_marks.back(); }
+
+        PageSize m_page;
+        std::vector<std::int32_t>& m_marks;
+    };
+
     // The generation run of a click, onto the program's tables: monai cleared first, as before every run.
     bool generate(const WebRunOptions& options, Rng& random)
     {
@@ -90,36 +116,52 @@ std::vector<std::int32_t> generateRows(const WebRunOptions& options)
     return slots;
 }
 
-WebRunResult runWorksheet(const WebRunOptions& options)
+WebRun::WebRun(const WebRunOptions& options)
+    : m_page(options.page)
 {
-    WebRunResult result;
-    result.page = options.page;
-    const auto refuse = [&result](std::string words, std::string detail) {
-        result.error = std::move(words);
-        result.detail = std::move(detail);
-        return result;
+    const auto refusal = [&options]() -> std::pair<std::string, std::string> {
+        if (!isCountPerSheet(options.countPerSheet))
+            return { countPerSheetWords(), "count per sheet " + std::to_string(options.countPerSheet) };
+        if (options.page.width < 1 || options.page.height < 1)
+            return { paperWords(),
+                "page " + std::to_string(options.page.width) + "x" + std::to_string(options.page.height) + " pixels" };
+        return {};
     };
-    if (!isCountPerSheet(options.countPerSheet))
-        return refuse(countPerSheetWords(), "count per sheet " + std::to_string(options.countPerSheet));
-    if (options.page.width < 1 || options.page.height < 1)
-        return refuse(paperWords(),
-            "page " + std::to_string(options.page.width) + "x" + std::to_string(options.page.height) + " pixels");
+    std::tie(m_error, m_detail) = refusal();
+    if (!m_error.empty())
+        return;
     Rng random(options.seed);
-    if (!generate(options, random))
-        return refuse(unknownTypeWords(), "unknown handler " + options.handler);
-    ProblemTables& tables = programTables();
+    if (!generate(options, random)) {
+        m_error = unknownTypeWords();
+        m_detail = "unknown handler " + options.handler;
+        return;
+    }
 
     FixedPrintOptions printOptions(
         options.sheetCount, options.countPerSheet, answerPlacementOf(options.withAnswers, options.answersOnKey));
     printOptions.setSheetStyle(chosenSheetStyle(options.schoolForm, options.largePrint,
         clampedFieldValue(GradeField, options.grade), clampedFieldValue(ClassField, options.classNumber)));
-    MemoryPages target(options.page, result.pages);
+    // The run is printed once as the desktop prints it, for its record and what each page costs; its
+    // pages are drawn again from the record when they are wanted.
+    MarkCount target(options.page, m_marks);
     const GlyphTables glyphs; // the page names each glyph by table and index; the browser has the pictures
+    SheetPainter painter;
+    m_record = printSheets(programTables(), target, glyphs, printOptions, random, painter).record;
+    m_keyPages = keyPagesOf(m_record, m_page);
+}
+
+std::vector<DrawnPage> WebRun::pages(std::int32_t first, std::int32_t last) const
+{
+    std::vector<DrawnPage> pages;
+    if (!m_error.empty())
+        return pages;
+    MemoryPages target(m_page, pages);
+    const GlyphTables glyphs;
     SheetPainter painter;
     PrintRunHooks hooks;
     hooks.pageBegun = [&target](const RunPage& page) { target.pageBegun(page); };
-    printSheets(tables, target, glyphs, printOptions, random, painter, hooks);
-    return result;
+    drawRunPages(m_record, first, last, target, glyphs, painter, hooks);
+    return pages;
 }
 
 WebRunFiles webRunFiles(const LocalTime& made, std::span<const std::int32_t> sheets, bool withKey)

@@ -60,21 +60,44 @@ inline constexpr std::array<DrawnOpShape, 3> DrawnOps { {
     { DrawnPage::Line, "line", 4 },
 } };
 
-struct WebRunResult {
-    std::string error; // empty when the run was made; else why not, in the teacher's words
-    std::string detail; // what went wrong, for the browser's console
-    PageSize page;
-    std::vector<DrawnPage> pages; // the sheets, then the key pages
-};
-
 // A generation run of the type alone: the rows monai holds after it, 16 slots each, ValidCount rows;
 // empty when the handler is unknown. For tests and tools that compare the rows with the desktop's.
 std::vector<std::int32_t> generateRows(const WebRunOptions& options);
 
-// A generation run of the type and the print run of its sheets onto pages kept in memory, exactly as
-// the desktop draws them onto a printer of options.page. Uses the program's one set of problem tables.
-// 学年 and 組 are held to their fields' bounds, as the window's fields hold them.
-WebRunResult runWorksheet(const WebRunOptions& options);
+// One click's run, as the page makes it: the generation of its type and the record of its sheets, from
+// which its pages are drawn a few at a time as the page shows, prints or writes them, so that a long run
+// is never held as pages. The same options, seed included, make the same run. Uses the program's one set
+// of problem tables while it is made, and none after. 学年 and 組 are held to their fields' bounds, as the
+// window's fields hold them.
+class WebRun {
+public:
+    explicit WebRun(const WebRunOptions& options);
+    WebRun(const WebRun&) = delete;
+    WebRun& operator=(const WebRun&) = delete;
+
+    // Empty when the run was made; else why not, in the teacher's words, and no pages.
+    const std::string& error() const { return m_error; }
+    // What went wrong, for the browser's console.
+    const std::string& detail() const { return m_detail; }
+    PageSize page() const { return m_page; }
+    // Pages 1..sheets() are the sheets, then come keyPages() pages of the key.
+    std::int32_t sheets() const { return m_record.sheetsDrawn(); }
+    std::int32_t keyPages() const { return m_keyPages; }
+    std::int32_t pageCount() const { return sheets() + m_keyPages; }
+    // The marks (glyphs and lines) each page draws, page 1 first: what a page costs to show or print.
+    const std::vector<std::int32_t>& marks() const { return m_marks; }
+    // Pages first..last of the run (1-based; those outside it are passed over), exactly as the desktop
+    // draws them on a printer of options.page.
+    std::vector<DrawnPage> pages(std::int32_t first, std::int32_t last) const;
+
+private:
+    std::string m_error;
+    std::string m_detail;
+    PageSize m_page;
+    RunRecord m_record;
+    std::int32_t m_keyPages = 0;
+    std::vector<std::int32_t> m_marks;
+};
 
 // The files of a run saved one per sheet, downloaded as one ZIP: named as the desktop names a run's files
 // in a folder, after the moment they were made.

@@ -2,6 +2,7 @@
 #include "webwords.h"
 
 #include "problem.h"
+#include "runwords.h"
 
 namespace quorvel {
 
@@ -20,6 +21,26 @@ std::string madeWords(std::int32_t sheets, std::int32_t keyPages, std::int32_t p
     if (parts > 1)
         words += "（" + number(part) + "/" + number(parts) + " 回目の印刷）";
     return words;
+}
+
+std::string printingWords(std::int32_t part, std::int32_t parts)
+{
+    std::string words = "印刷する用紙を用意しています…";
+    if (parts > 1)
+        words += "（" + number(part) + "/" + number(parts) + " 回目の印刷）";
+    return words;
+}
+
+std::string stopWords() { return "中止"; }
+
+std::string stoppedWords(std::int32_t sheetsDone, std::int32_t sheetsAsked, std::int32_t keyPagesDone,
+    std::int32_t keyPagesAsked, bool intoFiles)
+{
+    if (intoFiles || sheetsDone + keyPagesDone == 0)
+        return stoppedBeforeAnyPageWords(intoFiles);
+    // The page cannot see whether the dialog printed them, only that they went to it.
+    return printStoppedWords() + deliveredWords(sheetsDone, sheetsAsked, keyPagesDone, keyPagesAsked)
+        + "を印刷画面に送りました。";
 }
 
 std::string filesProgressWords(std::int32_t done, std::int32_t total)

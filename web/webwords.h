@@ -17,6 +17,20 @@ std::string generatingWords();
 // run goes to the dialog in parts, which part this is: 「…（2/3 回目の印刷）」.
 std::string madeWords(std::int32_t sheets, std::int32_t keyPages, std::int32_t part, std::int32_t parts);
 
+// While a part of a run is made ready for the print dialog: 「印刷する用紙を用意しています…」, and when the
+// run goes to the dialog in parts, which part: 「…（2/3 回目の印刷）」.
+std::string printingWords(std::int32_t part, std::int32_t parts);
+
+// The button that stops a run: 「中止」.
+std::string stopWords();
+
+// A run stopped by 中止, and what it had made by then, by the desktop's rule: 「中止しました。何も印刷して
+// いません。」 (「…何も保存していません。」 for a run into files, whose ZIP is downloaded whole or not at
+// all); or, once pages had gone to the print dialog, 「印刷を中止しました。30 枚中 12 枚を印刷画面に送りま
+// した。」, the key's pages as the desktop counts them.
+std::string stoppedWords(std::int32_t sheetsDone, std::int32_t sheetsAsked, std::int32_t keyPagesDone,
+    std::int32_t keyPagesAsked, bool intoFiles);
+
 // While a long run's files are made: 「PDF ファイルを作っています…（50/120）」.
 std::string filesProgressWords(std::int32_t done, std::int32_t total);
 

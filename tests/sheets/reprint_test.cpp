@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,83 @@ TEST(Reprint, ChosenSheetsComeOutAsTheyFirstDid)
                         = first.sheets[static_cast<std::size_t>(sheets + firstKey.pageOf(sheet) - 1)];
                     EXPECT_EQ(block, test::blockOperations(firstKeyPage, firstKey, sheet)) << sheet;
                 }
+            }
+        }
+    }
+}
+
+// Any stretch of a run's pages, drawn again from its record, is what the run drew on those pages: the
+// sheets (answers of the strip as read during the run, the school's header, large print) and the key of
+// the whole run, under the same job names. A front end that holds a few pages at a time relies on it.
+TEST(Reprint, AnyPagesOfARunComeOutAsTheyFirstDid)
+{
+    test::OwnTables t;
+    constexpr std::int32_t sheets = 13; // a key of 30 a sheet on two pages
+    struct Kind {
+        ProblemType type;
+        std::int32_t count;
+        AnswerPlacement placement;
+        SheetStyle style;
+    };
+    const Kind kinds[] = {
+        { AllProblemTypes.front(), 30, AnswerPlacement::Key, {} },
+        { AllProblemTypes.back(), 5, AnswerPlacement::Key, chosenSheetStyle(true, true, 6, 2) },
+        { AllProblemTypes[AllProblemTypes.size() / 2], 10, AnswerPlacement::Strip, chosenSheetStyle(true, false, 0, 0) },
+        { AllProblemTypes[3], 20, AnswerPlacement::Off, chosenSheetStyle(false, true, 0, 0) },
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(std::string(handlerName(kind.type)) + " " + std::to_string(kind.count));
+        t->clearMonai();
+        Rng random(77);
+        FixedAnswerLimits limits(DefaultDenominatorLimit, DefaultWholeLimit);
+        runGeneration(*t, kind.type, random, limits);
+        PrintLog first;
+        RecordingTarget firstTarget(first);
+        FlickeringAnswers options(sheets, kind.count, kind.placement);
+        options.setSheetStyle(kind.style);
+        const RunRecord record = printSheets(*t, firstTarget, {}, options, random).record;
+        const std::int32_t keyPages = keyPagesOf(record, A4);
+        const std::int32_t pages = static_cast<std::int32_t>(first.sheets.size());
+        ASSERT_EQ(pages, sheets + keyPages);
+        EXPECT_EQ(keyPages > 0, kind.placement == AnswerPlacement::Key);
+        if (kind.count == 30) {
+            ASSERT_EQ(keyPages, 2);
+        }
+
+        const struct {
+            const char* why;
+            std::int32_t first, last; // asked
+            std::int32_t from, to; // drawn
+        } ranges[] = {
+            { "the whole run", 1, pages, 1, pages },
+            { "a stretch of sheets", 4, 6, 4, 6 },
+            { "the last sheet and the key", sheets, pages, sheets, pages },
+            { "the last page alone", pages, pages, pages, pages },
+            { "the second page of the key", sheets + 2, sheets + 2, sheets + 2, std::min(sheets + 2, pages) },
+            { "beyond either end", -2, pages + 3, 1, pages },
+            { "none", 5, 4, 1, 0 },
+        };
+        for (const auto& range : ranges) {
+            SCOPED_TRACE(range.why);
+            PrintLog again;
+            RecordingTarget target(again);
+            SheetPainter painter;
+            std::vector<RunPage> begun;
+            PrintRunHooks hooks;
+            hooks.pageBegun = [&begun](const RunPage& page) { begun.push_back(page); };
+
+            drawRunPages(record, range.first, range.last, target, {}, painter, hooks);
+
+            EXPECT_EQ(again.faults, "");
+            ASSERT_EQ(again.sheets.size(), static_cast<std::size_t>(std::max(range.to - range.from + 1, 0)));
+            ASSERT_EQ(begun.size(), again.sheets.size());
+            for (std::int32_t page = range.from; page <= range.to; ++page) {
+                const std::size_t i = static_cast<std::size_t>(page - range.from);
+                const std::size_t was = static_cast<std::size_t>(page - 1);
+                EXPECT_EQ(again.jobNames[i], first.jobNames[was]) << page;
+                EXPECT_EQ(again.sheets[i].operations(), first.sheets[was].operations()) << page;
+                const RunPage expected { page, page <= sheets ? page : 0, page <= sheets ? 0 : page - sheets };
+                EXPECT_EQ(begun[i], expected) << page;
             }
         }
     }

@@ -216,11 +216,15 @@ TEST(WebRun, SheetsThenKeyPagesEachNamed)
     options.withAnswers = true;
     options.answersOnKey = true;
     options.seed = 5;
-    const WebRunResult result = runWorksheet(options);
-    ASSERT_EQ(result.error, "");
-    ASSERT_GT(result.pages.size(), 14u);
-    for (std::size_t i = 0; i < result.pages.size(); ++i) {
-        const DrawnPage& page = result.pages[i];
+    const WebRun run(options);
+    ASSERT_EQ(run.error(), "");
+    EXPECT_EQ(run.sheets(), 13);
+    ASSERT_GT(run.keyPages(), 1);
+    const std::vector<DrawnPage> pages = run.pages(1, run.pageCount());
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(run.pageCount()));
+    ASSERT_EQ(run.marks().size(), pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const DrawnPage& page = pages[i];
         if (i < 13) {
             EXPECT_EQ(page.sheet, static_cast<std::int32_t>(i) + 1);
             EXPECT_EQ(page.keyPage, 0);
@@ -228,13 +232,21 @@ TEST(WebRun, SheetsThenKeyPagesEachNamed)
             EXPECT_EQ(page.sheet, 0);
             EXPECT_EQ(page.keyPage, static_cast<std::int32_t>(i) - 12);
         }
-        EXPECT_FALSE(page.ops.empty());
+        // What the page is told a page costs is what it draws: its glyphs and lines.
+        std::int32_t marks = 0;
+        for (std::size_t k = 0; k < page.ops.size(); k += 1 + DrawnOps[page.ops[k]].operands)
+            marks += page.ops[k] == DrawnPage::Pen ? 0 : 1;
+        EXPECT_GT(marks, 0);
+        EXPECT_EQ(run.marks()[i], marks) << i;
     }
 
-    // A second run starts from cleared tables: the same seed draws the same pages.
-    const WebRunResult again = runWorksheet(options);
-    ASSERT_EQ(again.pages.size(), result.pages.size());
-    EXPECT_EQ(again.pages.back().ops, result.pages.back().ops);
+    // A second run starts from cleared tables: the same seed draws the same pages; and a page drawn alone
+    // is the page drawn among others.
+    const WebRun again(options);
+    ASSERT_EQ(again.pageCount(), run.pageCount());
+    EXPECT_EQ(again.pages(run.pageCount(), run.pageCount()).front().ops, pages.back().ops);
+    EXPECT_EQ(run.pages(14, 14).front().ops, pages[13].ops);
+    EXPECT_TRUE(run.pages(run.pageCount() + 1, run.pageCount() + 5).empty());
 }
 
 // The page shows the error to the teacher and puts the detail in the console.
@@ -256,10 +268,11 @@ TEST(WebRun, ARunItCannotMakeIsRefusedInWordsWithTheDetailApart)
         options.handler = c.handler;
         options.countPerSheet = c.count;
         options.page = c.page;
-        const WebRunResult result = runWorksheet(options);
-        EXPECT_EQ(result.error, c.words) << c.detail;
-        EXPECT_EQ(result.detail, c.detail);
-        EXPECT_TRUE(result.pages.empty()) << c.detail;
+        const WebRun run(options);
+        EXPECT_EQ(run.error(), c.words) << c.detail;
+        EXPECT_EQ(run.detail(), c.detail);
+        EXPECT_EQ(run.pageCount(), 0) << c.detail;
+        EXPECT_TRUE(run.pages(1, 10).empty()) << c.detail;
     }
 }
 
@@ -314,6 +327,16 @@ TEST(WebWords, AreThePagesLines)
         { filesProgressWords(50, 120), "PDF ファイルを作っています…（50/120）" },
         { zipWords(4, "Quorvel-20261215-093000.zip"),
             "4 個の PDF ファイルを Quorvel-20261215-093000.zip にまとめてダウンロードしました。" },
+        { printingWords(1, 1), "印刷する用紙を用意しています…" },
+        { printingWords(2, 23), "印刷する用紙を用意しています…（2/23 回目の印刷）" },
+        // 中止: the desktop's words for nothing made, and for what went, the key counted as it counts it.
+        { stoppedWords(0, 9999, 0, 1111, false), "中止しました。何も印刷していません。" },
+        { stoppedWords(500, 9999, 0, 1111, false), "印刷を中止しました。9999 枚中 500 枚を印刷画面に送りました。" },
+        { stoppedWords(30, 30, 3, 3, false), "印刷を中止しました。30 枚中 30 枚と、その答え 3 枚を印刷画面に送りました。" },
+        { stoppedWords(30, 30, 1, 3, false), "印刷を中止しました。30 枚中 30 枚と、答え 3 枚中 1 枚を印刷画面に送りました。" },
+        // A ZIP is downloaded whole or not at all.
+        { stoppedWords(0, 120, 0, 0, true), "中止しました。何も保存していません。" },
+        { stopWords(), "中止" },
         { pageWords(3, 0), "用紙 3 枚目" },
         { pageWords(0, 1), "答え 1 枚目" },
         { generatingWords(), "問題を作っています…" },

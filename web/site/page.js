@@ -10,7 +10,9 @@
 
   // --- The core, one request at a time in order, answered by the worker. A worker that cannot run (its
   // file not loaded, or dead) fails what waits for it and all that is asked of it after, instead of leaving
-  // the page waiting for ever.
+  // the page waiting for ever. 中止 ends a worker that is busy with a run, wherever it stands, and starts
+  // another; what was asked of it fails as Stopped.
+  class Stopped extends Error {}
   let worker = null;
   let workerLost = null;
   const waiting = new Map();
@@ -18,8 +20,13 @@
   function startWorker() {
     worker = new Worker('worker.js');
     worker.onmessage = (event) => {
-      const { id, value, error } = event.data;
+      const { id, value, error, progress } = event.data;
       const pending = waiting.get(id);
+      if (!pending) return;
+      if (progress !== undefined) {
+        if (pending.progress) pending.progress(progress);
+        return;
+      }
       waiting.delete(id);
       if (error !== undefined) pending.reject(new Error(error));
       else pending.resolve(value);
@@ -31,16 +38,23 @@
       waiting.clear();
     };
   }
-  const core = (method, ...args) =>
+  function replaceWorker() {
+    worker.terminate();
+    for (const pending of waiting.values()) pending.reject(new Stopped());
+    waiting.clear();
+    startWorker();
+  }
+  const ask = (method, args, progress) =>
     new Promise((resolve, reject) => {
       if (workerLost) {
         reject(workerLost);
         return;
       }
       const id = nextId++;
-      waiting.set(id, { resolve, reject });
+      waiting.set(id, { resolve, reject, progress });
       worker.postMessage({ id, method, args });
     });
+  const core = (method, ...args) => ask(method, args);
 
   // The core reads text in Unicode NFKC form, in which full-width digits and minus, as a Japanese input
   // method types them, are ASCII: as the window's fields fold them.
@@ -71,8 +85,8 @@
   let words; // the core's fixed lines
   let opReader; // the core's pages, read as the core describes them
   let ready = false; // the kept settings are read: until then nothing starts
-  let running = false;
-  let lastRun = null; // the pages of the last run, for 再印刷
+  let current = null; // the run going on, from the click to its last word
+  let lastRun = null; // the last run made, for 再印刷: its options, what it is, and its paper
 
   // Developer options in the address; a value out of range is ignored, and the console says so.
   function developerOption(name, valid) {
@@ -82,12 +96,19 @@
     console.warn(`?${name}=${text} is out of range and ignored`);
     return null;
   }
-  // A browser holds a few hundred pages in one print document well, not thousands: a longer run goes to
-  // the print dialog in parts, one after another. ?pages-per-print=N changes the part.
-  const PAGES_PER_PRINT = Number(developerOption('pages-per-print', (text) => /^\d{1,5}$/.test(text) && Number(text) >= 1)
-    || 500);
   // ?seed=S draws the run of that seed, 0 to 2^64 - 1, as sheettool --seed does.
   const SEED = developerOption('seed', (text) => /^\d{1,20}$/.test(text) && BigInt(text) < 2n ** 64n);
+
+  // A browser lays out and holds a print document of some thousands of marks well, not of millions: a
+  // longer run goes to the print dialog in parts, one after another, each part in view only until it is
+  // printed. Chromium took 1.6 GB to preview 500 sheets of 30 (about 100 000 marks), and 0.7 GB for 100.
+  // ?pages-per-print=N (a developer option) makes every part N pages instead.
+  const MARKS_PER_PRINT = 20000;
+  const PAGES_PER_PRINT = 500;
+  const fixedPagesPerPrint = Number(developerOption('pages-per-print', (text) => /^\d{1,5}$/.test(text) && Number(text) >= 1)
+    || 0);
+  // Pages go into the view, and out of it, a thousand marks at a time, so that the page answers between.
+  const MARKS_PER_SLICE = 1000;
 
   // The print view's page size, set for each run. Safari before 16.4 cannot make a style sheet; there the
   // rules go into the site's own style sheet, which the page's Content-Security-Policy allows where it
@@ -318,7 +339,7 @@
     if (neighbours[way]) $(neighbours[way]).focus();
   }
 
-  // --- A run: from the click to the browser's print dialog.
+  // --- A run: from the click to the browser's print dialog or the ZIP's download.
   function seed() {
     if (SEED !== null) return SEED;
     const bits = crypto.getRandomValues(new Uint32Array(2));
@@ -328,8 +349,8 @@
   // click: 作成枚数 as typed, and the type's name when a finger started the run, which then asks first
   // what it will make.
   async function start(handler, count, click) {
-    if (!ready || running) return;
-    running = true;
+    if (!ready || current) return;
+    const job = beginJob();
     try {
       // A field being typed in is read as typed, as the window's fields are; text that is not a number
       // is refused before any run.
@@ -362,35 +383,145 @@
         classNumber: await typedValue('classNumber', fields.classNumber.value),
         largePrint: largePrint.checked,
       };
-      busy.textContent = '●';
-      busy.className = 'generating';
-      status.textContent = words.generating;
-      const result = await core('run', options);
-      if (result.error) {
-        status.textContent = result.error;
-        console.error(result.detail);
-        return;
-      }
-      busy.className = 'printing';
-      lastRun = { pages: result.pages, width: result.width, height: result.height, paper: chosen, across };
-      reprint.disabled = false;
-      await deliver(lastRun);
+      job.asked.sheets = sheetCount;
+      await busyWith(job, async () => {
+        busy.className = 'generating';
+        status.textContent = words.generating;
+        showProgress(words.generating);
+        const summary = await core('run', options);
+        if (summary.error) {
+          status.textContent = summary.error;
+          console.error(summary.detail);
+          return;
+        }
+        lastRun = { options, summary, paper: chosen, across };
+        await deliver(lastRun, job);
+      });
     } catch (error) {
       failed(error);
     } finally {
-      busy.textContent = '';
-      busy.className = '';
-      running = false;
+      current = null;
     }
   }
+
+  reprint.addEventListener('click', async () => {
+    if (!lastRun || current) return;
+    const job = beginJob();
+    try {
+      await busyWith(job, () => deliver(lastRun, job));
+    } finally {
+      current = null;
+    }
+  });
 
   function failed(error) {
     status.textContent = words.runFailed;
     console.error(error);
   }
 
-  // One inline <svg> per page in device pixels: glyphs as <use> of the glyph symbols, stretched into the
-  // core's rectangles, and the pen's lines.
+  // --- While a run goes on: the controls wait, the main region says it is busy, and the bar at the top
+  // of the view says what the run is doing, how far it is, and offers 中止.
+  const runState = $('run-state');
+  const runLine = document.createElement('span');
+  runLine.id = 'run-line';
+  const runProgress = document.createElement('progress');
+  runProgress.setAttribute('aria-labelledby', 'run-line');
+  const stopButton = document.createElement('button');
+  stopButton.type = 'button';
+  stopButton.id = 'stop';
+  runState.hidden = true;
+
+  // The run's record of itself: what it was asked for and what has gone to the print dialog.
+  function beginJob() {
+    current = { stopped: false, intoFiles: filesPerSheet.checked, asked: { sheets: 0, keyPages: 0 }, done: { sheets: 0, keyPages: 0 } };
+    return current;
+  }
+
+  function showProgress(line, done, total) {
+    runLine.textContent = line;
+    if (total) {
+      runProgress.max = total;
+      runProgress.value = done;
+    } else {
+      runProgress.removeAttribute('value'); // still going, how far not known
+    }
+  }
+
+  // 中止: what the worker is doing ends where it stands; the page's own steps stop at their next turn.
+  stopButton.addEventListener('click', () => {
+    if (!current || current.stopped) return;
+    current.stopped = true;
+    stopButton.disabled = true;
+    if (waiting.size > 0) replaceWorker();
+  });
+  const stopHere = (job) => {
+    if (job.stopped) throw new Stopped();
+  };
+
+  async function busyWith(job, work) {
+    const main = $('window');
+    const focused = document.activeElement;
+    const waited = [];
+    for (const control of main.querySelectorAll('button, input, select')) {
+      if (control.disabled) continue;
+      control.disabled = true;
+      waited.push(control);
+    }
+    main.setAttribute('aria-busy', 'true');
+    busy.textContent = '●';
+    stopButton.textContent = words.stop;
+    stopButton.disabled = false;
+    showProgress('');
+    // In the page only while a run goes on: a browser's accessibility tree has no use for a hidden 中止.
+    runState.replaceChildren(runLine, runProgress, stopButton);
+    runState.hidden = false;
+    try {
+      await work();
+    } catch (error) {
+      if (!(error instanceof Stopped) && !job.stopped) failed(error);
+      else await stopped(job);
+    } finally {
+      runState.hidden = true;
+      runState.replaceChildren();
+      busy.textContent = '';
+      busy.className = '';
+      for (const control of waited) control.disabled = false;
+      reprint.disabled = !lastRun;
+      main.setAttribute('aria-busy', 'false');
+      // A key that started the run finds its button again.
+      if (focused && (document.activeElement === document.body || document.activeElement === null) && !focused.disabled)
+        focused.focus();
+    }
+  }
+
+  // After 中止: the pages not printed leave the view, and the status line says what the run made.
+  async function stopped(job) {
+    await dropPages();
+    const { asked, done } = job;
+    status.textContent = await core('stoppedWords', done.sheets, asked.sheets, done.keyPages, asked.keyPages, job.intoFiles);
+  }
+
+  // A glyph on a page: the drawing of its picture (the glyph sprite's symbol, as the site's build put it in
+  // the page), moved and stretched into the core's rectangle as the symbol's viewBox would stretch it. The
+  // drawing itself, not a <use> of the symbol: a <use> makes a copy of the symbol for every glyph besides,
+  // and a long run shows, prints and drops millions of glyphs. By glyph id.
+  const glyphPictures = new Map();
+  function glyphPicture(id) {
+    let picture = glyphPictures.get(id);
+    if (!picture) {
+      const symbol = document.getElementById(id);
+      const box = symbol.viewBox.baseVal;
+      // The sheet glyphs are one group that sets the pen; its settings go onto the glyph's own group.
+      const group = symbol.childElementCount === 1 && symbol.firstElementChild.localName === 'g' ? symbol.firstElementChild : null;
+      const settings = group ? [...group.attributes].map((a) => ` ${a.name}="${a.value}"`).join('') : '';
+      picture = { width: box.width, height: box.height, settings, drawing: (group || symbol).innerHTML, sizes: new Map() };
+      glyphPictures.set(id, picture);
+    }
+    return picture;
+  }
+
+  // One inline <svg> per page in device pixels: the glyphs' drawings, stretched into the core's
+  // rectangles, and the pen's lines.
   function pageMarkup(page, width, height) {
     const parts = [];
     const which = page.keyPage ? `data-key-page="${page.keyPage}"` : `data-sheet="${page.sheet}"`;
@@ -398,7 +529,16 @@
     let pen = 1;
     opReader.each(page.ops, {
       glyph(table, index, left, top, right, bottom) {
-        parts.push(`<use href="#${opReader.glyphId(table, index)}" x="${left}" y="${top}" width="${right - left}" height="${bottom - top}"/>`);
+        const id = opReader.glyphId(table, index);
+        const picture = glyphPicture(id);
+        // A page has hundreds of glyphs and few sizes.
+        const size = `${right - left} ${bottom - top}`;
+        let stretched = picture.sizes.get(size);
+        if (!stretched) {
+          stretched = `<g data-glyph="${id}"${picture.settings} transform="matrix(${(right - left) / picture.width} 0 0 ${(bottom - top) / picture.height} `;
+          picture.sizes.set(size, stretched);
+        }
+        parts.push(`${stretched}${left} ${top})">${picture.drawing}</g>`);
       },
       pen(w) {
         pen = w;
@@ -411,38 +551,100 @@
     return parts.join('');
   }
 
-  // Pages go in in slices, so that a long run leaves the page responsive.
-  async function showPages(pages, run) {
+  // Lets the page answer (a click on 中止, a frame drawn) before the next step; a message, not a timer,
+  // so that a run in a tab in the background is not slowed to a step a second.
+  const yieldToPage = () =>
+    new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = resolve;
+      channel.port2.postMessage(null);
+    });
+
+  // The print view emptied a slice at a time: a part of tens of thousands of marks goes as it came.
+  async function dropPages() {
+    let marks = 0;
+    while (sheets.lastElementChild) {
+      marks += sheets.lastElementChild.childElementCount;
+      sheets.lastElementChild.remove();
+      if (marks >= MARKS_PER_SLICE) {
+        marks = 0;
+        await yieldToPage();
+      }
+    }
+  }
+
+  // pages, the run's pages first.. of the run, into the print view in place of those it held, a slice at
+  // a time.
+  async function showPages(pages, first, run, job) {
     const w = run.paper.widthTenthsMm / 10;
     const h = run.paper.heightTenthsMm / 10;
     const [pageW, pageH] = run.across ? [h, w] : [w, h];
+    await dropPages();
+    stopHere(job);
     setPrintStyle([`@page { size: ${run.paper.cssSize} ${run.across ? 'landscape' : 'portrait'}; margin: 0; }`,
       `@media print { #sheets svg.page { width: ${pageW}mm; height: ${pageH}mm; } }`]);
-    sheets.replaceChildren();
-    const slice = 10;
-    for (let i = 0; i < pages.length; i += slice) {
-      sheets.insertAdjacentHTML('beforeend', pages.slice(i, i + slice).map((p) => pageMarkup(p, run.width, run.height)).join(''));
-      if (i + slice < pages.length) await new Promise((resolve) => setTimeout(resolve, 0));
+    const { width, height, marks } = run.summary;
+    let slice = [];
+    let sliceMarks = 0;
+    for (const [i, page] of pages.entries()) {
+      slice.push(pageMarkup(page, width, height));
+      sliceMarks += marks[first + i - 1];
+      if (sliceMarks >= MARKS_PER_SLICE || i === pages.length - 1) {
+        sheets.insertAdjacentHTML('beforeend', slice.join(''));
+        slice = [];
+        sliceMarks = 0;
+        await yieldToPage();
+        stopHere(job);
+      }
     }
   }
 
-  // The run's pages to the browser's print dialog, in parts when it is long. window.print() returns when
-  // the teacher has closed the dialog.
-  async function printRun(run) {
-    const parts = Math.ceil(run.pages.length / PAGES_PER_PRINT);
-    const keyPages = run.pages.filter((p) => p.keyPage).length;
-    // Asked before any part is shown, so that nothing waits between showing a part and opening its dialog.
-    const lines = await Promise.all(Array.from({ length: parts },
-      (_, part) => core('madeWords', run.pages.length - keyPages, keyPages, part + 1, parts)));
-    for (let part = 0; part < parts; ++part) {
-      await showPages(run.pages.slice(part * PAGES_PER_PRINT, (part + 1) * PAGES_PER_PRINT), run);
-      status.textContent = lines[part];
+  // The run's pages in print parts, [first, last] 1-based, in order: as many pages as fit the marks of a
+  // part, one at least.
+  function printParts(marks) {
+    const parts = [];
+    let first = 1;
+    let held = 0;
+    for (let page = 1; page <= marks.length; ++page) {
+      const full = fixedPagesPerPrint
+        ? page - first === fixedPagesPerPrint
+        : page - first === PAGES_PER_PRINT || (page > first && held + marks[page - 1] > MARKS_PER_PRINT);
+      if (full) {
+        parts.push([first, page - 1]);
+        first = page;
+        held = 0;
+      }
+      held += marks[page - 1];
+    }
+    if (marks.length > 0) parts.push([first, marks.length]);
+    return parts;
+  }
+
+  // The run's pages to the browser's print dialog, a part at a time, each part drawn by the worker when
+  // it is wanted and dropped once the next one comes. window.print() returns when the teacher has closed
+  // the dialog.
+  async function printRun(run, job) {
+    const { sheets: sheetCount, keyPages, marks } = run.summary;
+    Object.assign(job.asked, { sheets: sheetCount, keyPages });
+    busy.className = 'printing';
+    const parts = printParts(marks);
+    for (const [n, [first, last]] of parts.entries()) {
+      stopHere(job);
+      showProgress(await core('printingWords', n + 1, parts.length), first - 1, marks.length);
+      const [pages, line] = await Promise.all([core('runPages', run.options, first, last),
+        core('madeWords', sheetCount, keyPages, n + 1, parts.length)]);
+      stopHere(job);
+      await showPages(pages, first, run, job);
+      status.textContent = line;
       window.print();
+      job.done.sheets = Math.min(last, sheetCount);
+      job.done.keyPages = Math.max(last - sheetCount, 0);
+      if (n + 1 < parts.length) await dropPages();
     }
   }
 
-  // 「1 枚ずつのファイル」: each sheet a PDF of its own and the key's pages one more, all in one ZIP that
-  // the browser downloads, named by the core as the desktop names a run's files in a folder.
+  // 「1 枚ずつのファイル」: the worker writes each sheet as a PDF of its own and the key's pages one more,
+  // all in one ZIP that the browser downloads, while the view shows the run's first pages.
   const localTime = (date) => ({
     year: date.getFullYear(),
     month: date.getMonth() + 1,
@@ -452,37 +654,32 @@
     second: date.getSeconds(),
   });
 
-  // A long run leaves the page responsive: it yields between groups of files and tells how far it is.
-  async function runFiles(run, names, sheetPages, keyPages) {
-    const files = {};
-    for (const [i, p] of sheetPages.entries()) {
-      files[names.sheets[i]] = QuorvelSheetPdf.pagesPdf([p], run, opReader);
-      if ((i + 1) % 50 === 0 && i + 1 < sheetPages.length) {
-        status.textContent = await core('filesProgressWords', i + 1, sheetPages.length);
-        await new Promise((resolve) => setTimeout(resolve, 0));
-      }
-    }
-    if (keyPages.length) files[names.key] = QuorvelSheetPdf.pagesPdf(keyPages, run, opReader);
-    return files;
-  }
-
-  async function saveFiles(run) {
-    await showPages(run.pages.slice(0, PAGES_PER_PRINT), run);
-    const sheetPages = run.pages.filter((p) => !p.keyPage);
-    const keyPages = run.pages.filter((p) => p.keyPage);
-    const names = await core('runFiles', localTime(new Date()), sheetPages.map((p) => p.sheet), keyPages.length > 0);
-    const files = await runFiles(run, names, sheetPages, keyPages);
-    // PDFs are compressed already: stored, the ZIP is made at once.
-    const zip = fflate.zipSync(files, { level: 0 });
+  async function saveFiles(run, job) {
+    const { sheets: sheetCount, keyPages, marks } = run.summary;
+    Object.assign(job.asked, { sheets: sheetCount, keyPages });
+    busy.className = 'printing';
+    const [first, last] = printParts(marks)[0] || [1, 0];
+    const preview = core('runPages', run.options, first, last);
+    // How far it is goes in the bar, which stays in view; the line in the column would only lag behind.
+    status.textContent = '';
+    showProgress(await core('filesProgressWords', 0, sheetCount), 0, sheetCount);
+    const zipping = ask('runZip', [run.options, localTime(new Date()), run.paper, run.across],
+      ({ done, total, words: line }) => showProgress(line, done, total));
+    // Both end, whichever fails first, before the run is over.
+    const [shown, made] = await Promise.allSettled([preview.then((pages) => showPages(pages, first, run, job)), zipping]);
+    for (const outcome of [made, shown]) if (outcome.status === 'rejected') throw outcome.reason;
+    const { blob, zip, files } = made.value;
+    const line = await core('zipWords', files, zip);
+    stopHere(job);
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
-    link.download = names.zip;
+    link.href = URL.createObjectURL(blob);
+    link.download = zip;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    status.textContent = await core('zipWords', Object.keys(files).length, names.zip);
+    status.textContent = line;
   }
 
-  const deliver = (run) => (filesPerSheet.checked ? saveFiles(run) : printRun(run));
+  const deliver = (run, job) => (job.intoFiles ? saveFiles(run, job) : printRun(run, job));
 
   // What a finger's run will make, with one button to go on; true when the teacher goes on. A browser
   // without <dialog> asks with its own box.
@@ -507,17 +704,6 @@
     });
   }
 
-  reprint.addEventListener('click', async () => {
-    if (!lastRun || running) return;
-    running = true;
-    try {
-      await deliver(lastRun);
-    } catch (error) {
-      failed(error);
-    } finally {
-      running = false;
-    }
-  });
 
   // The skip link takes the keyboard to 作成枚数, the first of the fields.
   document.querySelector('.skip-link').addEventListener('click', (event) => {

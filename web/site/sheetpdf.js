@@ -5,23 +5,54 @@
 //
 //   QuorvelSheetPdf.pagesPdf(pages, { width, height, paper, across }, reader) -> Uint8Array
 //
-// pages are the run's pages ({ ops } as the core gives them), width x height their device pixels, paper
-// the paper the run was made for (its size in tenths of a millimetre) and across its orientation; reader
-// reads the pages' operations (opstream.js).
+// pages are the run's pages ({ ops } as the core gives them; any iterable, read once, so that a long key
+// can be drawn as it is written), width x height their device pixels, paper the paper the run was made for
+// (its size in tenths of a millimetre) and across its orientation; reader reads the pages' operations
+// (opstream.js). A run's files are thousands of PDFs that use the same glyphs: each glyph's form is
+// compressed once and written as it is into every file that uses it.
 'use strict';
 self.QuorvelSheetPdf = (() => {
   const encoder = new TextEncoder();
   const number = (n) => String(Number(n.toFixed(4)));
   const pointsOf = (tenthsMm) => (tenthsMm / 254) * 72;
 
+  // A stream object's body: its dictionary, then the text compressed.
+  function streamBody(dictionary, text) {
+    const data = fflate.zlibSync(encoder.encode(text));
+    const head = encoder.encode(`<< ${dictionary} /Filter /FlateDecode /Length ${data.length} >>\nstream\n`);
+    const tail = encoder.encode('\nendstream');
+    const body = new Uint8Array(head.length + data.length + tail.length);
+    body.set(head);
+    body.set(data, head.length);
+    body.set(tail, head.length + data.length);
+    return body;
+  }
+
+  // By glyph id: its form's body, the same in every file.
+  const formBodies = new Map();
+  function formBody(id, glyph) {
+    if (!formBodies.has(id))
+      formBodies.set(id, streamBody(`/Type /XObject /Subtype /Form /BBox [0 0 ${glyph.width} ${glyph.height}]`, glyph.ops));
+    return formBodies.get(id);
+  }
+
   // A page's drawing, in device pixels flipped to PDF's upward y once; glyph forms by their resource name.
+  // A glyph stretched to a size it had before is scaled by the same words: a page has hundreds of glyphs
+  // and few sizes.
   function pageContent(page, width, height, sizePt, reader, formName) {
     const [w, h] = sizePt;
     const out = [`${number(w / width)} 0 0 ${number(-h / height)} 0 ${number(h)} cm`, '0 J'];
+    const scales = new Map();
     reader.each(page.ops, {
       glyph(table, index, left, top, right, bottom) {
         const glyph = formName(reader.glyphId(table, index));
-        out.push(`q ${number((right - left) / glyph.width)} 0 0 ${number((bottom - top) / glyph.height)} ${left} ${top} cm /${glyph.name} Do Q`);
+        const size = `${glyph.name} ${right - left} ${bottom - top}`;
+        let scale = scales.get(size);
+        if (scale === undefined) {
+          scale = `q ${number((right - left) / glyph.width)} 0 0 ${number((bottom - top) / glyph.height)} `;
+          scales.set(size, scale);
+        }
+        out.push(`${scale}${left} ${top} cm /${glyph.name} Do Q`);
       },
       pen(penWidth) {
         out.push(`${penWidth} w`);
@@ -42,14 +73,10 @@ self.QuorvelSheetPdf = (() => {
         objects[n - 1] = encoder.encode(body);
       },
       stream: (n, dictionary, text) => {
-        const data = fflate.zlibSync(encoder.encode(text));
-        const head = encoder.encode(`<< ${dictionary} /Filter /FlateDecode /Length ${data.length} >>\nstream\n`);
-        const tail = encoder.encode('\nendstream');
-        const body = new Uint8Array(head.length + data.length + tail.length);
-        body.set(head);
-        body.set(data, head.length);
-        body.set(tail, head.length + data.length);
-        objects[n - 1] = body;
+        objects[n - 1] = streamBody(dictionary, text);
+      },
+      body: (n, bytes) => {
+        objects[n - 1] = bytes;
       },
       bytes: () => {
         const parts = [encoder.encode('%PDF-1.4\n%\xE2\xE3\xCF\xD3\n')];
@@ -91,7 +118,7 @@ self.QuorvelSheetPdf = (() => {
         const glyph = glyphs[id];
         if (!glyph) throw new Error(`no glyph ${id}`);
         const object = pdf.reserve();
-        pdf.stream(object, `/Type /XObject /Subtype /Form /BBox [0 0 ${glyph.width} ${glyph.height}]`, glyph.ops);
+        pdf.body(object, formBody(id, glyph));
         forms.set(id, { name: `G${forms.size}`, object, width: glyph.width, height: glyph.height });
       }
       return forms.get(id);

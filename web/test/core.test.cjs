@@ -17,6 +17,18 @@ const corePath = path.resolve(root, process.env.QUORVEL_CORE || 'build/wasm/web/
 const testCorePath = path.join(path.dirname(corePath), 'quorvel_test_core.js');
 const { reader } = require('../site/opstream.js');
 
+// A run made as the page makes it, with all its pages, drawn as the page asks for them: a few at a time,
+// in stretches that end anywhere, among the sheets or the key.
+function runOf(options) {
+  const summary = core.run(options);
+  const count = summary.sheets + summary.keyPages;
+  const pages = [];
+  for (let first = 1; first <= count; first += 3) pages.push(...core.runPages(first, first + 2));
+  assert.equal(pages.length, count);
+  assert.equal(summary.marks.length, count);
+  return { ...summary, pages };
+}
+
 // A run's pages in sheettool's trace form (as sheettoolTrace gives it), read as the page reads them.
 function traceOf(result) {
   const ops = reader(core.drawingOps());
@@ -80,7 +92,7 @@ for (const type of ['Image9Click', 'Image2Click', 'Image3Click', 'Image4Click', 
       const answers = ANSWERS[i % ANSWERS.length];
       const page = PAGES[i % PAGES.length];
       const sheets = 2 + i;
-      const result = core.run({ handler: type, seed, sheetCount: sheets, countPerSheet: count, ...BOXES[answers], page });
+      const result = runOf({ handler: type, seed, sheetCount: sheets, countPerSheet: count, ...BOXES[answers], page });
       assert.equal(result.error, '');
       const expected = sheettoolTrace(['--run', type, '--seed', String(seed), '--sheets', String(sheets),
         '--count', String(count), '--answers', answers, '--size', `${page.width}x${page.height}`]);
@@ -103,7 +115,7 @@ test('the school header and large print draw as the desktop draws them', () => {
   STYLED.forEach(({ handler, count, answers, style }, i) => {
     const page = PAGES[i % PAGES.length];
     const seed = 11 + i;
-    const result = core.run({ handler, seed, sheetCount: 3, countPerSheet: count, ...BOXES[answers], page, ...style });
+    const result = runOf({ handler, seed, sheetCount: 3, countPerSheet: count, ...BOXES[answers], page, ...style });
     assert.equal(result.error, '');
     const flags = [
       ...(style.schoolForm ? ['--school-form'] : []),
@@ -113,14 +125,14 @@ test('the school header and large print draw as the desktop draws them', () => {
     ];
     const expected = sheettoolTrace(['--run', handler, '--seed', String(seed), '--sheets', '3', '--count',
       String(count), '--answers', answers, '--size', `${page.width}x${page.height}`, ...flags]);
-    const plain = traceOf(core.run({ handler, seed, sheetCount: 3, countPerSheet: count, ...BOXES[answers], page }));
+    const plain = traceOf(runOf({ handler, seed, sheetCount: 3, countPerSheet: count, ...BOXES[answers], page }));
     assert.notDeepEqual(plain, expected, `${handler}: the style changes the drawing`);
     assert.deepEqual(traceOf(result), expected, `${handler}, ${JSON.stringify(style)}`);
   });
 });
 
 test("学年 and 組 are brought into the fields' bounds and print only with the school form", () => {
-  const run = (style) => traceOf(core.run({ handler: 'Image3Click', seed: 5, countPerSheet: 10, ...style }));
+  const run = (style) => traceOf(runOf({ handler: 'Image3Click', seed: 5, countPerSheet: 10, ...style }));
   assert.deepEqual(run({ schoolForm: true, grade: 60, classNumber: 500 }), run({ schoolForm: true, grade: 6, classNumber: 99 }));
   assert.deepEqual(run({ schoolForm: true, grade: -3 }), run({ schoolForm: true }));
   assert.deepEqual(run({ grade: 6, classNumber: 2 }), run({}));
@@ -136,7 +148,7 @@ test('a seed given as a decimal string keeps all of its 64 bits', () => {
 });
 
 test('「答えは別紙」 without 「答えつき」 prints no answers, as in the window', () => {
-  const run = (boxes) => traceOf(core.run({ handler: 'Image5Click', seed: 8, sheetCount: 2, countPerSheet: 20, ...boxes }));
+  const run = (boxes) => traceOf(runOf({ handler: 'Image5Click', seed: 8, sheetCount: 2, countPerSheet: 20, ...boxes }));
   assert.deepEqual(run({ answersOnKey: true }), run({}));
   assert.notDeepEqual(run(BOXES.key), run(BOXES.strip));
 });
@@ -148,7 +160,7 @@ test('a run the core cannot make says why in Japanese, with the detail apart, an
     [{ handler: 'Image3Click', page: { width: 0, height: 7016 } }, '用紙の大きさがわかりません。', /0x7016/],
   ];
   for (const [options, words, detail] of cases) {
-    const result = core.run(options);
+    const result = runOf(options);
     assert.equal(result.error, words);
     assert.match(result.detail, detail);
     assert.equal(result.pages.length, 0);

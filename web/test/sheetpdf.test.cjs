@@ -39,6 +39,12 @@ test.before(async () => {
 });
 test.after(() => fs.rmSync(dir, { recursive: true, force: true }));
 
+// A run made as the page makes it, with all its pages.
+function runOf(options) {
+  const summary = core.run(options);
+  return { ...summary, pages: core.runPages(1, summary.sheets + summary.keyPages) };
+}
+
 // Each page of the PDF as grey pixels at a low resolution.
 function render(file) {
   const prefix = path.join(dir, path.basename(file, '.pdf'));
@@ -73,7 +79,7 @@ for (const run of RUNS) {
       classNumber: run.flags.includes('--class') ? 2 : 0,
       largePrint: run.flags.includes('--large-print'),
     };
-    const result = core.run({ handler: run.handler, seed: 4, sheetCount: 2, countPerSheet: run.count,
+    const result = runOf({ handler: run.handler, seed: 4, sheetCount: 2, countPerSheet: run.count,
       ...BOXES[run.answers], page: size, ...style });
     assert.equal(result.error, '');
     const web = path.join(dir, 'web.pdf');
@@ -108,7 +114,7 @@ for (const run of RUNS) {
 test('a page across is the paper turned, in points', () => {
   const paper = core.papers().find((p) => p.id === 'b5');
   const size = core.pageSize('b5', true);
-  const result = core.run({ handler: 'Image3Click', seed: 1, countPerSheet: 20, page: size });
+  const result = runOf({ handler: 'Image3Click', seed: 1, countPerSheet: 20, page: size });
   const bytes = pagesPdf(result.pages, { width: result.width, height: result.height, paper, across: true }, ops);
   // B5 is 182 x 257 mm.
   assert.match(Buffer.from(bytes).toString('latin1'), /\/MediaBox \[0 0 728\.5039 515\.9055\]/);

@@ -42,17 +42,25 @@ function penOnLines(trace) {
 }
 
 // Runs in the page (every engine serialises it as source, so it refers to nothing outside itself): the SVG
-// pages as penOnLines(sheettoolTrace(…)) gives them, glyphs as <use> of a table's symbol, lines with a pen.
+// pages as penOnLines(sheettoolTrace(…)) gives them, lines with a pen. A glyph is a group that draws a
+// table's symbol of the page's glyph sprite, moved and stretched into its rectangle: its rectangle is the
+// symbol's viewBox through the group's transform, and a group that draws anything but its symbol's
+// drawing, with the symbol's pen, is a line of its own that no trace holds.
 function svgPageLines(svgs) {
   const lines = [];
+  const drawingOf = (group) => [...group.attributes].filter((a) => a.name !== 'data-glyph' && a.name !== 'transform')
+    .map((a) => `${a.name}=${a.value}`).sort().join(' ') + group.innerHTML;
   Array.from(svgs).forEach((svg, i) => {
     lines.push(svg.dataset.keyPage ? `page ${i + 1} key` : `page ${i + 1} sheet ${svg.dataset.sheet}`);
     for (const el of svg.children) {
       const a = (name) => el.getAttribute(name);
-      if (el.localName === 'use') {
-        const [, table, index] = a('href').match(/^#(\w+)-(\d+)$/);
-        const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((n) => Number(a(n)));
-        lines.push(`glyph ${table} ${index} ${x} ${y} ${x + w} ${y + h}`);
+      if (el.dataset.glyph !== undefined) {
+        const [, table, index] = el.dataset.glyph.match(/^(\w+)-(\d+)$/);
+        const symbol = document.getElementById(el.dataset.glyph);
+        const box = symbol.viewBox.baseVal;
+        const [sx, b, c, sy, x, y] = a('transform').match(/^matrix\(([^)]*)\)$/)[1].trim().split(/[\s,]+/).map(Number);
+        if (b !== 0 || c !== 0 || drawingOf(el) !== drawingOf(symbol.firstElementChild)) lines.push(`not the glyph ${el.dataset.glyph}`);
+        lines.push(`glyph ${table} ${index} ${x} ${y} ${x + Math.round(sx * box.width)} ${y + Math.round(sy * box.height)}`);
       } else if (el.localName === 'line') {
         lines.push(`line ${a('stroke-width')} ${a('x1')} ${a('y1')} ${a('x2')} ${a('y2')}`);
       }

@@ -30,6 +30,18 @@ const STATES = [
     await page.getByRole('button', { name: '分数のわり算・いろいろ・5 問' }).click();
     await expect(page.getByRole('status')).toHaveText('作成枚数を 1 以上にしてください。');
   }],
+  ['while a run goes on: the controls waiting, its progress and 中止 in view', async (page) => {
+    // A ZIP of many sheets keeps the run going while the page is checked; its preview is one page.
+    await page.goto('?pages-per-print=1');
+    await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.getByLabel('作成枚数').fill('9999');
+    await page.getByRole('checkbox', { name: '1 枚ずつのファイル' }).check();
+    await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・30 問' }).click();
+    await expect(page.getByRole('progressbar', { name: /PDF ファイルを作っています/ })).toBeVisible({ timeout: 15000 });
+    await expect(page.getByRole('button', { name: '中止' })).toBeEnabled();
+    await expect(page.getByRole('main')).toHaveAttribute('aria-busy', 'true');
+  }],
   ['on a phone, the columns one under another', async () => {}, { use: PHONE }],
   ['on a phone, a tapped count button asking first', async (page) => {
     await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・10 問' }).tap();

@@ -41,8 +41,10 @@ for (const [pointer, device, targets] of POINTERS) {
         expect(await page.evaluate(layoutFaults, targets)).toEqual([]);
         expect((await first.boundingBox()).width).toBeLessThanOrEqual(width);
 
-        // The line a run shows its progress in stays in view wherever the page is scrolled.
+        // The line a run shows its progress in (hidden between runs) stays in view wherever the page is
+        // scrolled.
         await page.locator('#run-state').evaluate((line) => {
+          line.hidden = false;
           const bar = document.createElement('div');
           bar.style.height = '40px';
           line.append(bar);

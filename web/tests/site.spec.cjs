@@ -73,7 +73,7 @@ test('a click with 作成枚数 3 makes 3 pages of glyphs and lines, prints them
   await expect(pages).toHaveCount(3);
   for (let k = 1; k <= 3; ++k) await expect(pages.nth(k - 1)).toHaveAttribute('data-sheet', String(k));
   await expect(pages.first()).toHaveAttribute('viewBox', '0 0 4961 7016');
-  expect(await pages.first().locator('use').count()).toBeGreaterThan(100);
+  expect(await pages.first().locator('[data-glyph]').count()).toBeGreaterThan(100);
   expect(await sheetsView(page).locator('text').count()).toBe(0);
   expect(await prints(page)).toBe(1);
 
@@ -141,7 +141,7 @@ test('settings survive a reload; 再印刷 prints the last run again', async ({ 
   await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・5 問' }).click();
   await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(4);
   await page.getByRole('button', { name: '再印刷' }).click();
-  expect(await prints(page)).toBe(2);
+  await expect.poll(() => prints(page)).toBe(2);
 });
 
 test('garbage in storage gives the defaults, and fields are read and bounded as the window does', async ({ page }) => {
@@ -253,14 +253,14 @@ test('?seed=S draws what sheettool --trace draws for the same seed', async ({ pa
 });
 
 // The sheet's style: the glyphs of 年, 組, 番 and ／ in the header, and large print.
-const HEADER_GLYPHS = ['#symbol-11', '#symbol-12', '#symbol-13', '#symbol-14'];
+const HEADER_GLYPHS = ['symbol-11', 'symbol-12', 'symbol-13', 'symbol-14'];
 // A one-sheet run of the button, and the glyphs of its page once it is drawn.
 async function glyphsOf(page, button) {
   await page.locator('#sheets').evaluate((view) => view.replaceChildren());
   await button.click();
   await expect(sheetsView(page).locator('svg.page')).toHaveCount(1);
-  return sheetsView(page).locator('svg.page').first().locator('use').evaluateAll((uses) =>
-    uses.map((u) => ['href', 'x', 'y', 'width', 'height'].map((n) => u.getAttribute(n)).join(' ')));
+  return sheetsView(page).locator('svg.page').first().locator('[data-glyph]').evaluateAll((glyphs) =>
+    glyphs.map((g) => `${g.dataset.glyph} ${g.getAttribute('transform')}`));
 }
 
 test('学校の形式 with 学年 and 組 and 大きな字 draw on the sheet, work from the keyboard and survive a reload', async ({ page }) => {
@@ -283,7 +283,7 @@ test('学校の形式 with 学年 and 組 and 大きな字 draw on the sheet, wo
   const five = page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・5 問' });
   const withHeader = await glyphsOf(page, five);
   for (const glyph of HEADER_GLYPHS) expect(withHeader.some((g) => g.startsWith(`${glyph} `)), glyph).toBe(true);
-  expect(withHeader.filter((g) => g.startsWith('#digit-2 ') || g.startsWith('#digit-3 ')).length).toBeGreaterThan(0);
+  expect(withHeader.filter((g) => g.startsWith('digit-2 ') || g.startsWith('digit-3 ')).length).toBeGreaterThan(0);
 
   // Large print changes a 5-problem sheet and leaves a 20-problem one as it was.
   const large = page.getByRole('checkbox', { name: '大きな字' });
