@@ -7,6 +7,7 @@
 #include "jsoptions.h"
 #include "keptrunwords.h"
 #include "webhistory.h"
+#include "webwords.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -54,6 +55,7 @@ val entryOf(const KeptRun& run, const val& started)
     val out = val::object();
     out.set("startedAt", static_cast<double>(run.startedAt));
     out.set("size", static_cast<double>(bytes.size()));
+    out.set("sheets", static_cast<std::int32_t>(run.sheets.size()));
     out.set("settled", run.isSettled());
     out.set("row", rowOf(historyRow(run, localTime(started))));
     out.set("fileName", runFileName(timestampedStem(localTime(started))));

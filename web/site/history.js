@@ -119,12 +119,18 @@ self.QuorvelHistory = (() => {
   // --- A click's run, kept as its sheets go to the print dialog or into a ZIP. run is page.js's record of
   // the run (its options and paper); what became of its sheets is held on it.
   async function noted(run, sheets, state) {
+    if (!page) return;
     if (!run.kept) run.kept = { startedAt: Date.now(), printed: new Set(), saved: new Set() };
     for (const sheet of sheets) run.kept[state].add(sheet);
     const { startedAt, printed, saved } = run.kept;
-    const entry = await page.ask('keepRun', [run.options, started(startedAt), run.paper.name, [...printed], [...saved]]);
-    if (entry) run.kept.id = await put(entry);
-    refreshReprint();
+    // The sheets print whatever becomes of their record.
+    try {
+      const entry = await page.ask('keepRun', [run.options, started(startedAt), run.paper.name, [...printed], [...saved]]);
+      if (entry) run.kept.id = await put(entry);
+    } catch (error) {
+      console.error('the run could not be kept', error);
+    }
+    await refreshReprint();
   }
   const printed = (run, sheets) => noted(run, sheets, 'printed');
   const saved = (run, sheets) => noted(run, sheets, 'saved');
@@ -149,7 +155,8 @@ self.QuorvelHistory = (() => {
     const chosen = await page.ask('runPagesOf', [bytes, summary.fileName, list, 'none']);
     if (chosen.error) return chosen.error;
     await page.saveZip((made, paper, across, progress) =>
-      page.ask('runZipOf', [bytes, summary.fileName, chosen.sheets, made, paper, across], progress), async () => {
+      page.ask('runZipOf', [bytes, summary.fileName, chosen.sheets, made, paper, across], progress),
+    { width: chosen.width, height: chosen.height, paperName: summary.paper }, async () => {
       const entry = await page.ask('markRun', [bytes, summary.fileName, chosen.sheets, 'saved', started(summary.startedAt)]);
       if (entry) await put(entry);
     });
@@ -159,7 +166,9 @@ self.QuorvelHistory = (() => {
   // 「再印刷」 beside the fields: sheets of the newest kept run, as in the window.
   async function reprintLast(sheetList) {
     const [newest] = await list();
-    return newest ? reprintKept(newest, sheetList, 'sheets') : words.nothingToReprint;
+    if (!newest) return words.nothingToReprint;
+    // No list after a reload: the whole of the newest run.
+    return reprintKept(newest, sheetList.trim() === '' ? `1-${newest.sheets}` : sheetList, 'sheets');
   }
 
   async function refreshReprint() {
@@ -181,7 +190,11 @@ self.QuorvelHistory = (() => {
   async function writeFile(summary) {
     const bytes = await fileOf(summary.id);
     if (!bytes) return words.gone;
-    page.download(new Blob([bytes], { type: 'application/octet-stream' }), summary.fileName);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = summary.fileName;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
     return '';
   }
 
@@ -224,7 +237,7 @@ self.QuorvelHistory = (() => {
         button('history-like', words.startLike, words.startLikeDescription)),
       el('div', { className: 'history-actions' },
         button('history-write', words.writeFile, words.writeFileDescription),
-        button('history-open', words.openFile, words.openFileDescription), picker,
+        button('history-read', words.openFile, words.openFileDescription), picker,
         button('history-close', words.close, words.close)),
       problem);
     document.body.append(dialog);
@@ -265,7 +278,7 @@ self.QuorvelHistory = (() => {
       return '';
     }));
     $('history-write').addEventListener('click', act(writeFile));
-    $('history-open').addEventListener('click', () => picker.click());
+    $('history-read').addEventListener('click', () => picker.click());
     picker.addEventListener('change', async () => {
       const [file] = picker.files;
       picker.value = '';
@@ -307,7 +320,7 @@ self.QuorvelHistory = (() => {
       body.append(row);
     }
     for (const control of dialog.querySelectorAll('.history-actions button, #history-sheets'))
-      control.disabled = shown.length === 0 && !['history-open', 'history-close'].includes(control.id);
+      control.disabled = shown.length === 0 && !['history-read', 'history-close'].includes(control.id);
     $('history-problem').textContent = shown.length === 0 ? words.empty : '';
     if (!dialog.open) dialog.showModal();
     const at = Math.max(0, shown.findIndex((run) => run.id === id));
@@ -342,7 +355,7 @@ self.QuorvelHistory = (() => {
     });
   }
 
-  // page: { core, ask, localTime, say, ready, canReprint, printPages, saveZip, download, startLike }.
+  // page: { core, ask, localTime, say, ready, canReprint, printPages, saveZip, startLike }.
   async function attach(given, openButton) {
     page = given;
     words = await page.core('historyWords');

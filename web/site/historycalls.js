@@ -6,6 +6,9 @@
 
 // By method: (core, args, progress) => { value, transfer }.
 self.QUORVEL_HISTORY_CALLS = new Map(Object.entries({
+  historyWords: (core) => ({ value: core.historyWords() }),
+  runsToDrop: (core, [weights]) => ({ value: core.runsToDrop(weights) }),
+  openedWords: (core, [name]) => ({ value: core.openedWords(name) }),
   // The click's run the worker holds, as its run file and its row: options find the run (heldRun).
   keepRun(core, [options, started, paperName, printed, saved]) {
     heldRun(core, options);
