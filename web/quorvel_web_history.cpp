@@ -48,12 +48,24 @@ val rowOf(const HistoryRow& row)
     return out;
 }
 
+// The sheets a teacher likely wants again, as a list: those not known printed, else all of them.
+std::string chosenSheets(const KeptRun& run)
+{
+    std::vector<std::int32_t> chosen = run.sheetsNotDone();
+    if (chosen.empty()) {
+        for (std::int32_t sheet = 1; sheet <= static_cast<std::int32_t>(run.sheets.size()); ++sheet)
+            chosen.push_back(sheet);
+    }
+    return sheetListText(chosen);
+}
+
 // A run as the page stores it: its file's bytes, and what the list and the limits read without them.
 val entryOf(const KeptRun& run, const val& started)
 {
     const std::vector<std::uint8_t> bytes = encodeKeptRun(run);
     val out = val::object();
     out.set("startedAt", static_cast<double>(run.startedAt));
+    out.set("chosen", chosenSheets(run));
     out.set("size", static_cast<double>(bytes.size()));
     out.set("sheets", static_cast<std::int32_t>(run.sheets.size()));
     out.set("settled", run.isSettled());
@@ -105,14 +117,9 @@ val openRun(val bytes, const std::string& fileName)
         return out;
     openedRun = std::move(decoded);
     const KeptRun& run = *openedRun;
-    std::vector<std::int32_t> chosen = run.sheetsNotDone();
-    if (chosen.empty()) {
-        for (std::int32_t sheet = 1; sheet <= static_cast<std::int32_t>(run.sheets.size()); ++sheet)
-            chosen.push_back(sheet);
-    }
     out.set("startedAt", static_cast<double>(run.startedAt));
     out.set("sheets", static_cast<std::int32_t>(run.sheets.size()));
-    out.set("chosen", sheetListText(chosen)); // the sheets not known printed are the likeliest wanted
+    out.set("chosen", chosenSheets(run));
     out.set("width", run.page.width);
     out.set("height", run.page.height);
     out.set("like", optionsOf(optionsLike(run)));

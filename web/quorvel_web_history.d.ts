@@ -23,6 +23,7 @@ export interface RunEntry {
   startedAt: number;
   size: number; // the file's bytes
   sheets: number; // the sheets drawn
+  chosen: string; // the sheets a teacher likely wants, as a list: those not known printed, else all
   settled: boolean; // every sheet printed or saved
   row: HistoryRow;
   fileName: string; // 「Quorvel-20261218-093000.quorvel」

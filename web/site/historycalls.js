@@ -12,7 +12,9 @@ self.QUORVEL_HISTORY_CALLS = new Map(Object.entries({
   // The click's run the worker holds, as its run file and its row: options find the run (heldRun).
   keepRun(core, [options, started, paperName, printed, saved]) {
     heldRun(core, options);
+    const at = performance.now();
     const entry = core.keepRun(options, started, paperName, printed, saved);
+    if (entry) entry.took = performance.now() - at; // what making the file cost, for web/bench
     return { value: entry, transfer: entry ? [entry.bytes.buffer] : [] };
   },
   // What a run file holds, or why it is refused: its start, sheets, page and the options of a run like it.
