@@ -74,6 +74,17 @@ test('a keyed run kept across a reload: sheet 2 and the answers again as they fi
   await expect(view(page).locator('svg[data-sheet]')).toHaveCount(0);
   expect(await pageMarkup(page, 'svg[data-key-page]')).toEqual(first.key);
 
+  // Sheet 2 as a file of its own, and the key of sheet 2, in one ZIP.
+  await page.getByRole('button', { name: '履歴' }).click();
+  await history(page).getByLabel('用紙の番号').fill('2');
+  const [zip] = await Promise.all([page.waitForEvent('download'),
+    history(page).getByRole('button', { name: '1 枚ずつのファイル' }).click()]);
+  expect(zip.suggestedFilename()).toMatch(/^Quorvel-\d{8}-\d{6}\.zip$/);
+  const names = fs.readFileSync(await zip.path()).toString('utf8');
+  expect(names).toMatch(/-02\.pdf/);
+  expect(names).toMatch(/-こたえ\.pdf/);
+  expect(names).not.toMatch(/-01\.pdf/);
+
   // 「再印刷」 beside the fields reads a list too, of the newest run.
   await page.getByLabel('再印刷する用紙の番号').fill('3');
   await page.getByRole('button', { name: '再印刷', exact: true }).click();
@@ -146,13 +157,20 @@ for (const [name, refuse] of [
 ]) {
   test(`IndexedDB ${name}: the page prints and says once that runs cannot be kept`, async ({ page }) => {
     await page.addInitScript(refuse);
+    // Every line the status line shows, in order.
+    await page.addInitScript(() => {
+      window.__said = [];
+      new MutationObserver(() => {
+        const line = document.getElementById('status')?.textContent;
+        if (line && line !== window.__said.at(-1)) window.__said.push(line);
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    });
     await keyedRun(page);
-    const cannot = 'このブラウザには印刷の記録を残せません（保存できないか、いっぱいです）。印刷はできます。';
-    const said = await page.evaluate(() => document.getElementById('status').textContent);
-    expect(said === cannot || said.includes('を作りました')).toBe(true);
     await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・10 問' }).click();
     await expect.poll(() => prints(page)).toBe(2);
     await page.getByRole('button', { name: '履歴' }).click();
     await expect(history(page).getByRole('radio')).toHaveCount(2);
+    const cannot = 'このブラウザには印刷の記録を残せません（保存できないか、いっぱいです）。印刷はできます。';
+    expect((await page.evaluate(() => window.__said)).filter((line) => line === cannot)).toHaveLength(1);
   });
 }
