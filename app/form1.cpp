@@ -391,6 +391,8 @@ void TForm1::showHistory()
         .reprint = [this](const QString& id, const QString& sheets, ReprintChoice choice,
                        bool answersOnly) { return m_run->reprintKept(id, sheets, choice, answersOnly); },
         .startLike = [this](const KeptRun& run) { startLike(run); },
+        .openFile = [this](std::optional<QString>& problem) { return m_run->openRunFile(problem); },
+        .writeFile = [this](const QString& id) { return m_run->writeRunFile(id); },
     };
     auto* window = new HistoryWindow(m_run->history(), std::move(actions), this);
     window->setAttribute(Qt::WA_DeleteOnClose);

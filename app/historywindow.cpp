@@ -2,6 +2,7 @@
 #include "historywindow.h"
 
 #include "followup.h"
+#include "keptrunwords.h"
 #include "problemtypes.h"
 
 #include <QDateTime>
@@ -20,26 +21,13 @@ namespace quorvel {
 
 namespace {
     const QStringList Headers = { QStringLiteral("日時"), QStringLiteral("種類"), QStringLiteral("枚数"),
-        QStringLiteral("印刷先"), QStringLiteral("答え"), QStringLiteral("未印刷") };
+        QStringLiteral("印刷先"), QStringLiteral("答え"), QStringLiteral("未印刷"), QStringLiteral("形式") };
 
     // A printer by its name; a PDF (a path: a queue's name has no '/') by "PDF" and its file's name.
     QString placeText(const QString& place)
     {
         return place.startsWith(QLatin1Char('/')) ? QStringLiteral("PDF（%1）").arg(QFileInfo(place).fileName())
                                                    : place;
-    }
-
-    QString answersText(AnswerPlacement placement)
-    {
-        switch (placement) {
-        case AnswerPlacement::Off:
-            return QStringLiteral("なし");
-        case AnswerPlacement::Strip:
-            return QStringLiteral("用紙の下");
-        case AnswerPlacement::Key:
-            break;
-        }
-        return QStringLiteral("別紙");
     }
 
     std::vector<int> asInts(const std::vector<std::int32_t>& sheets) { return { sheets.begin(), sheets.end() }; }
@@ -68,10 +56,11 @@ QStringList HistoryWindow::rowText(const KeptRun& run)
     return {
         QDateTime::fromMSecsSinceEpoch(run.startedAt).toString(QStringLiteral("yyyy/MM/dd HH:mm")),
         QString::fromUtf8(japaneseName(run.type).data(), static_cast<qsizetype>(japaneseName(run.type).size())),
-        QStringLiteral("%1 問 × %2 枚").arg(run.record.countPerSheet).arg(run.sheets.size()),
+        QString::fromStdString(countsWords(run.record.countPerSheet, static_cast<std::int32_t>(run.sheets.size()))),
         places.isEmpty() ? QStringLiteral("－") : places.join(QStringLiteral("、")),
-        answersText(run.record.placement),
+        QString::fromStdString(answersWords(run.record.placement)),
         unprinted.empty() ? QString() : QStringLiteral("※ %1 枚目").arg(sheetRanges(asInts(unprinted))),
+        QString::fromStdString(styleWords(run.record.style)),
     };
 }
 
@@ -107,6 +96,10 @@ HistoryWindow::HistoryWindow(RunHistory& history, Actions actions, QWidget* pare
     PdfButton = button(QStringLiteral("PDF で保存"), QStringLiteral("番号の用紙を PDF ファイルに保存します"), this);
     NewRunButton = button(QStringLiteral("同じ設定で新しく"),
         QStringLiteral("同じ種類、問題数、枚数、答えの設定で、新しい問題を印刷します"), this);
+    WriteFileButton = button(QStringLiteral("ファイルに書き出す"),
+        QStringLiteral("選んだ回を、ほかのパソコンやブラウザの Quorvel で開けるファイルにします"), this);
+    OpenFileButton = button(QStringLiteral("ファイルから開く"),
+        QStringLiteral("ほかの Quorvel で書き出した回のファイルを開いて、履歴に加えます"), this);
     auto* closeButton = button(QStringLiteral("閉じる"), QStringLiteral("履歴を閉じます"), this);
     Problem = new QLabel(this);
     Problem->setObjectName(QStringLiteral("Problem"));
@@ -117,16 +110,23 @@ HistoryWindow::HistoryWindow(RunHistory& history, Actions actions, QWidget* pare
     actionsRow->addWidget(Sheets);
     for (QPushButton* each : { ReprintButton, AnswersButton, PdfButton, NewRunButton, closeButton })
         actionsRow->addWidget(each);
+    auto* filesRow = new QHBoxLayout;
+    filesRow->addStretch();
+    filesRow->addWidget(WriteFileButton);
+    filesRow->addWidget(OpenFileButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Runs);
     layout->addLayout(actionsRow);
+    layout->addLayout(filesRow);
     layout->addWidget(Problem);
     setTabOrder(Runs, Sheets);
     setTabOrder(Sheets, ReprintButton);
     setTabOrder(ReprintButton, AnswersButton);
     setTabOrder(AnswersButton, PdfButton);
     setTabOrder(PdfButton, NewRunButton);
-    setTabOrder(NewRunButton, closeButton);
+    setTabOrder(NewRunButton, WriteFileButton);
+    setTabOrder(WriteFileButton, OpenFileButton);
+    setTabOrder(OpenFileButton, closeButton);
 
     connect(Runs, &QTableWidget::itemSelectionChanged, this, &HistoryWindow::chose);
     connect(Sheets, &QLineEdit::returnPressed, this, [this] { act(ReprintChoice::Print, false); });
@@ -141,6 +141,12 @@ HistoryWindow::HistoryWindow(RunHistory& history, Actions actions, QWidget* pare
         close();
         m_actions.startLike(run);
     });
+    connect(WriteFileButton, &QPushButton::clicked, this, [this] {
+        const int row = chosenRow();
+        if (row >= 0)
+            Problem->setText(m_actions.writeFile(m_history.runs()[static_cast<std::size_t>(row)].id).value_or(QString()));
+    });
+    connect(OpenFileButton, &QPushButton::clicked, this, &HistoryWindow::openFile);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
     refresh();
@@ -163,12 +169,12 @@ void HistoryWindow::refresh()
     const bool any = !runs.empty();
     for (QWidget* each : { static_cast<QWidget*>(Sheets), static_cast<QWidget*>(ReprintButton),
              static_cast<QWidget*>(AnswersButton), static_cast<QWidget*>(PdfButton),
-             static_cast<QWidget*>(NewRunButton) })
+             static_cast<QWidget*>(NewRunButton), static_cast<QWidget*>(WriteFileButton) })
         each->setEnabled(any);
     if (any)
         Runs->selectRow(std::min(chosen, Runs->rowCount() - 1));
     else
-        Problem->setText(QStringLiteral("まだ印刷した記録がありません。"));
+        Problem->setText(QString::fromStdString(noRunsWords()));
 }
 
 int HistoryWindow::chosenRow() const
@@ -192,6 +198,29 @@ void HistoryWindow::chose()
     }
     Sheets->setText(sheetRanges(asInts(sheets)));
     Problem->clear();
+}
+
+void HistoryWindow::openFile()
+{
+    std::optional<QString> problem;
+    const std::optional<QString> id = m_actions.openFile(problem);
+    if (!id) {
+        Problem->setText(problem.value_or(QString()));
+        return;
+    }
+    refresh();
+    selectRun(*id);
+}
+
+void HistoryWindow::selectRun(const QString& id)
+{
+    const std::vector<StoredRun>& runs = m_history.runs();
+    for (std::size_t row = 0; row < runs.size(); ++row) {
+        if (runs[row].id == id) {
+            Runs->selectRow(static_cast<int>(row));
+            Problem->clear();
+        }
+    }
 }
 
 void HistoryWindow::act(ReprintChoice choice, bool answersOnly)

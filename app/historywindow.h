@@ -29,6 +29,11 @@ public:
             reprint;
         // A new run with the type, counts, limits and answers of run.
         std::function<void(const KeptRun& run)> startLike;
+        // Asks for a run file and keeps its run: the run's id, or nothing (problem says why, unless the
+        // teacher cancelled).
+        std::function<std::optional<QString>(std::optional<QString>& problem)> openFile;
+        // Writes kept run id as a run file where the teacher says; what is wrong, if anything.
+        std::function<std::optional<QString>(const QString& id)> writeFile;
     };
 
     HistoryWindow(RunHistory& history, Actions actions, QWidget* parent = nullptr);
@@ -38,8 +43,8 @@ public:
     // The chosen run's row, 0-based; -1 when there is none.
     int chosenRow() const;
 
-    // A row's words, column by column: date and time, type, counts, where it went, the answers, and the
-    // sheets not known to be printed.
+    // A row's words, column by column: date and time, type, counts, where it went, the answers, the
+    // sheets not known to be printed, and how the sheets looked.
     static QStringList rowText(const KeptRun& run);
 
     QTableWidget* Runs = nullptr;
@@ -48,11 +53,15 @@ public:
     QPushButton* AnswersButton = nullptr; // 「答えだけ」
     QPushButton* PdfButton = nullptr; // 「PDF で保存」
     QPushButton* NewRunButton = nullptr; // 「同じ設定で新しく」
+    QPushButton* WriteFileButton = nullptr; // 「ファイルに書き出す」
+    QPushButton* OpenFileButton = nullptr; // 「ファイルから開く」
     QLabel* Problem = nullptr; // what is wrong with the last request
 
 private:
     void act(ReprintChoice choice, bool answersOnly);
     void chose();
+    void openFile();
+    void selectRun(const QString& id);
 
     RunHistory& m_history;
     Actions m_actions;

@@ -3,10 +3,17 @@
 // became of its sheets, so that 「再印刷」 and the history window can print them again after a restart.
 #include "worksheetrun.h"
 
+#include "keptrunwords.h"
+#include "filesink.h"
 #include "pdfdocument.h"
+#include "runfilenames.h"
 #include "sheetlist.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
+#include <QTimeZone>
 #include <QTimer>
 #include <QWidget>
 
@@ -142,9 +149,44 @@ std::optional<QString> WorksheetRun::reprintListed(
 {
     const SheetList chosen = readSheetList(sheetList.toStdU16String(), record->sheetsDrawn());
     if (chosen.error != SheetListError::None)
-        return QStringLiteral("用紙の番号は 1 から %1 までで、「3, 7-9」のように入れてください。")
-            .arg(record->sheetsDrawn());
+        return QString::fromStdString(sheetListWords(record->sheetsDrawn()));
     reprint(std::move(record), chosen.sheets, choice);
+    return std::nullopt;
+}
+
+std::optional<QString> WorksheetRun::openRunFile(std::optional<QString>& problem)
+{
+    const QString path = m_services.askRunFile(m_window, false, QString());
+    if (path.isEmpty())
+        return std::nullopt;
+    return m_services.history->open(path, problem);
+}
+
+std::optional<QString> WorksheetRun::writeRunFile(const QString& id)
+{
+    std::optional<QString> problem;
+    const std::vector<std::uint8_t> bytes = m_services.history->fileOf(id, problem);
+    if (bytes.empty())
+        return problem;
+    // Named after the run's start where the teacher is, as the run's PDF would be.
+    std::int64_t startedAt = 0;
+    for (const StoredRun& stored : m_services.history->runs()) {
+        if (stored.id == id)
+            startedAt = stored.run.startedAt;
+    }
+    const QDateTime started = QDateTime::fromMSecsSinceEpoch(startedAt);
+    const LocalTime time { started.date().year(), started.date().month(), started.date().day(),
+        started.time().hour(), started.time().minute(), started.time().second() };
+    const QString folder = m_lastPdfFolder.isEmpty() ? fallbackFolder() : m_lastPdfFolder;
+    const QString proposed = QDir(folder).filePath(QString::fromStdString(runFileName(timestampedStem(time))));
+    const QString path = m_services.askRunFile(m_window, true, QFileInfo(proposed).absoluteFilePath());
+    if (path.isEmpty())
+        return std::nullopt;
+    // The dialog asked before replacing a file.
+    const SavedFile saved = saveWhole(FileSystem::real(), path, true,
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    if (saved.error != 0)
+        return QStringLiteral("%1 に書き出せませんでした（%2）。").arg(path, qt_error_string(saved.error));
     return std::nullopt;
 }
 

@@ -68,6 +68,12 @@ RunServices systemRunServices(PrintService& printService)
         .printerExists = [](const QString& printer) { return CupsSpooler().hasPrinter(printer); },
         .setUpPrinter = askPrinterSetup,
         .fileExists = [](const QString& path) { return QFileInfo::exists(path); },
+        .askRunFile =
+            [](QWidget* window, bool save, const QString& proposed) {
+                const QString filter = QStringLiteral("Quorvel の履歴 (*.quorvel *.run)");
+                return save ? QFileDialog::getSaveFileName(window, QStringLiteral("ファイルに書き出す"), proposed, filter)
+                            : QFileDialog::getOpenFileName(window, QStringLiteral("ファイルから開く"), proposed, filter);
+            },
         .history = std::make_shared<RunHistory>(RunStore(keptRunsFolder())),
     };
 }

@@ -7,6 +7,7 @@
 #include "form2.h"
 #include "glyphset.h"
 #include "keepsettings.h"
+#include "keptrunwords.h"
 #include "pdfdocument.h"
 #include "pdffiles.h"
 #include "printreport.h"
@@ -268,7 +269,7 @@ std::optional<QString> WorksheetRun::reprintLastRun(const QString& sheetList)
     const std::shared_ptr<const RunRecord> last = lastRun();
     const std::int32_t sheetCount = last ? last->sheetsDrawn() : 0;
     if (sheetCount == 0)
-        return QStringLiteral("もう一度印刷できる用紙がありません。先に印刷してください。");
+        return QString::fromStdString(nothingToReprintWords());
     return reprintListed(last, sheetList, m_options.saveAsPdf() ? ReprintChoice::SavePdf : ReprintChoice::Print);
 }
 

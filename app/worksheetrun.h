@@ -46,6 +46,9 @@ struct RunServices {
     using ProgressFactory = std::function<std::unique_ptr<RunProgress>(QWidget* window, Destination destination)>;
     // Given a proposed path: the path chosen, or empty for cancel.
     using SavePathAsker = std::function<QString(QWidget* window, const QString& proposedPath)>;
+    // A run file's dialog, to open one (save false) or to write one at proposedPath: the path chosen, or
+    // empty for cancel.
+    using RunFileAsker = std::function<QString(QWidget* window, bool save, const QString& proposedPath)>;
     // Opens on the current printer and paper: the teacher's confirmed choice, or nothing for cancel.
     using PrinterSetup = std::function<std::optional<PrinterSettings>(QWidget* window, const PrinterSettings& current)>;
 
@@ -68,6 +71,7 @@ struct RunServices {
     std::function<bool(const QString& printer)> printerExists; // whether the print service has that printer
     PrinterSetup setUpPrinter; // the printer setup dialog
     std::function<bool(const QString& path)> fileExists; // whether a run would replace a file at path
+    RunFileAsker askRunFile; // the history's 「ファイルから開く」 and 「ファイルに書き出す」
     // Where every run is kept, to print its sheets again after the program has ended.
     std::shared_ptr<RunHistory> history;
 };
@@ -142,6 +146,12 @@ public:
     // the key pages of those sheets alone. What is wrong with the list, if anything.
     std::optional<QString> reprintKept(
         const QString& id, const QString& sheetList, ReprintChoice choice, bool answersOnly = false);
+    // 「ファイルから開く」: a run file the teacher chooses, kept with the other runs. Its id; nothing when the
+    // teacher cancels or the file is refused (problem says why).
+    std::optional<QString> openRunFile(std::optional<QString>& problem);
+    // 「ファイルに書き出す」: kept run id as a run file where the teacher says, whole or not at all, for the
+    // other edition or another machine. What went wrong, if anything.
+    std::optional<QString> writeRunFile(const QString& id);
 
     // Stops the run in progress before its next sheet, as 中止 does, whatever its progress window says;
     // nothing when no run is going. For events handled while the run lets the window live.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runhistory.h"
 
+#include "keptrunwords.h"
+
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -36,6 +39,8 @@ namespace {
         summary.record.placement = run.record.placement;
         summary.record.sheetCount = run.record.sheetCount;
         summary.record.cellsPerSheet = run.record.cellsPerSheet;
+        summary.record.style = run.record.style;
+        summary.record.threeOperands = run.record.threeOperands;
         summary.places = run.places;
         summary.sheets = run.sheets;
         return summary;
@@ -44,6 +49,15 @@ namespace {
     QString newerVersionWords(const QString& names)
     {
         return QStringLiteral("%1 は新しい版の Quorvel で作られた履歴です").arg(names);
+    }
+
+    // The same run whatever became of its sheets since: a run file opened twice, or opened where it was made.
+    bool sameRun(const KeptRun& a, const KeptRun& b)
+    {
+        KeptRun fatesOfA = b;
+        fatesOfA.places = a.places;
+        fatesOfA.sheets = a.sheets;
+        return fatesOfA == a;
     }
 
     SheetFate* fateOf(KeptRun& run, std::int32_t sheet)
@@ -198,6 +212,36 @@ std::shared_ptr<KeptRun> RunHistory::whole(const QString& id, std::optional<QStr
     auto run = std::make_shared<KeptRun>(std::move(*loaded));
     m_whole[id] = run;
     return run;
+}
+
+std::optional<QString> RunHistory::open(const QString& path, std::optional<QString>& problem)
+{
+    KeptRunFault fault = KeptRunFault::None;
+    const std::optional<std::vector<std::uint8_t>> bytes = readRunFile(path, fault);
+    std::optional<KeptRun> run = bytes ? decodeKeptRun(*bytes, &fault) : std::nullopt;
+    if (!run) {
+        problem = QString::fromStdString(runFileFaultWords(fault, QFileInfo(path).fileName().toStdString()));
+        return std::nullopt;
+    }
+    for (const StoredRun& stored : runs()) {
+        if (stored.run.startedAt != run->startedAt)
+            continue;
+        std::optional<QString> unreadable;
+        if (const std::shared_ptr<KeptRun> kept = whole(stored.id, unreadable); kept && sameRun(*kept, *run))
+            return stored.id;
+    }
+    // Job numbers belong to the print service of the machine that made the run: here they would name
+    // other jobs. Its sheets stay as they were known there.
+    for (SheetFate& fate : run->sheets)
+        fate.jobId = 0;
+    const std::shared_ptr<const RunRecord> record = keep(std::move(*run), problem);
+    return idOf(record);
+}
+
+std::vector<std::uint8_t> RunHistory::fileOf(const QString& id, std::optional<QString>& problem)
+{
+    const std::shared_ptr<KeptRun> run = whole(id, problem);
+    return run ? encodeKeptRun(*run) : std::vector<std::uint8_t>();
 }
 
 std::shared_ptr<const RunRecord> RunHistory::record(const QString& id, std::optional<QString>& problem)

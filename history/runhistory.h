@@ -43,6 +43,12 @@ public:
     // hold. The record to print its sheets again from; the line for the quiet line when it could not be
     // kept.
     std::shared_ptr<const RunRecord> keep(KeptRun run, std::optional<QString>& problem);
+    // Keeps the run of a run file (the window's or the web page's, they are the same), so that it is listed
+    // and printed as the others: its id, or the id it has when it is kept already; nothing when the file is
+    // refused or the run cannot be kept (problem says why). The file itself is only read.
+    std::optional<QString> open(const QString& path, std::optional<QString>& problem);
+    // The bytes of kept run id as a run file holds them; empty when it cannot be read (problem says so).
+    std::vector<std::uint8_t> fileOf(const QString& id, std::optional<QString>& problem);
     // The record of kept run id, read whole; null when it cannot be read (problem says so).
     std::shared_ptr<const RunRecord> record(const QString& id, std::optional<QString>& problem);
     // The kept run record was given for, if it was kept.

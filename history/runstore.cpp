@@ -45,61 +45,6 @@ namespace {
         int m_fd;
     };
 
-    // The bytes of the file at path, if it is a regular file no larger than a record can be. Its type and
-    // size are looked at before it is opened, so that a FIFO (whose open would wait for a writer for ever)
-    // or a device (whose reading never ends) is never opened, and again on what was opened, without
-    // waiting, in case the name was given to something else meanwhile.
-    std::optional<std::vector<std::uint8_t>> readRecordFile(const QString& path, KeptRunFault& fault)
-    {
-        const QByteArray name = QFile::encodeName(path);
-        struct stat status { };
-        if (::stat(name.constData(), &status) != 0) {
-            // A link to nothing is something else than a run gone.
-            fault = ::lstat(name.constData(), &status) == 0 ? KeptRunFault::NotAFile : KeptRunFault::Truncated;
-            return std::nullopt;
-        }
-        const auto checked = [&fault](const struct stat& file) {
-            if (!S_ISREG(file.st_mode))
-                fault = KeptRunFault::NotAFile;
-            else if (file.st_size > MaxKeptRunBytes)
-                fault = KeptRunFault::TooLarge;
-            return S_ISREG(file.st_mode) && file.st_size <= MaxKeptRunBytes;
-        };
-        if (!checked(status))
-            return std::nullopt;
-        const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (file.fd() < 0) {
-            fault = KeptRunFault::Truncated;
-            return std::nullopt;
-        }
-        if (::fstat(file.fd(), &status) != 0 || !checked(status)) {
-            if (fault == KeptRunFault::None)
-                fault = KeptRunFault::Truncated;
-            return std::nullopt;
-        }
-        // A byte more than the bound, to tell a file that grew past it since.
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(file.fd(), bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                fault = KeptRunFault::Truncated;
-                return std::nullopt;
-            }
-            if (n == 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        if (done > static_cast<std::size_t>(MaxKeptRunBytes)) {
-            fault = KeptRunFault::TooLarge;
-            return std::nullopt;
-        }
-        bytes.resize(done);
-        return bytes;
-    }
-
     // The record's bytes as the file sink takes them, without a copy: they outlive the write.
     QByteArray asByteArray(const std::vector<std::uint8_t>& bytes)
     {
@@ -109,9 +54,60 @@ namespace {
     std::optional<KeptRun> readRecord(const QString& path, KeptRunFault& fault, KeptRunPart part)
     {
         fault = KeptRunFault::None;
-        const std::optional<std::vector<std::uint8_t>> bytes = readRecordFile(path, fault);
+        const std::optional<std::vector<std::uint8_t>> bytes = readRunFile(path, fault);
         return bytes ? decodeKeptRun(*bytes, &fault, part) : std::nullopt;
     }
+}
+
+std::optional<std::vector<std::uint8_t>> readRunFile(const QString& path, KeptRunFault& fault)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status { };
+    if (::stat(name.constData(), &status) != 0) {
+        // A link to nothing is something else than a run gone.
+        fault = ::lstat(name.constData(), &status) == 0 ? KeptRunFault::NotAFile : KeptRunFault::Truncated;
+        return std::nullopt;
+    }
+    const auto checked = [&fault](const struct stat& file) {
+        if (!S_ISREG(file.st_mode))
+            fault = KeptRunFault::NotAFile;
+        else if (file.st_size > MaxKeptRunBytes)
+            fault = KeptRunFault::TooLarge;
+        return S_ISREG(file.st_mode) && file.st_size <= MaxKeptRunBytes;
+    };
+    if (!checked(status))
+        return std::nullopt;
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd() < 0) {
+        fault = KeptRunFault::Truncated;
+        return std::nullopt;
+    }
+    if (::fstat(file.fd(), &status) != 0 || !checked(status)) {
+        if (fault == KeptRunFault::None)
+            fault = KeptRunFault::Truncated;
+        return std::nullopt;
+    }
+    // A byte more than the bound, to tell a file that grew past it since.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(file.fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            fault = KeptRunFault::Truncated;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done > static_cast<std::size_t>(MaxKeptRunBytes)) {
+        fault = KeptRunFault::TooLarge;
+        return std::nullopt;
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
 QString keptRunsFolder()
@@ -187,26 +183,13 @@ void RunStore::remove(const QString& id) { m_files.remove(QFile::encodeName(path
 
 std::vector<QString> runsToDrop(const std::vector<StoredRun>& newestFirst, const HistoryLimits& limits)
 {
-    std::int64_t bytes = 0;
+    std::vector<KeptRunWeight> weights;
+    weights.reserve(newestFirst.size());
     for (const StoredRun& stored : newestFirst)
-        bytes += stored.bytes;
-    std::vector<bool> gone(newestFirst.size());
+        weights.push_back({ stored.bytes, stored.run.isSettled() });
     std::vector<QString> dropped;
-    const auto drop = [&](std::size_t i) {
-        gone[i] = true;
+    for (const std::size_t i : runsToDrop(weights, limits))
         dropped.push_back(newestFirst[i].id);
-        bytes -= newestFirst[i].bytes;
-    };
-    for (std::size_t i = newestFirst.size(); i-- > 0;) {
-        if ((i >= limits.runs || bytes > limits.bytes) && newestFirst[i].run.isSettled())
-            drop(i);
-    }
-    // Runs whose sheets no one follows any more (the program ended before the printer did) would
-    // otherwise pile up for ever: the bytes bound holds for them too.
-    for (std::size_t i = newestFirst.size(); i-- > 1 && bytes > limits.bytes;) {
-        if (!gone[i])
-            drop(i);
-    }
     return dropped;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filesystem.h"
+#include "historylimits.h"
 #include "keptrun.h"
 
 #include <QString>
@@ -65,20 +66,18 @@ private:
     FileSystem& m_files;
 };
 
+// The bytes of the file at path, if it is a regular file no larger than a record can be; else why not
+// (Truncated for a file missing or unreadable). Its type and size are looked at before it is opened, so
+// that a FIFO (whose open would wait for a writer for ever) or a device (whose reading never ends) is
+// never opened, and again on what was opened, without waiting, in case the name was given to something
+// else meanwhile.
+std::optional<std::vector<std::uint8_t>> readRunFile(const QString& path, KeptRunFault& fault);
+
 // Where the program keeps its runs: "runs" in the application's data folder
 // (QStandardPaths::AppDataLocation), so the application must be named Quorvel by then.
 QString keptRunsFolder();
 
-// How many runs and bytes a history keeps at most.
-struct HistoryLimits {
-    std::size_t runs = 100;
-    std::int64_t bytes = 50 * 1024 * 1024;
-};
-
-// The runs to drop, oldest first: every run older than the newest limits.runs, then more old ones until
-// the rest fit in limits.bytes. A run with a sheet not known to be printed or saved stays beyond the count
-// until its sheets are printed; only when the bytes still do not fit does it go too, the oldest first,
-// and the newest run never.
+// The ids of the runs to drop, oldest first, as runsToDrop of historylimits.h weighs them.
 std::vector<QString> runsToDrop(const std::vector<StoredRun>& newestFirst, const HistoryLimits& limits);
 
 } // namespace quorvel

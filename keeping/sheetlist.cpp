@@ -110,4 +110,22 @@ SheetList readSheetList(std::u16string_view text, std::int32_t sheetCount)
     return Reader(text, sheetCount).read();
 }
 
+std::string sheetListText(std::span<const std::int32_t> sheets)
+{
+    std::vector<std::int32_t> sorted(sheets.begin(), sheets.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::string text;
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t last = i;
+        while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1)
+            ++last;
+        text += (text.empty() ? "" : ", ") + std::to_string(sorted[i]);
+        if (last != i)
+            text += "-" + std::to_string(sorted[last]);
+        i = last + 1;
+    }
+    return text;
+}
+
 } // namespace quorvel

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,5 +31,9 @@ struct SheetList {
 // around it. The first fault in reading order is the one told. No sheet is within 1..sheetCount when
 // sheetCount is 0 or less. text is UTF-16, as the window's fields and the web page's strings hold it.
 SheetList readSheetList(std::u16string_view text, std::int32_t sheetCount);
+
+// Sheet numbers as the teacher would write them, ascending, each once, neighbours joined as a range:
+// "2, 5-7", which readSheetList reads back.
+std::string sheetListText(std::span<const std::int32_t> sheets);
 
 } // namespace quorvel

@@ -41,4 +41,6 @@ std::string keyFileName(std::string_view stem) { return joined(stem, "-こたえ
 
 std::string runZipName(std::string_view stem) { return joined(stem, ".zip"); }
 
+std::string runFileName(std::string_view stem) { return joined(stem, ".quorvel"); }
+
 } // namespace quorvel

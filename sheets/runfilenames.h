@@ -35,4 +35,7 @@ std::string keyFileName(std::string_view stem);
 // "stem.zip": a run's files in one download.
 std::string runZipName(std::string_view stem);
 
+// "stem.quorvel": a kept run as one file, to open in either edition.
+std::string runFileName(std::string_view stem);
+
 } // namespace quorvel

@@ -173,6 +173,15 @@ struct WindowHarness {
         return QFileInfo::exists(path);
     };
 
+    // The run file's dialogs: cancelled unless a test answers them; what each was asked, in order.
+    struct RunFileAsked {
+        bool save = false;
+        QString proposed;
+    };
+    std::vector<RunFileAsked> runFilesAsked;
+    std::function<QString(bool save, const QString& proposed)> runFileAsker
+        = [](bool, const QString&) { return QString(); };
+
     SettingsStore settings;
     std::shared_ptr<RunHistory> history; // the kept runs
     Service service { *this };
@@ -206,6 +215,11 @@ struct WindowHarness {
                     return printerSetup(current);
                 },
             .fileExists = [this](const QString& path) { return fileExists(path); },
+            .askRunFile =
+                [this](QWidget*, bool save, const QString& proposed) {
+                    runFilesAsked.push_back({ save, proposed });
+                    return runFileAsker(save, proposed);
+                },
             .history = history,
         },
         settings, pictures };

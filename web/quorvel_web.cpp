@@ -5,6 +5,7 @@
 
 #include "fieldrules.h"
 #include "glyphnames.h"
+#include "heldrun.h"
 #include "jsoptions.h"
 #include "paneltable.h"
 #include "paper.h"
@@ -291,6 +292,8 @@ val runQuestion(int countPerSheet, int sheets, bool files)
 std::string zipLine(int files, const std::string& zipName) { return zipWords(files, zipName); }
 
 } // namespace
+
+const WebRun* quorvel::heldWebRun() { return lastRun.get(); }
 
 EMSCRIPTEN_BINDINGS(quorvel)
 {

@@ -2,6 +2,8 @@
 // What quorvel_web.cpp gives the page (and the site's build): the factory of quorvel_core.js and the
 // module's functions.
 
+import type { QuorvelHistoryCore } from './quorvel_web_history';
+
 export interface Rect {
   left: number;
   top: number;
@@ -130,7 +132,7 @@ export interface RunFiles {
 
 export type FieldName = 'sheetCount' | 'denominatorLimit' | 'wholeLimit' | 'grade' | 'classNumber';
 
-export interface QuorvelCore {
+export interface QuorvelCore extends QuorvelHistoryCore {
   typeTable(): ProblemTypeRow[];
   panelLabels(): PanelLabel[];
   papers(): Paper[];

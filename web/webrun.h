@@ -86,6 +86,8 @@ public:
     std::int32_t pageCount() const { return sheets() + m_keyPages; }
     // The marks (glyphs and lines) each page draws, page 1 first: what a page costs to show or print.
     const std::vector<std::int32_t>& marks() const { return m_marks; }
+    // The record its pages are drawn from, as a kept run holds it.
+    const RunRecord& record() const { return m_record; }
     // Pages first..last of the run (1-based; those outside it are passed over), exactly as the desktop
     // draws them on a printer of options.page.
     std::vector<DrawnPage> pages(std::int32_t first, std::int32_t last) const;

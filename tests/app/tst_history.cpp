@@ -314,6 +314,90 @@ private slots:
         QCOMPARE(window->Runs->rowCount(), 2); // this run and the one before
     }
 
+    // A run written to a file by one history opens in another (another machine, or the web page, whose run
+    // files are the same) and prints there as it first came out; a file that is no run, or one of a later
+    // program, is refused in the teacher's words and nothing is kept.
+    void aRunFileOpensInAnotherHistoryAndABadOneTouchesNothing()
+    {
+        QTemporaryDir home;
+        PictureWindow maker(home);
+        maker.h.form.SpinEdit1->setValue(3);
+        maker.h.form.CheckBox1->setChecked(true);
+        maker.h.form.CheckBox3->setChecked(true);
+        maker.h.form.BitBtns[2]->click(); // 3 numbered sheets of 10, then the key
+        QCOMPARE(maker.pages.size(), std::size_t(4));
+        const QString file = home.filePath("6年2組.quorvel");
+        maker.h.runFileAsker = [&](bool, const QString&) { return file; };
+        HistoryWindow* written = openHistory(maker.h);
+        QVERIFY(written);
+        written->WriteFileButton->click();
+        QCOMPARE(written->Problem->text(), QString());
+        QCOMPARE(maker.h.runFilesAsked.size(), std::size_t(1));
+        QVERIFY(maker.h.runFilesAsked[0].save);
+        QVERIFY(maker.h.runFilesAsked[0].proposed.endsWith(".quorvel"));
+        QFile kept(QDir(home.filePath("runs")).entryInfoList({ "*.run" }).front().filePath());
+        QFile exported(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly) && exported.open(QIODevice::ReadOnly));
+        const QByteArray bytes = exported.readAll();
+        QCOMPARE(bytes, kept.readAll());
+
+        QTemporaryDir elsewhere;
+        PictureWindow reader(elsewhere);
+        QString chosen = file;
+        reader.h.runFileAsker = [&](bool, const QString&) { return chosen; };
+        HistoryWindow* history = openHistory(reader.h);
+        QVERIFY(history);
+        history->OpenFileButton->click();
+        QCOMPARE(history->Problem->text(), QString());
+        QCOMPARE(history->Runs->rowCount(), 1);
+        QCOMPARE(history->chosenRow(), 0);
+        QCOMPARE(cell(history, 0, 2), QStringLiteral("10 問 × 3 枚"));
+        history->Sheets->setText(QStringLiteral("2"));
+        history->ReprintButton->click();
+        QCOMPARE(reader.pages.size(), std::size_t(2));
+        QCOMPARE(differingPixels(reader.pages[0], maker.pages[1]), 0);
+        // Opened again, it is the run kept already.
+        history->OpenFileButton->click();
+        QCOMPARE(history->Runs->rowCount(), 1);
+
+        const QStringList runsBefore = QDir(elsewhere.filePath("runs")).entryList(QDir::Files);
+        const auto spoiled = [&bytes](qsizetype at, char value) {
+            QByteArray changed = bytes;
+            changed[at] = value;
+            return changed;
+        };
+        const struct {
+            const char* name;
+            QByteArray content;
+            QString words;
+        } faults[] = {
+            { "cut short", bytes.left(bytes.size() - 10), QStringLiteral("bad.quorvel は途中で切れていて、読めません。") },
+            { "a byte flipped", spoiled(bytes.size() / 2, static_cast<char>(bytes[bytes.size() / 2] ^ 0x10)),
+                QStringLiteral("bad.quorvel は壊れていて、読めません。") },
+            { "garbage", QByteArray("%PDF-1.7 not a run"),
+                QStringLiteral("bad.quorvel は Quorvel の履歴のファイルではありません。") },
+            { "oversized", bytes + QByteArray(MaxKeptRunBytes, '\0'),
+                QStringLiteral("bad.quorvel は Quorvel の履歴にしては大きすぎます。") },
+            { "a newer version", spoiled(4, static_cast<char>(KeptRunVersion + 1)),
+                QStringLiteral("bad.quorvel は新しい版の Quorvel で作られた履歴です。") },
+        };
+        chosen = elsewhere.filePath("bad.quorvel");
+        for (const auto& fault : faults) {
+            QFile bad(chosen);
+            QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            bad.write(fault.content);
+            bad.close();
+            history->OpenFileButton->click();
+            QVERIFY2(history->Problem->text() == fault.words, fault.name);
+            QCOMPARE(history->Runs->rowCount(), 1);
+            QCOMPARE(QDir(elsewhere.filePath("runs")).entryList(QDir::Files), runsBefore);
+        }
+        // A cancelled dialog says nothing.
+        chosen.clear();
+        history->OpenFileButton->click();
+        QCOMPARE(history->Problem->text(), QString());
+    }
+
     // A spoiled record is named in the quiet line, and the run kept before it still prints again.
     void aSpoiledRecordIsNamedAndHidesNoOtherRun()
     {

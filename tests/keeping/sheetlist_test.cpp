@@ -92,3 +92,23 @@ TEST(SheetList, KeepsSheetsApartByEveryWhiteSpaceQtKnows)
         EXPECT_EQ(readApart, apart) << "U+" << std::hex << static_cast<std::uint32_t>(unit);
     }
 }
+
+// The list a history offers for a run's sheets reads back as those sheets, ascending and each once.
+TEST(SheetList, WritesSheetsAsTheReaderReadsThem)
+{
+    const struct {
+        std::vector<std::int32_t> sheets;
+        const char* text;
+        std::vector<std::int32_t> readBack;
+    } cases[] = {
+        { { 2 }, "2", { 2 } },
+        { { 1, 2, 3 }, "1-3", { 1, 2, 3 } },
+        { { 9, 3, 7, 8, 3 }, "3, 7-9", { 3, 7, 8, 9 } },
+        { { 1, 3, 5, 6, 10 }, "1, 3, 5-6, 10", { 1, 3, 5, 6, 10 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(sheetListText(c.sheets), c.text);
+        EXPECT_EQ(readSheetList(QString::fromUtf8(c.text).toStdU16String(), 10), sheets(c.readBack));
+    }
+}

@@ -17,7 +17,8 @@ int usage()
         "[--school-form [--grade G] [--class C]] [--large-print] "
         "--trace|--render OUT.png|OUT.pdf|--files DIR --name NAME [--keep DIR]\n"
         "       sheettool --history [--folder DIR]\n"
-        "       sheettool --history-run ID [--folder DIR] --trace\n");
+        "       sheettool --history-run ID [--folder DIR] --trace\n"
+        "       sheettool --history-run FILE --trace\n");
     return 2;
 }
 

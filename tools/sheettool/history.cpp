@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// --history and --history-run: a folder of kept runs listed, and one of them traced again.
+// --history and --history-run: a folder of kept runs listed, and one of them, or a run file, traced again.
 #include "verbs.h"
 
 #include "followup.h"
@@ -102,10 +102,21 @@ int traceKeptRun(const QStringList& args)
     const bool trace = rest.removeAll(QLatin1String("--trace")) == 1;
     if (args.size() < 2 || !trace || (!rest.isEmpty() && (rest.size() != 2 || rest[0] != QLatin1String("--folder"))))
         return usage();
+    // An id is a name in the folder, never a path: "20261218-093000123" or "…-2".
+    const bool isFile = args[1].contains(QLatin1Char('/')) || args[1].contains(QLatin1Char('.'));
+    if (isFile && !rest.isEmpty())
+        return usage();
     KeptRunFault fault = KeptRunFault::None;
-    const std::optional<KeptRun> run = RunStore(runFolder(args)).load(args[1], &fault);
+    std::optional<KeptRun> run;
+    if (isFile) {
+        const std::optional<std::vector<std::uint8_t>> bytes = readRunFile(args[1], fault);
+        run = bytes ? decodeKeptRun(*bytes, &fault) : std::nullopt;
+    } else {
+        run = RunStore(runFolder(args)).load(args[1], &fault);
+    }
     if (!run) {
-        std::fprintf(stderr, "sheettool: cannot read kept run %s: %s\n", qPrintable(args[1]), faultName(fault));
+        std::fprintf(stderr, "sheettool: cannot read %s %s: %s\n", isFile ? "run file" : "kept run",
+            qPrintable(args[1]), faultName(fault));
         return 1;
     }
     std::vector<std::int32_t> sheets(static_cast<std::size_t>(run->record.sheetsDrawn()));

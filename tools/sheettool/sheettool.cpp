@@ -35,7 +35,9 @@
 //       DIR is the program's own folder of runs unless given.
 //
 //   sheettool --history-run ID [--folder DIR] --trace
-//       Prints every page of kept run ID again, as it first came out, in the trace format of --run.
+//   sheettool --history-run FILE --trace
+//       Prints every page of kept run ID again, as it first came out, in the trace format of --run; or of the
+//       run in FILE (a path, as the window's 「ファイルに書き出す」 and the web page's write it).
 
 #include "offscreenapp.h"
 #include "verbs.h"

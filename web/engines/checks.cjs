@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The checks every browser engine passes, written once against the few calls each engine's driver offers
 // (launchPlaywright, launchWebKit): the page starts, its 79 count buttons are named, a run prints the pages
-// the desktop draws for the seed, the settings survive a reload, a visited page starts without a server, and
+// the desktop draws for the seed and is kept for 「再印刷」 after a reload, the settings survive a reload, a visited page starts without a server, and
 // at an upright iPad's size it fits the width with every control in reach.
 // The browser's print dialog would wait for a person: the test's script replaces window.print by a record
 // of the pages in the document at the moment of the call.
@@ -90,6 +90,19 @@ function engineChecks(name, launch) {
       // One print call for the run: a second would follow the first at once.
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.equal((await prints(page)).length, 1);
+    });
+
+    test('the run is kept: after a reload, 「再印刷」 2 prints its sheet 2 as it first came out', async (t) => {
+      if (!fs.existsSync(sheettool)) return t.skip(`needs ${sheettool}`);
+      await reload(page);
+      await (await page.get('textbox', '再印刷する用紙の番号')).fill('2');
+      await (await page.get('button', '再印刷')).click();
+      const [drawn] = await printed(page, 1);
+      const first = penOnLines(sheettoolTrace(['--run', 'Image27Click', '--seed', '34', '--sheets', '3', '--count', '30',
+        '--answers', 'key']));
+      const sheet = (lines, header) => lines.slice(lines.indexOf(header) + 1, lines.findIndex((line, i) => i > lines.indexOf(header) && line.startsWith('page ')));
+      assert.equal(drawn[0], 'page 1 sheet 2');
+      assert.deepEqual(sheet(drawn, 'page 1 sheet 2'), sheet(first, 'page 2 sheet 2'));
     });
 
     test('the settings survive a reload', async () => {

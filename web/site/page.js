@@ -75,6 +75,8 @@
   const paper = $('paper');
   const orientation = $('orientation');
   const reprint = $('reprint');
+  const reprintSheets = $('reprintSheets');
+  let reprintable = false; // a kept run to print again
   const controls = $('controls');
   const status = $('status');
   const busy = $('busy');
@@ -416,14 +418,28 @@
     }
   }
 
+  // 「再印刷」: the sheets listed beside it (「3, 7-9」) of the newest kept run, read as the window reads them;
+  // with no list, the last run again, whole, in its parts.
   reprint.addEventListener('click', async () => {
-    if (!lastRun || current) return;
-    const job = beginJob();
+    if (!ready || current) return;
     try {
-      await busyWith(job, () => deliver(lastRun, job));
-    } finally {
-      current = null;
+      if (reprintSheets.value.trim() === '' && lastRun) {
+        const job = beginJob();
+        try {
+          await busyWith(job, () => deliver(lastRun, job));
+        } finally {
+          current = null;
+        }
+        return;
+      }
+      const problem = await QuorvelHistory.reprintLast(reprintSheets.value);
+      if (problem) status.textContent = problem;
+    } catch (error) {
+      failed(error);
     }
+  });
+  reprintSheets.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') reprint.click();
   });
 
   function failed(error) {
@@ -498,7 +514,7 @@
       busy.textContent = '';
       busy.className = '';
       for (const control of waited) control.disabled = false;
-      reprint.disabled = !lastRun;
+      reprint.disabled = !reprintable;
       main.setAttribute('aria-busy', 'false');
       // A key that started the run finds its button again.
       if (focused && (document.activeElement === document.body || document.activeElement === null) && !focused.disabled)
@@ -666,6 +682,8 @@
       stopHere(job);
       await showPages(pages, first, run, job);
       status.textContent = line;
+      // Kept as it goes to the print dialog: the worker makes its record while the dialog is open.
+      QuorvelHistory.printed(run, sheetsIn(first, Math.min(last, sheetCount)));
       window.print();
       job.done.sheets = Math.min(last, sheetCount);
       job.done.keyPages = Math.max(last - sheetCount, 0);
@@ -707,7 +725,87 @@
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
     status.textContent = line;
+    await QuorvelHistory.saved(run, sheetsIn(1, sheetCount));
   }
+
+  const sheetsIn = (first, last) => Array.from({ length: Math.max(last - first + 1, 0) }, (_, i) => first + i);
+
+  // --- 「履歴」 (history.js): kept runs' sheets into the same print view and dialog, or a ZIP, as a run's.
+  const paperNamed = (name) => papers.find((p) => p.name === name) || papers.find((p) => p.id === paper.value) || papers[0];
+
+  async function printKept(pages, { width, height, paperName }, beforePrint) {
+    if (current) return;
+    const job = beginJob();
+    try {
+      await busyWith(job, async () => {
+        const run = { paper: paperNamed(paperName), across: width > height, summary: { width, height, marks: pages.map((p) => p.ops.length) } };
+        busy.className = 'printing';
+        const sheetPages = pages.filter((p) => p.sheet > 0).length;
+        await showPages(pages, 1, run, job);
+        status.textContent = await core('madeWords', sheetPages, pages.length - sheetPages, 1, 1);
+        beforePrint();
+        window.print();
+      });
+    } finally {
+      current = null;
+    }
+  }
+
+  async function zipKept(makeZip, { width, height, paperName }, afterDownload) {
+    if (current) return;
+    const job = beginJob();
+    job.intoFiles = true;
+    try {
+      await busyWith(job, async () => {
+        busy.className = 'printing';
+        status.textContent = '';
+        const { blob, zip, files } = await makeZip(localTime(new Date()), paperNamed(paperName), width > height,
+          ({ done, total, words: line }) => showProgress(line, done, total));
+        stopHere(job);
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = zip;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        status.textContent = await core('zipWords', files, zip);
+        await afterDownload();
+      });
+    } finally {
+      current = null;
+    }
+  }
+
+  // 「同じ設定で新しく」: the fields as the kept run had them, then a click's run of its type.
+  function startLike(like) {
+    for (const name of ['sheetCount', 'denominatorLimit', 'wholeLimit', 'grade', 'classNumber'])
+      fields[name].value = String(like[name]);
+    withAnswers.checked = like.withAnswers;
+    separate.checked = like.answersOnKey;
+    schoolForm.checked = like.schoolForm;
+    largePrint.checked = like.largePrint;
+    separate.disabled = !withAnswers.checked;
+    fields.grade.disabled = fields.classNumber.disabled = !schoolForm.checked;
+    lastCount = like.countPerSheet;
+    saveSettings();
+    start(like.handler, like.countPerSheet, { sheetCount: String(like.sheetCount), touchedType: false });
+  }
+
+  const historyPage = {
+    core,
+    ask,
+    localTime,
+    ready: () => ready && !current,
+    say: (line) => {
+      status.textContent = line;
+    },
+    canReprint: (any) => {
+      reprintable = any;
+      if (!current) reprint.disabled = !any;
+    },
+    printPages: printKept,
+    saveZip: zipKept,
+    startLike,
+  };
 
   const deliver = (run, job) => {
     glyphsLoaded().catch(() => {}); // on its way while the worker draws; showPages waits for it
@@ -760,6 +858,11 @@
     await loadSettings();
     await buildPanel(types, labels);
     panelShown();
+    try {
+      await QuorvelHistory.attach(historyPage, $('history-open'));
+    } catch (error) {
+      console.error('「履歴」 did not start', error); // the page prints without it
+    }
     await Promise.resolve();
     ready = true;
     controls.disabled = false;

@@ -42,6 +42,19 @@ const STATES = [
     await expect(page.getByRole('button', { name: '中止' })).toBeEnabled();
     await expect(page.getByRole('main')).toHaveAttribute('aria-busy', 'true');
   }],
+  ['with 「履歴」 open on a kept run, a bad list told', async (page) => {
+    await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・5 問' }).click();
+    await page.getByRole('button', { name: '履歴' }).click();
+    const history = page.getByRole('dialog', { name: '印刷の履歴' });
+    await expect(history.getByRole('radio')).toHaveCount(1);
+    await history.getByLabel('用紙の番号').fill('0');
+    await history.getByRole('button', { name: '再印刷' }).click();
+    await expect(history.getByRole('status')).not.toBeEmpty();
+  }],
+  ['with 「履歴」 open on a phone, by touch', async (page) => {
+    await page.getByRole('button', { name: '履歴' }).tap();
+    await expect(page.getByRole('dialog', { name: '印刷の履歴' }).getByRole('status')).toHaveText('まだ印刷した記録がありません。');
+  }, { use: PHONE }],
   ['on a phone, the columns one under another', async () => {}, { use: PHONE }],
   ['on a phone, a tapped count button asking first', async (page) => {
     await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・10 問' }).tap();

@@ -88,7 +88,7 @@ test('答えは別紙 adds the key pages after the sheets; the paper sets the pa
   await page.getByLabel('作成枚数').fill('13');
   await page.getByRole('checkbox', { name: '答えつき' }).check();
   await page.getByRole('checkbox', { name: '答えは別紙' }).check();
-  await page.getByLabel('用紙').selectOption('B5');
+  await page.getByLabel('用紙', { exact: true }).selectOption('B5');
   await page.getByLabel('向き').selectOption('横');
   await page.getByRole('button', { name: '分数のかけ算・いろいろ・30 問' }).click();
   const view = sheetsView(page);
@@ -128,7 +128,7 @@ test('settings survive a reload; 再印刷 prints the last run again', async ({ 
   await page.getByLabel('答え最大分母').fill('50');
   await page.getByLabel('答え最大分母').press('Tab');
   await page.getByRole('checkbox', { name: '答えつき' }).check();
-  await page.getByLabel('用紙').selectOption('Letter');
+  await page.getByLabel('用紙', { exact: true }).selectOption('Letter');
   await page.getByLabel('作成枚数').press('Tab');
   await page.reload();
   await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
@@ -136,7 +136,7 @@ test('settings survive a reload; 再印刷 prints the last run again', async ({ 
   await expect(page.getByLabel('答え最大分母')).toHaveValue('50');
   await expect(page.getByRole('checkbox', { name: '答えつき' })).toBeChecked();
   await expect(page.getByRole('checkbox', { name: '答えは別紙' })).toBeEnabled();
-  await expect(page.getByLabel('用紙')).toHaveValue('letter');
+  await expect(page.getByLabel('用紙', { exact: true })).toHaveValue('letter');
 
   await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・5 問' }).click();
   await expect(sheetsView(page).locator('svg[data-sheet]')).toHaveCount(4);
@@ -163,7 +163,7 @@ test('garbage in storage gives the defaults, and fields are read and bounded as 
     await expect(page.getByLabel('答え最大分母'), stored).toHaveValue(expected.den);
     await expect(page.getByLabel('答え最大整数')).toHaveValue('25');
     await expect(page.getByRole('checkbox', { name: '答えつき' })).not.toBeChecked();
-    await expect(page.getByLabel('用紙')).toHaveValue('a4');
+    await expect(page.getByLabel('用紙', { exact: true })).toHaveValue('a4');
     await expect(page.getByLabel('向き')).toHaveValue('upright');
   }
 

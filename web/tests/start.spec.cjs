@@ -51,7 +51,7 @@ test('without constructable style sheets (Safari before 16.4) the page starts an
   });
   await page.goto('?seed=2');
   await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
-  await page.getByLabel('用紙').selectOption('B5');
+  await page.getByLabel('用紙', { exact: true }).selectOption('B5');
   await page.getByLabel('向き').selectOption('横');
   await page.getByRole('button', { name: '分数のわり算・いろいろ・20 問' }).click();
   await expect(page.getByRole('region', { name: '印刷プレビュー' }).locator('svg.page')).toHaveCount(1);
