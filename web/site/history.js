@@ -196,11 +196,7 @@ self.QuorvelHistory = (() => {
   async function writeFile(summary) {
     const bytes = await fileOf(summary.id);
     if (!bytes) return words.gone;
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = summary.fileName;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    page.download(new Blob([bytes], { type: 'application/octet-stream' }), summary.fileName);
     return '';
   }
 

@@ -719,13 +719,18 @@
     const { blob, zip, files } = made.value;
     const line = await core('zipWords', files, zip);
     stopHere(job);
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = zip;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    download(blob, zip);
     status.textContent = line;
     await QuorvelHistory.saved(run, sheetsIn(1, sheetCount));
+  }
+
+  // A file the page made, to the browser's downloads.
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
   const sheetsIn = (first, last) => Array.from({ length: Math.max(last - first + 1, 0) }, (_, i) => first + i);
@@ -762,11 +767,7 @@
         const { blob, zip, files } = await makeZip(localTime(new Date()), paperNamed(paperName), width > height,
           ({ done, total, words: line }) => showProgress(line, done, total));
         stopHere(job);
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(blob);
-        link.download = zip;
-        link.click();
-        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        download(blob, zip);
         status.textContent = await core('zipWords', files, zip);
         await afterDownload();
       });
@@ -794,6 +795,7 @@
     core,
     ask,
     localTime,
+    download,
     ready: () => ready && !current,
     say: (line) => {
       status.textContent = line;
