@@ -7,8 +7,7 @@
 //   node web/bench/history.bench.cjs [SITE=build/web/site] [RUNS=7]
 'use strict';
 const path = require('node:path');
-const { spawn } = require('node:child_process');
-const { chromium } = require('@playwright/test');
+const { serveSite, launchChromium } = require('./benchkit.cjs');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(root, process.argv[2] || 'build/web/site');
@@ -16,13 +15,8 @@ const runs = Number(process.argv[3] || 7);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 async function main() {
-  const server = spawn(process.execPath, [path.join(__dirname, '..', 'serve.cjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const address = await new Promise((resolve) => server.stdout.once('data', (d) => resolve(String(d).match(/http:\S+/)[0])));
-  const browser = await chromium.launch({
-    executablePath: process.env.QUORVEL_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--no-first-run'],
-  });
+  const { server, address } = await serveSite(site);
+  const browser = await launchChromium();
   const prints = [];
   const keeps = [];
   const works = [];

@@ -9,8 +9,7 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
-const { chromium } = require('@playwright/test');
+const { serveSite, launchChromium } = require('./benchkit.cjs');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(root, process.argv[2] || 'build/web/site');
@@ -27,13 +26,8 @@ function siteBytes(dir) {
 }
 
 async function main() {
-  const server = spawn(process.execPath, [path.join(__dirname, '..', 'serve.cjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const address = await new Promise((resolve) => server.stdout.once('data', (d) => resolve(String(d).match(/http:\S+/)[0])));
-  const browser = await chromium.launch({
-    executablePath: process.env.QUORVEL_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--no-first-run'],
-  });
+  const { server, address } = await serveSite(site);
+  const browser = await launchChromium();
   const loads = [];
   const prints = [];
   const zips = [];

@@ -7,22 +7,11 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { nativeTool, sheettoolTrace, penOnLines, svgPageLines } = require('../testkit/trace.cjs');
+const { countPrints, open, prints } = require('../testkit/page.cjs');
 
 test.beforeEach(async ({ page }) => {
-  await page.addInitScript(() => {
-    window.__prints = 0;
-    window.print = () => {
-      window.__prints += 1;
-    };
-  });
+  await page.addInitScript(countPrints);
 });
-
-async function open(page, query = '') {
-  await page.goto(query);
-  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
-}
-
-const prints = (page) => page.evaluate(() => window.__prints);
 const view = (page) => page.getByRole('region', { name: '印刷プレビュー' });
 const pageMarkup = (page, selector) => view(page).locator(selector).evaluateAll((svgs) => svgs.map((svg) => svg.outerHTML));
 const history = (page) => page.getByRole('dialog', { name: '印刷の履歴' });

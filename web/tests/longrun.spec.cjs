@@ -7,6 +7,7 @@ const { test, expect } = require('@playwright/test');
 const fs = require('node:fs');
 const path = require('node:path');
 const { nativeDir, sheettoolTrace, penOnLines, svgPageLines } = require('../testkit/trace.cjs');
+const { open } = require('../testkit/page.cjs');
 
 // Each print call: whether the page was busy and which controls still took input, and the pages in view
 // as the trace reads them. window.__stopAtPrint = N presses 中止 as the N-th dialog closes.
@@ -28,11 +29,6 @@ test.beforeEach(async ({ page }) => {
   await page.addInitScript(`(${printMarks})(${svgPageLines})`);
   page.on('dialog', (dialog) => dialog.accept()); // a large run's question
 });
-
-async function open(page, query = '') {
-  await page.goto(query);
-  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
-}
 
 const parts = (page) => page.evaluate(() => window.__parts);
 const view = (page) => page.getByRole('region', { name: '印刷プレビュー' }).locator('svg.page');

@@ -7,24 +7,13 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { nativeDir, sheettoolTrace, penOnLines, svgPageLines } = require('../testkit/trace.cjs');
+const { countPrints, open, prints } = require('../testkit/page.cjs');
 
 const COUNT_BUTTON = /・\d+ 問$/;
 
 test.beforeEach(async ({ page }) => {
-  await page.addInitScript(() => {
-    window.__prints = 0;
-    window.print = () => {
-      window.__prints += 1;
-    };
-  });
+  await page.addInitScript(countPrints);
 });
-
-async function open(page, query = '') {
-  await page.goto(query);
-  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
-}
-
-const prints = (page) => page.evaluate(() => window.__prints);
 const sheetsView = (page) => page.getByRole('region', { name: '印刷プレビュー' });
 
 test('the panel has the 79 count buttons, named by type and count, and the keyboard walks them', async ({ page }) => {
