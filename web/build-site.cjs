@@ -65,8 +65,8 @@ async function main() {
   fs.writeFileSync(path.join(outDir, 'pdfglyphs.js'),
     `// Made by build-site.cjs from glyphs/.\nself.QUORVEL_PDF_GLYPHS = ${JSON.stringify(pdfGlyphs)};\n`);
 
-  for (const file of ['page.js', 'history.js', 'opstream.js', 'sheetpdf.js', 'worker.js', 'historycalls.js', 'style.css',
-    'manifest.webmanifest'])
+  for (const file of ['page.js', 'history.js', 'runstore.js', 'opstream.js', 'sheetpdf.js', 'worker.js', 'historycalls.js',
+    'style.css', 'manifest.webmanifest'])
     fs.copyFileSync(path.join(siteDir, file), path.join(outDir, file));
   // The ZIP of a run's files, from the package pinned in package-lock.json.
   const fflate = path.join(__dirname, 'node_modules', 'fflate');

@@ -172,12 +172,15 @@ val markOpened(val sheets, const std::string& state, val started)
     return entryOf(*openedRun, started);
 }
 
-val dropRuns(val weights)
+// The weights as two typed arrays, copied in one go each: a store of 100 runs is weighed at every keep.
+val dropRuns(val sizes, val settled)
 {
+    const std::vector<double> bytes = emscripten::convertJSArrayToNumberVector<double>(sizes);
+    const std::vector<std::uint8_t> done = emscripten::convertJSArrayToNumberVector<std::uint8_t>(settled);
     std::vector<KeptRunWeight> newestFirst;
-    const auto count = weights["length"].as<std::size_t>();
-    for (std::size_t i = 0; i < count; ++i)
-        newestFirst.push_back({ static_cast<std::int64_t>(weights[i]["size"].as<double>()), weights[i]["settled"].as<bool>() });
+    newestFirst.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        newestFirst.push_back({ static_cast<std::int64_t>(bytes[i]), i < done.size() && done[i] != 0 });
     val out = val::array();
     for (const std::size_t i : runsToDrop(newestFirst, HistoryLimits {}))
         out.call<void>("push", static_cast<std::int32_t>(i));

@@ -61,8 +61,9 @@ export interface QuorvelHistoryCore {
   openedPages(list: string, what: 'sheets' | 'answers' | 'sheet' | 'none'): { error: string; sheets: number[]; pages: DrawnPage[] };
   /** The run held with sheets marked printed or saved (a sheet that came out stays so), as the page keeps it. */
   markOpened(sheets: number[], state: 'printed' | 'saved', started: Started): RunEntry | null;
-  /** The kept runs to drop, newest first given, as indices: the window's limits. */
-  runsToDrop(runs: { size: number; settled: boolean }[]): number[];
+  /** The kept runs to drop, as indices into the runs given newest first by their sizes and whether each is
+   * settled (1) or has sheets not printed (0): the window's limits. */
+  runsToDrop(sizes: Float64Array, settled: Uint8Array): number[];
   /** 「NAME を開きました。」 */
   openedWords(fileName: string): string;
   /** 「用紙の番号は 1 から N までで、「3, 7-9」のように入れてください。」 */

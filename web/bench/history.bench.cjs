@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 「履歴」 in headless chromium from 127.0.0.1: what keeping a count button's 30 sheets of 30 costs (the
-// worker's run file and IndexedDB's write, from history.js's 'quorvel-keep' measures) beside the click to
-// the print call, which it follows without delaying; and 「履歴」 opened with 100 runs kept, from the click to its rows shown and the newest
-// run's sheets in the field. Medians of RUNS.
+// worker's run file and its write into IndexedDB, within history.js's 'quorvel-keep' measure, the threads'
+// running time from a trace) beside the click to the print call, which it follows without delaying;
+// 「履歴」 opened with 100 runs kept, from the click to its rows shown and the newest run's sheets in the
+// field; then a run kept into that full store. Medians of RUNS.
 //
 //   node web/bench/history.bench.cjs [SITE=build/web/site] [RUNS=7]
 'use strict';
@@ -14,39 +15,71 @@ const site = path.resolve(root, process.argv[2] || 'build/web/site');
 const runs = Number(process.argv[3] || 7);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// What the threads of the browser spent on keeping, from a trace of the click: the time each thread ran
+// (not the time it waited for a core, which on a machine of two cores busy laying out the pages just
+// printed is most of the time that passes). The worker's tasks from its asking to the page knowing (it does
+// nothing else then), and the browser's own work in IndexedDB then, each of its outermost steps once.
+function keepingCpu(trace) {
+  const events = JSON.parse(trace).traceEvents;
+  const threads = new Map();
+  for (const e of events) if (e.ph === 'M' && e.name === 'thread_name') threads.set(`${e.pid}/${e.tid}`, e.args.name);
+  const thread = (e) => threads.get(`${e.pid}/${e.tid}`);
+  const keep = events.filter((e) => e.name === 'quorvel-keep');
+  const from = Math.min(...keep.map((e) => e.ts));
+  const to = Math.max(...keep.map((e) => e.ts));
+  const within = (e) => e.ph === 'X' && e.ts >= from && e.ts <= to;
+  const ms = (list) => list.reduce((sum, e) => sum + (e.tdur ?? e.dur), 0) / 1000;
+  const worker = events.filter((e) => within(e) && thread(e) === 'DedicatedWorker thread'
+    && e.name === 'ThreadControllerImpl::RunTask');
+  const store = events.filter((e) => within(e) && e.cat === 'IndexedDB' && thread(e) !== 'DedicatedWorker thread');
+  const outermost = store.filter((e) => !store.some((o) => o !== e && o.tid === e.tid && o.pid === e.pid
+    && o.ts <= e.ts && e.ts + e.dur <= o.ts + o.dur));
+  return { worker: ms(worker), store: ms(outermost) };
+}
+
+// A click on 30 sheets of 30 and its run kept: the click to the print call, and the keep's figures.
+async function keptRun(browser, page) {
+  await page.evaluate(() => {
+    window.__printedAt = 0;
+  });
+  await page.fill('#sheetCount', '30');
+  await page.dispatchEvent('#sheetCount', 'change');
+  await browser.startTracing(page, { categories: ['toplevel', 'IndexedDB', 'blink.user_timing'] });
+  const clicked = await page.evaluate(() => {
+    const t = performance.now();
+    document.getElementById('BitBtn68').click(); // Image9, 30 a sheet
+    return t;
+  });
+  await page.waitForFunction(() => window.__printedAt && performance.getEntriesByName('quorvel-keep').length > 0);
+  const cpu = keepingCpu(String(await browser.stopTracing()));
+  const kept = await page.evaluate((at) => {
+    const keep = performance.getEntriesByName('quorvel-keep')[0];
+    return { print: window.__printedAt - at, calls: window.__prints, ...keep.detail, known: keep.duration };
+  }, clicked);
+  // Its work: what the worker ran, the browser's writing, and the page taking the answer.
+  return { ...kept, cpu: cpu.worker + cpu.store + kept.page, workerCpu: cpu.worker, storeCpu: cpu.store };
+}
+
 async function main() {
   const { server, address } = await serveSite(site);
   const browser = await launchChromium();
-  const prints = [];
-  const keeps = [];
-  const works = [];
+  const first = []; // into an empty store
+  const full = []; // with 100 runs kept already
   const opens = [];
   try {
     for (let i = 0; i < runs; ++i) {
       const context = await browser.newContext({ serviceWorkers: 'block', viewport: { width: 1366, height: 768 } });
       const page = await context.newPage();
       await page.addInitScript(() => {
+        window.__prints = 0;
         window.print = () => {
+          window.__prints += 1;
           window.__printedAt = performance.now();
         };
       });
       await page.goto(`${address}?seed=${i + 1}`);
       await page.waitForSelector('html[data-ready="true"]');
-      await page.fill('#sheetCount', '30');
-      await page.dispatchEvent('#sheetCount', 'change');
-      const clicked = await page.evaluate(() => {
-        const t = performance.now();
-        document.getElementById('BitBtn68').click(); // Image9, 30 a sheet
-        return t;
-      });
-      await page.waitForFunction(() => window.__printedAt && performance.getEntriesByName('quorvel-keep').length > 0);
-      prints.push((await page.evaluate(() => window.__printedAt)) - clicked);
-      const [kept, work] = await page.evaluate(() => {
-        const keep = performance.getEntriesByName('quorvel-keep')[0];
-        return [keep.duration, keep.detail.file + performance.getEntriesByName('quorvel-keep-store')[0].duration];
-      });
-      keeps.push(kept);
-      works.push(work);
+      first.push(await keptRun(browser, page));
 
       // 99 more runs like it in the browser's store (as many as the limits keep), then the page anew.
       await page.evaluate(() => new Promise((resolve, reject) => {
@@ -81,21 +114,31 @@ async function main() {
         });
         return performance.now() - t;
       }));
+
+      // The same run again, into the full store: its write drops the oldest.
+      await page.click('#history-close');
+      full.push(await keptRun(browser, page));
       await context.close();
     }
   } finally {
     await browser.close();
     server.kill();
   }
-  const print = median(prints);
-  const keep = median(keeps);
-  console.log(`30 sheets of 30, click to print call: median ${print.toFixed(0)} ms (${prints.map((t) => t.toFixed(0)).join(' ')})`);
-  // The keeping starts at the print call and does not delay it; its elapsed time includes waiting for the
-  // page's thread, busy laying out the pages it just showed.
-  const work = median(works);
-  console.log(`keeping that run, its work (run file in the worker + IndexedDB write): median ${work.toFixed(1)} ms = ${(100 * work / print).toFixed(1)} % (${works.map((t) => t.toFixed(1)).join(' ')})`);
-  console.log(`keeping that run, from the print call to kept: median ${keep.toFixed(1)} ms (${keeps.map((t) => t.toFixed(1)).join(' ')})`);
-  console.log(`「履歴」 open with 100 runs kept: median ${median(opens).toFixed(0)} ms (${opens.map((t) => t.toFixed(0)).join(' ')})`);
+  const figures = (label, values) => `${label}: median ${median(values).toFixed(1)} ms (${values.map((t) => t.toFixed(1)).join(' ')})`;
+  for (const [name, kept] of [['into an empty store', first], ['into a store of 100 runs', full]]) {
+    const print = median(kept.map((k) => k.print));
+    const cpu = median(kept.map((k) => k.cpu));
+    console.log(`30 sheets of 30, ${name} (print calls: ${[...new Set(kept.map((k) => k.calls))].join(', ')}):`);
+    console.log(`  ${figures('click to print call', kept.map((k) => k.print))}`);
+    // The keeping starts at the print call and delays nothing.
+    console.log(`  ${figures('keeping, its work (threads running)', kept.map((k) => k.cpu))} = ${(100 * cpu / print).toFixed(1)} % of the click to print call`);
+    console.log(`    ${figures('the worker', kept.map((k) => k.workerCpu))}`);
+    console.log(`    ${figures('the browser writing', kept.map((k) => k.storeCpu))}`);
+    console.log(`    ${figures('the page', kept.map((k) => k.page))}`);
+    console.log(`  ${figures('keeping, the worker from asked to written (time passing)', kept.map((k) => k.written))}`);
+    console.log(`  ${figures('keeping, from the print call to the page knowing', kept.map((k) => k.known))}`);
+  }
+  console.log(figures('「履歴」 open with 100 runs kept', opens));
 }
 
 main().catch((error) => {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 「履歴」: the runs this browser printed or saved, kept in IndexedDB as the window keeps them, in the same
 // run file format and within the same limits (the core decides both), and printed again exactly as they
-// first came out; a run file of either edition opened, and a kept run written to one. page.js attaches
+// first came out; a run file of either edition opened, and a kept run written to one. The worker makes
+// each run's file and writes it (historycalls.js); this reads the store (runstore.js). page.js attaches
 // it to its print view and its run; every word is the core's.
 //
 // What a browser can know of a sheet: it went to the print dialog (printed: the page learns nothing more
@@ -9,25 +10,12 @@
 // Nothing about pupils is kept: a run file holds only what its sheets need.
 'use strict';
 self.QuorvelHistory = (() => {
-  const DB_NAME = 'quorvel-history';
-  const RUNS = 'runs'; // what a row shows and the limits weigh, by id
-  const FILES = 'files'; // each run's file, by the same id: read only when its sheets are wanted
-
+  const store = QuorvelRunStore;
   let page; // what page.js gives: see attach
   let words;
   let db = null; // null when the browser keeps nothing: the runs of this visit are held in memory
   let told = false;
   const inMemory = new Map(); // id → { summary, bytes }, for runs the browser did not keep
-
-  const idOf = (startedAt) => String(startedAt);
-  const request = (r) => new Promise((resolve, reject) => {
-    r.onsuccess = () => resolve(r.result);
-    r.onerror = () => reject(r.error);
-  });
-  const done = (tx) => new Promise((resolve, reject) => {
-    tx.oncomplete = () => resolve();
-    tx.onabort = tx.onerror = () => reject(tx.error || new Error('transaction aborted'));
-  });
 
   // Once a visit, in the status line: storage that is switched off, refused (private browsing) or full
   // leaves the page printing, and 「履歴」 holds this visit's runs only.
@@ -42,16 +30,13 @@ self.QuorvelHistory = (() => {
 
   async function openStore() {
     try {
-      const opening = indexedDB.open(DB_NAME, 1);
-      opening.onupgradeneeded = () => {
-        opening.result.createObjectStore(RUNS, { keyPath: 'id' });
-        opening.result.createObjectStore(FILES);
-      };
-      db = await request(opening);
+      db = await store.open();
     } catch (error) {
-      db = null;
       cannotKeep(error);
+      return;
     }
+    // The worker writes the runs: ready for it now, while nothing waits for it.
+    page.ask('prepareKeeping', []).catch((error) => console.warn('the worker could not prepare to keep runs', error));
   }
 
   // The kept runs, newest first, without their files.
@@ -59,56 +44,48 @@ self.QuorvelHistory = (() => {
     let kept = [];
     if (db) {
       try {
-        kept = await request(db.transaction(RUNS).objectStore(RUNS).getAll());
+        kept = await store.list(db);
       } catch (error) {
         cannotKeep(error);
       }
     }
     const ids = new Set(kept.map((run) => run.id));
     for (const [id, { summary }] of inMemory) if (!ids.has(id)) kept.push(summary);
-    return kept.sort((a, b) => b.startedAt - a.startedAt || (a.id < b.id ? 1 : -1));
+    return store.newestFirst(kept);
   }
 
   async function fileOf(id) {
     if (inMemory.has(id)) return inMemory.get(id).bytes;
-    const bytes = db ? await request(db.transaction(FILES).objectStore(FILES).get(id)) : null;
-    return bytes ? new Uint8Array(bytes) : null;
+    return db ? store.file(db, id) : null;
   }
 
-  // A run as the worker gave it (its row, size and file), kept in place of any run of the same id; then
-  // the oldest go that the limits no longer hold.
-  async function put(entry) {
-    const { bytes, ...rest } = entry;
-    const summary = { id: idOf(entry.startedAt), ...rest };
-    if (db) {
-      try {
-        // A record lost to a power cut loses a row of 「履歴」, not a sheet: the write need not wait for the disk.
-        const tx = db.transaction([RUNS, FILES], 'readwrite', { durability: 'relaxed' });
-        tx.objectStore(RUNS).put(summary);
-        tx.objectStore(FILES).put(bytes, summary.id);
-        await done(tx);
-        inMemory.delete(summary.id);
-      } catch (error) {
-        cannotKeep(error);
-      }
+  // What the worker did with a run it made the file of (keepRun, markRun, runEntry): kept it in the store,
+  // with the oldest the limits no longer hold dropped; or gave it back, to be held for this visit. Gives
+  // its id.
+  async function received(result) {
+    if (!result) return null;
+    const { summary } = result;
+    if (!result.bytes) {
+      inMemory.delete(summary.id);
+      return summary.id;
     }
-    if (!db) inMemory.set(summary.id, { summary, bytes });
+    if (result.problem) cannotKeep(result.problem);
+    inMemory.set(summary.id, { summary, bytes: result.bytes });
+    await prune();
     return summary.id;
   }
+  const keeping = () => db !== null;
 
+  // The runs held in memory within the same limits as the store's, weighed with the store's runs.
   async function prune() {
     const runs = await list();
-    const dropped = await page.core('runsToDrop', runs.map(({ size, settled }) => ({ size, settled })));
+    const [sizes, settled] = store.weights(runs);
+    const dropped = (await page.core('runsToDrop', sizes, settled)).map((i) => runs[i].id);
     if (dropped.length === 0) return;
-    for (const i of dropped) inMemory.delete(runs[i].id);
+    for (const id of dropped) inMemory.delete(id);
     if (!db) return;
     try {
-      const tx = db.transaction([RUNS, FILES], 'readwrite');
-      for (const i of dropped) {
-        tx.objectStore(RUNS).delete(runs[i].id);
-        tx.objectStore(FILES).delete(runs[i].id);
-      }
-      await done(tx);
+      await store.drop(db, dropped);
     } catch (error) {
       console.warn('old runs could not be dropped', error);
     }
@@ -123,19 +100,22 @@ self.QuorvelHistory = (() => {
     if (!run.kept) run.kept = { startedAt: Date.now(), printed: new Set(), saved: new Set() };
     for (const sheet of sheets) run.kept[state].add(sheet);
     const { startedAt, printed, saved } = run.kept;
-    // The sheets print whatever becomes of their record. What keeping costs is measured (web/bench).
+    // The sheets print whatever becomes of their record. What keeping costs is measured (web/bench): from
+    // the worker asked to the page knowing, with the worker's figures (stored in historycalls.js) and the
+    // time the page took with the answer.
     const at = performance.now();
     try {
-      const entry = await page.ask('keepRun', [run.options, started(startedAt), run.paper.name, [...printed], [...saved]]);
-      const storing = performance.now();
-      if (entry) run.kept.id = await put(entry);
-      performance.measure('quorvel-keep-store', { start: storing });
-      performance.measure('quorvel-keep', { start: at, detail: { file: entry ? entry.took : 0 } });
-      await prune();
+      const result = await page.ask('keepRun',
+        [run.options, started(startedAt), run.paper.name, [...printed], [...saved], keeping()]);
+      const handling = performance.now();
+      if (result) run.kept.id = await received(result);
+      performance.measure('quorvel-keep', { start: at,
+        detail: { worker: result?.work ?? 0, written: result?.took ?? 0, page: performance.now() - handling } });
     } catch (error) {
       console.error('the run could not be kept', error);
     }
-    await refreshReprint();
+    if (run.kept.id) page.canReprint(true);
+    else await refreshReprint();
   }
   const printed = (run, sheets) => noted(run, sheets, 'printed');
   const saved = (run, sheets) => noted(run, sheets, 'saved');
@@ -148,8 +128,8 @@ self.QuorvelHistory = (() => {
     const drawn = await page.ask('runPagesOf', [bytes, summary.fileName, list, what]);
     if (drawn.error) return drawn.error;
     await page.printPages(drawn.pages, { width: drawn.width, height: drawn.height, paperName: summary.paper }, async () => {
-      const entry = await page.ask('markRun', [bytes, summary.fileName, drawn.sheets, 'printed', started(summary.startedAt)]);
-      if (entry) await put(entry);
+      await received(await page.ask('markRun',
+        [bytes, summary.fileName, drawn.sheets, 'printed', started(summary.startedAt), keeping()]));
     });
     return '';
   }
@@ -162,8 +142,8 @@ self.QuorvelHistory = (() => {
     await page.saveZip((made, paper, across, progress) =>
       page.ask('runZipOf', [bytes, summary.fileName, chosen.sheets, made, paper, across], progress),
     { width: chosen.width, height: chosen.height, paperName: summary.paper }, async () => {
-      const entry = await page.ask('markRun', [bytes, summary.fileName, chosen.sheets, 'saved', started(summary.startedAt)]);
-      if (entry) await put(entry);
+      await received(await page.ask('markRun',
+        [bytes, summary.fileName, chosen.sheets, 'saved', started(summary.startedAt), keeping()]));
     });
     return '';
   }
@@ -186,9 +166,7 @@ self.QuorvelHistory = (() => {
     const bytes = new Uint8Array(await file.slice(0, words.largestFile + 1).arrayBuffer());
     const opened = await page.ask('openRun', [bytes, file.name]);
     if (opened.error) return { error: opened.error };
-    const entry = await page.ask('runEntry', [bytes, file.name, started(opened.startedAt)]);
-    const id = await put(entry);
-    await prune();
+    const id = await received(await page.ask('runEntry', [bytes, file.name, started(opened.startedAt), keeping()]));
     refreshReprint();
     return { id, line: await page.core('openedWords', file.name) };
   }

@@ -130,22 +130,64 @@ test('a damaged run file is refused in the desktop\'s words and nothing is kept'
   }
 });
 
+// The browser's store holds what the window's folder holds: a run kept into a store of 100 drops the
+// oldest run, row and file, in the same write; a run with a sheet not known printed stays beyond the 100.
+for (const [name, oldestSettled, left] of [['settled', true, 100], ['with a sheet not printed', false, 101]]) {
+  test(`a run kept into a store of 100 runs: the oldest, ${name}, is ${oldestSettled ? 'dropped' : 'kept'}`, async ({ page }) => {
+    await keyedRun(page);
+    const oldest = await page.evaluate((settled) => new Promise((resolve, reject) => {
+      const opening = indexedDB.open('quorvel-history');
+      opening.onerror = () => reject(opening.error);
+      opening.onsuccess = () => {
+        const db = opening.result;
+        const read = db.transaction(['runs', 'files']);
+        const runs = read.objectStore('runs').getAll();
+        const files = read.objectStore('files').getAll();
+        read.oncomplete = () => {
+          const [run] = runs.result;
+          const write = db.transaction(['runs', 'files'], 'readwrite');
+          for (let k = 1; k < 100; ++k) {
+            const startedAt = run.startedAt - k * 60000;
+            write.objectStore('runs').put({ ...run, id: String(startedAt), startedAt, settled: k === 99 ? settled : true });
+            write.objectStore('files').put(files.result[0], String(startedAt));
+          }
+          write.oncomplete = () => resolve(String(run.startedAt - 99 * 60000));
+          write.onerror = () => reject(write.error);
+        };
+      };
+    }), oldestSettled);
+    await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・10 問' }).click();
+    await expect.poll(() => page.evaluate(() => performance.getEntriesByName('quorvel-keep').length)).toBe(2);
+    const [runs, files] = await page.evaluate(() => new Promise((resolve) => {
+      indexedDB.open('quorvel-history').onsuccess = (event) => {
+        const read = event.target.result.transaction(['runs', 'files']);
+        const runs = read.objectStore('runs').getAllKeys();
+        const files = read.objectStore('files').getAllKeys();
+        read.oncomplete = () => resolve([runs.result, files.result]);
+      };
+    }));
+    expect([runs.length, files.length]).toEqual([left, left]);
+    expect(runs.includes(oldest)).toBe(!oldestSettled);
+    expect(files.includes(oldest)).toBe(!oldestSettled);
+  });
+}
+
 // IndexedDB refused (private browsing, switched off) or full: the page prints, says once that runs are not
 // kept, and 「履歴」 still holds this visit's run.
+// Full is the browser's own quota, as small as it goes: the store opens, and the worker's writes fail.
 for (const [name, refuse] of [
-  ['refused', () => {
+  ['refused', (page) => page.addInitScript(() => {
     IDBFactory.prototype.open = () => {
       throw new DOMException('refused', 'SecurityError');
     };
-  }],
-  ['full', () => {
-    IDBObjectStore.prototype.put = () => {
-      throw new DOMException('full', 'QuotaExceededError');
-    };
+  })],
+  ['full', async (page, baseURL) => {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(baseURL).origin, quotaSize: 1 });
   }],
 ]) {
-  test(`IndexedDB ${name}: the page prints and says once that runs cannot be kept`, async ({ page }) => {
-    await page.addInitScript(refuse);
+  test(`IndexedDB ${name}: the page prints and says once that runs cannot be kept`, async ({ page, baseURL }) => {
+    await refuse(page, baseURL);
     // Every line the status line shows, in order.
     await page.addInitScript(() => {
       window.__said = [];
