@@ -33,10 +33,16 @@ self.QuorvelHistory = (() => {
       db = await store.open();
     } catch (error) {
       cannotKeep(error);
-      return;
     }
-    // The worker writes the runs: ready for it now, while nothing waits for it.
-    page.ask('prepareKeeping', []).catch((error) => console.warn('the worker could not prepare to keep runs', error));
+  }
+
+  // Once the page has started and nothing waits for it: the worker made ready to write the runs.
+  function pageStarted() {
+    if (!db) return;
+    const prepare = () => page.ask('prepareKeeping', [])
+      .catch((error) => console.warn('the worker could not prepare to keep runs', error));
+    if (self.requestIdleCallback) requestIdleCallback(prepare, { timeout: 2000 });
+    else setTimeout(prepare, 500);
   }
 
   // The kept runs, newest first, without their files.
@@ -346,5 +352,5 @@ self.QuorvelHistory = (() => {
     await refreshReprint();
   }
 
-  return { attach, printed, saved, reprintLast };
+  return { attach, pageStarted, printed, saved, reprintLast };
 })();

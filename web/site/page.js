@@ -871,6 +871,7 @@
     $('window').setAttribute('aria-busy', 'false');
     document.documentElement.dataset.ready = 'true';
     fields.sheetCount.focus({ preventScroll: true });
+    QuorvelHistory.pageStarted();
   }
 
   // The page's own part of the panel is out of sight until the core's part stands in front of it: shown
