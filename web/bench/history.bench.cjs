@@ -9,6 +9,7 @@
 'use strict';
 const path = require('node:path');
 const { serveSite, launchChromium } = require('./benchkit.cjs');
+const { keepCopies } = require('../testkit/page.cjs');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(root, process.argv[2] || 'build/web/site');
@@ -82,26 +83,7 @@ async function main() {
       first.push(await keptRun(browser, page));
 
       // 99 more runs like it in the browser's store (as many as the limits keep), then the page anew.
-      await page.evaluate(() => new Promise((resolve, reject) => {
-        const opening = indexedDB.open('quorvel-history', 1);
-        opening.onerror = () => reject(opening.error);
-        opening.onsuccess = () => {
-          const db = opening.result;
-          const read = db.transaction(['runs', 'files']);
-          const summaries = read.objectStore('runs').getAll();
-          const files = read.objectStore('files').getAll();
-          read.oncomplete = () => {
-            const write = db.transaction(['runs', 'files'], 'readwrite');
-            for (let k = 1; k < 100; ++k) {
-              const id = String(summaries.result[0].startedAt - k * 60000);
-              write.objectStore('runs').put({ ...summaries.result[0], id, startedAt: Number(id) });
-              write.objectStore('files').put(files.result[0], id);
-            }
-            write.oncomplete = resolve;
-            write.onerror = () => reject(write.error);
-          };
-        };
-      }));
+      await keepCopies(page, 99);
       await page.reload();
       await page.waitForSelector('html[data-ready="true"]');
       opens.push(await page.evaluate(async () => {

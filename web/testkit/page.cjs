@@ -19,4 +19,33 @@ async function open(page, query = '') {
 
 const prints = (page) => page.evaluate(() => window.__prints);
 
-module.exports = { countPrints, open, prints };
+// The one run the browser's store holds, copied into count older ones a minute apart, as many runs as
+// the store's limits weigh; the oldest is settled or has a sheet not printed. Gives the oldest's id.
+const keepCopies = (page, count, oldestSettled = true) => page.evaluate(([count, oldestSettled]) =>
+  new Promise((resolve, reject) => {
+    const opening = indexedDB.open('quorvel-history');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      const read = db.transaction(['runs', 'files']);
+      const runs = read.objectStore('runs').getAll();
+      const files = read.objectStore('files').getAll();
+      read.oncomplete = () => {
+        const [run] = runs.result;
+        const write = db.transaction(['runs', 'files'], 'readwrite');
+        for (let k = 1; k <= count; ++k) {
+          const startedAt = run.startedAt - k * 60000;
+          const settled = k === count ? oldestSettled : run.settled;
+          write.objectStore('runs').put({ ...run, id: String(startedAt), startedAt, settled });
+          write.objectStore('files').put(files.result[0], String(startedAt));
+        }
+        write.oncomplete = () => {
+          db.close();
+          resolve(String(run.startedAt - count * 60000));
+        };
+        write.onerror = () => reject(write.error);
+      };
+    };
+  }), [count, oldestSettled]);
+
+module.exports = { countPrints, open, prints, keepCopies };

@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { nativeTool, sheettoolTrace, penOnLines, svgPageLines } = require('../testkit/trace.cjs');
-const { countPrints, open, prints } = require('../testkit/page.cjs');
+const { countPrints, keepCopies, open, prints } = require('../testkit/page.cjs');
 
 test.beforeEach(async ({ page }) => {
   await page.addInitScript(countPrints);
@@ -135,27 +135,7 @@ test('a damaged run file is refused in the desktop\'s words and nothing is kept'
 for (const [name, oldestSettled, left] of [['settled', true, 100], ['with a sheet not printed', false, 101]]) {
   test(`a run kept into a store of 100 runs: the oldest, ${name}, is ${oldestSettled ? 'dropped' : 'kept'}`, async ({ page }) => {
     await keyedRun(page);
-    const oldest = await page.evaluate((settled) => new Promise((resolve, reject) => {
-      const opening = indexedDB.open('quorvel-history');
-      opening.onerror = () => reject(opening.error);
-      opening.onsuccess = () => {
-        const db = opening.result;
-        const read = db.transaction(['runs', 'files']);
-        const runs = read.objectStore('runs').getAll();
-        const files = read.objectStore('files').getAll();
-        read.oncomplete = () => {
-          const [run] = runs.result;
-          const write = db.transaction(['runs', 'files'], 'readwrite');
-          for (let k = 1; k < 100; ++k) {
-            const startedAt = run.startedAt - k * 60000;
-            write.objectStore('runs').put({ ...run, id: String(startedAt), startedAt, settled: k === 99 ? settled : true });
-            write.objectStore('files').put(files.result[0], String(startedAt));
-          }
-          write.oncomplete = () => resolve(String(run.startedAt - 99 * 60000));
-          write.onerror = () => reject(write.error);
-        };
-      };
-    }), oldestSettled);
+    const oldest = await keepCopies(page, 99, oldestSettled);
     await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・10 問' }).click();
     await expect.poll(() => page.evaluate(() => performance.getEntriesByName('quorvel-keep').length)).toBe(2);
     const [runs, files] = await page.evaluate(() => new Promise((resolve) => {
