@@ -39,8 +39,9 @@ async function stored(core, entry, keeping, at) {
   return { value: { summary, bytes: entry.bytes, problem }, transfer: [entry.bytes.buffer] };
 }
 
-// By method: (core, args, progress) => { value, transfer }, or a promise of it. A call that awaits does all
-// its work with the core before it first awaits: the calls that come meanwhile find the core as it was.
+// By method: (core, args, progress) => { value, transfer }, or a promise of it. A call that awaits is done
+// with the run the core holds before it first awaits (after, it only weighs runs, which holds nothing):
+// the calls that come meanwhile find the core as it was.
 self.QUORVEL_HISTORY_CALLS = new Map(Object.entries({
   // Before the first click, while the page waits for the teacher: the store opened, and a run of one
   // sheet made, written as a file and weighed, and not kept. The browser compiles the module's code as it

@@ -28,7 +28,7 @@ self.QuorvelRunStore = (() => {
   }
 
   // An entry as the core makes it (its row, size, state and file) as the store holds it.
-  const summaryOf = ({ bytes, took, ...rest }) => ({ id: String(rest.startedAt), ...rest });
+  const summaryOf = ({ bytes, ...rest }) => ({ id: String(rest.startedAt), ...rest });
 
   // The runs (newest first) as the core's limits weigh them: their sizes, and which are settled.
   function weights(runs) {
