@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 「履歴」 in headless chromium from 127.0.0.1: what keeping a count button's 30 sheets of 30 costs (the
-// worker's run file and its write into IndexedDB, within history.js's 'quorvel-keep' measure, the threads'
-// running time from a trace) beside the click to the print call, which it follows without delaying;
+// worker's run file, the page's write into IndexedDB and the weighing against the limits, within
+// history.js's 'quorvel-keep' measure, the threads' running time from a trace) beside the click to the print
+// call, which it follows without delaying;
 // 「履歴」 opened with 100 runs kept, from the click to its rows shown and the newest run's sheets in the
 // field; then a run kept into that full store. Medians of RUNS.
 //
@@ -18,8 +19,10 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 // What the threads of the browser spent on keeping, from a trace of the click: the time each thread ran
 // (not the time it waited for a core, which on a machine of two cores busy laying out the pages just
-// printed is most of the time that passes). The worker's tasks from its asking to the page knowing (it does
-// nothing else then), and the browser's own work in IndexedDB then, each of its outermost steps once.
+// printed is most of the time that passes), between the worker asked for the run's file and the run kept
+// and weighed. The page: its tasks that took a worker's answer or an IndexedDB request or event (not the
+// layout and paint of the pages it just showed). The worker: all its tasks (it does nothing else then).
+// The browser: its own work in IndexedDB, each of its outermost steps once.
 function keepingCpu(trace) {
   const events = JSON.parse(trace).traceEvents;
   const threads = new Map();
@@ -28,14 +31,19 @@ function keepingCpu(trace) {
   const keep = events.filter((e) => e.name === 'quorvel-keep');
   const from = Math.min(...keep.map((e) => e.ts));
   const to = Math.max(...keep.map((e) => e.ts));
+  const page = keep[0].pid;
   const within = (e) => e.ph === 'X' && e.ts >= from && e.ts <= to;
+  const inside = (outer, e) => e !== outer && e.pid === outer.pid && e.tid === outer.tid && outer.ts <= e.ts
+    && e.ts + (e.dur ?? 0) <= outer.ts + outer.dur;
   const ms = (list) => list.reduce((sum, e) => sum + (e.tdur ?? e.dur), 0) / 1000;
-  const worker = events.filter((e) => within(e) && thread(e) === 'DedicatedWorker thread'
+  const tasks = (name) => events.filter((e) => within(e) && e.pid === page && thread(e) === name
     && e.name === 'ThreadControllerImpl::RunTask');
-  const store = events.filter((e) => within(e) && e.cat === 'IndexedDB' && thread(e) !== 'DedicatedWorker thread');
-  const outermost = store.filter((e) => !store.some((o) => o !== e && o.tid === e.tid && o.pid === e.pid
-    && o.ts <= e.ts && e.ts + e.dur <= o.ts + o.dur));
-  return { worker: ms(worker), store: ms(outermost) };
+  const keeping = events.filter((e) => within(e) && e.pid === page && thread(e) === 'CrRendererMain'
+    && (e.cat === 'IndexedDB' || e.name === 'HandlePostMessage'));
+  const pageTasks = tasks('CrRendererMain').filter((task) => keeping.some((e) => inside(task, e)));
+  const store = events.filter((e) => within(e) && e.cat === 'IndexedDB' && e.pid !== page);
+  const outermost = store.filter((e) => !store.some((o) => inside(o, e)));
+  return { page: ms(pageTasks), worker: ms(tasks('DedicatedWorker thread')), store: ms(outermost) };
 }
 
 // A click on 30 sheets of 30 and its run kept: the click to the print call, and the keep's figures.
@@ -45,7 +53,7 @@ async function keptRun(browser, page) {
   });
   await page.fill('#sheetCount', '30');
   await page.dispatchEvent('#sheetCount', 'change');
-  await browser.startTracing(page, { categories: ['toplevel', 'IndexedDB', 'blink.user_timing'] });
+  await browser.startTracing(page, { categories: ['toplevel', 'IndexedDB', 'blink.user_timing', 'devtools.timeline'] });
   const clicked = await page.evaluate(() => {
     const t = performance.now();
     document.getElementById('BitBtn68').click(); // Image9, 30 a sheet
@@ -53,12 +61,9 @@ async function keptRun(browser, page) {
   });
   await page.waitForFunction(() => window.__printedAt && performance.getEntriesByName('quorvel-keep').length > 0);
   const cpu = keepingCpu(String(await browser.stopTracing()));
-  const kept = await page.evaluate((at) => {
-    const keep = performance.getEntriesByName('quorvel-keep')[0];
-    return { print: window.__printedAt - at, calls: window.__prints, ...keep.detail, known: keep.duration };
-  }, clicked);
-  // Its work: what the worker ran, the browser's writing, and the page taking the answer.
-  return { ...kept, cpu: cpu.worker + cpu.store + kept.page, workerCpu: cpu.worker, storeCpu: cpu.store };
+  const kept = await page.evaluate((at) => ({ print: window.__printedAt - at, calls: window.__prints,
+    known: performance.getEntriesByName('quorvel-keep')[0].duration }), clicked);
+  return { ...kept, ...cpu, cpu: cpu.page + cpu.worker + cpu.store };
 }
 
 async function main() {
@@ -114,11 +119,10 @@ async function main() {
     console.log(`  ${figures('click to print call', kept.map((k) => k.print))}`);
     // The keeping starts at the print call and delays nothing.
     console.log(`  ${figures('keeping, its work (threads running)', kept.map((k) => k.cpu))} = ${(100 * cpu / print).toFixed(1)} % of the click to print call`);
-    console.log(`    ${figures('the worker', kept.map((k) => k.workerCpu))}`);
-    console.log(`    ${figures('the browser writing', kept.map((k) => k.storeCpu))}`);
     console.log(`    ${figures('the page', kept.map((k) => k.page))}`);
-    console.log(`  ${figures('keeping, the worker from asked to written (time passing)', kept.map((k) => k.written))}`);
-    console.log(`  ${figures('keeping, from the print call to the page knowing', kept.map((k) => k.known))}`);
+    console.log(`    ${figures('the worker', kept.map((k) => k.worker))}`);
+    console.log(`    ${figures('the browser writing and reading', kept.map((k) => k.store))}`);
+    console.log(`  ${figures('keeping, from the print call to kept (time passing)', kept.map((k) => k.known))}`);
   }
   console.log(figures('「履歴」 open with 100 runs kept', opens));
 }

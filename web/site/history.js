@@ -2,8 +2,8 @@
 // 「履歴」: the runs this browser printed or saved, kept in IndexedDB as the window keeps them, in the same
 // run file format and within the same limits (the core decides both), and printed again exactly as they
 // first came out; a run file of either edition opened, and a kept run written to one. The worker makes
-// each run's file and writes it (historycalls.js); this reads the store (runstore.js). page.js attaches
-// it to its print view and its run; every word is the core's.
+// each run's file (historycalls.js); this keeps it in the store (runstore.js). page.js attaches it to its
+// print view and its run; every word is the core's.
 //
 // What a browser can know of a sheet: it went to the print dialog (printed: the page learns nothing more
 // of the printer), or into a ZIP the browser downloaded (saved). A run that did neither is not kept.
@@ -16,6 +16,18 @@ self.QuorvelHistory = (() => {
   let db = null; // null when the browser keeps nothing: the runs of this visit are held in memory
   let told = false;
   const inMemory = new Map(); // id → { summary, bytes }, for runs the browser did not keep
+  // The store's rows as this page last read or wrote them, so that keeping a run need not read them all
+  // again to weigh them; null when they are to be read. Another page of the site that writes into the
+  // store says so on the channel; a browser without one reads them again after every write.
+  let rows = null;
+  const others = self.BroadcastChannel ? new BroadcastChannel('quorvel-history') : null;
+  if (others) others.onmessage = () => {
+    rows = null;
+  };
+  const changed = () => {
+    if (others) others.postMessage('changed');
+    else rows = null;
+  };
 
   // Once a visit, in the status line: storage that is switched off, refused (private browsing) or full
   // leaves the page printing, and 「履歴」 holds this visit's runs only.
@@ -28,17 +40,38 @@ self.QuorvelHistory = (() => {
     }
   }
 
+  // The store opened and its rows read as the page starts. A store that does not answer (a browser's
+  // storage can hang) must not keep the page from printing: past STORE_PATIENCE_MS the page starts
+  // without it, as when it is refused, and whatever it answers later is let go.
+  const STORE_PATIENCE_MS = 3000;
   async function openStore() {
+    let late = false;
+    const opening = (async () => {
+      const opened = await store.open();
+      const read = await store.list(opened);
+      if (late) opened.close();
+      return [opened, read];
+    })();
+    let timer;
+    const patience = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error('the store did not answer')), STORE_PATIENCE_MS);
+    });
     try {
-      db = await store.open();
+      const [opened, read] = await Promise.race([opening, patience]);
+      db = opened;
+      rows = new Map(read.map((run) => [run.id, run]));
     } catch (error) {
+      late = true;
+      opening.catch(() => {});
       cannotKeep(error);
+    } finally {
+      clearTimeout(timer);
     }
   }
 
-  // Once the page has started and nothing waits for it: the worker made ready to write the runs.
+  // Once the page has started and nothing waits for it: the worker made ready to make run files.
   function pageStarted() {
-    if (!db) return;
+    if (!page) return;
     const prepare = () => page.ask('prepareKeeping', [])
       .catch((error) => console.warn('the worker could not prepare to keep runs', error));
     if (self.requestIdleCallback) requestIdleCallback(prepare, { timeout: 2000 });
@@ -47,14 +80,14 @@ self.QuorvelHistory = (() => {
 
   // The kept runs, newest first, without their files.
   async function list() {
-    let kept = [];
-    if (db) {
+    if (db && !rows) {
       try {
-        kept = await store.list(db);
+        rows = new Map((await store.list(db)).map((run) => [run.id, run]));
       } catch (error) {
         cannotKeep(error);
       }
     }
+    const kept = db && rows ? [...rows.values()] : [];
     const ids = new Set(kept.map((run) => run.id));
     for (const [id, { summary }] of inMemory) if (!ids.has(id)) kept.push(summary);
     return store.newestFirst(kept);
@@ -65,24 +98,25 @@ self.QuorvelHistory = (() => {
     return db ? store.file(db, id) : null;
   }
 
-  // What the worker did with a run it made the file of (keepRun, markRun, runEntry): kept it in the store,
-  // with the oldest the limits no longer hold dropped; or gave it back, to be held for this visit. Gives
-  // its id.
-  async function received(result) {
-    if (!result) return null;
-    const { summary } = result;
-    if (!result.bytes) {
-      inMemory.delete(summary.id);
-      return summary.id;
+  // A run as the worker gave it (its row, size and file), kept in place of any run of the same id; then
+  // the oldest go that the limits no longer hold. Gives its id.
+  async function put(entry) {
+    const summary = store.summaryOf(entry);
+    if (db) {
+      try {
+        await store.put(db, summary, entry.bytes);
+        rows?.set(summary.id, summary);
+        changed();
+        inMemory.delete(summary.id);
+      } catch (error) {
+        cannotKeep(error);
+      }
     }
-    if (result.problem) cannotKeep(result.problem);
-    inMemory.set(summary.id, { summary, bytes: result.bytes });
+    if (!db) inMemory.set(summary.id, { summary, bytes: entry.bytes });
     await prune();
     return summary.id;
   }
-  const keeping = () => db !== null;
 
-  // The runs held in memory within the same limits as the store's, weighed with the store's runs.
   async function prune() {
     const runs = await list();
     const [sizes, settled] = store.weights(runs);
@@ -92,7 +126,10 @@ self.QuorvelHistory = (() => {
     if (!db) return;
     try {
       await store.drop(db, dropped);
+      for (const id of dropped) rows?.delete(id);
+      changed();
     } catch (error) {
+      rows = null;
       console.warn('old runs could not be dropped', error);
     }
   }
@@ -106,17 +143,13 @@ self.QuorvelHistory = (() => {
     if (!run.kept) run.kept = { startedAt: Date.now(), printed: new Set(), saved: new Set() };
     for (const sheet of sheets) run.kept[state].add(sheet);
     const { startedAt, printed, saved } = run.kept;
-    // The sheets print whatever becomes of their record. What keeping costs is measured (web/bench): from
-    // the worker asked to the page knowing, with the worker's figures (stored in historycalls.js) and the
-    // time the page took with the answer.
+    // The sheets print whatever becomes of their record. What keeping costs is measured (web/bench), from
+    // the worker asked for the run's file to the run kept and weighed.
     const at = performance.now();
     try {
-      const result = await page.ask('keepRun',
-        [run.options, started(startedAt), run.paper.name, [...printed], [...saved], keeping()]);
-      const handling = performance.now();
-      if (result) run.kept.id = await received(result);
-      performance.measure('quorvel-keep', { start: at,
-        detail: { worker: result?.work ?? 0, written: result?.took ?? 0, page: performance.now() - handling } });
+      const entry = await page.ask('keepRun', [run.options, started(startedAt), run.paper.name, [...printed], [...saved]]);
+      if (entry) run.kept.id = await put(entry);
+      performance.measure('quorvel-keep', { start: at });
     } catch (error) {
       console.error('the run could not be kept', error);
     }
@@ -134,8 +167,8 @@ self.QuorvelHistory = (() => {
     const drawn = await page.ask('runPagesOf', [bytes, summary.fileName, list, what]);
     if (drawn.error) return drawn.error;
     await page.printPages(drawn.pages, { width: drawn.width, height: drawn.height, paperName: summary.paper }, async () => {
-      await received(await page.ask('markRun',
-        [bytes, summary.fileName, drawn.sheets, 'printed', started(summary.startedAt), keeping()]));
+      const entry = await page.ask('markRun', [bytes, summary.fileName, drawn.sheets, 'printed', started(summary.startedAt)]);
+      if (entry) await put(entry);
     });
     return '';
   }
@@ -148,8 +181,8 @@ self.QuorvelHistory = (() => {
     await page.saveZip((made, paper, across, progress) =>
       page.ask('runZipOf', [bytes, summary.fileName, chosen.sheets, made, paper, across], progress),
     { width: chosen.width, height: chosen.height, paperName: summary.paper }, async () => {
-      await received(await page.ask('markRun',
-        [bytes, summary.fileName, chosen.sheets, 'saved', started(summary.startedAt), keeping()]));
+      const entry = await page.ask('markRun', [bytes, summary.fileName, chosen.sheets, 'saved', started(summary.startedAt)]);
+      if (entry) await put(entry);
     });
     return '';
   }
@@ -172,7 +205,7 @@ self.QuorvelHistory = (() => {
     const bytes = new Uint8Array(await file.slice(0, words.largestFile + 1).arrayBuffer());
     const opened = await page.ask('openRun', [bytes, file.name]);
     if (opened.error) return { error: opened.error };
-    const id = await received(await page.ask('runEntry', [bytes, file.name, started(opened.startedAt), keeping()]));
+    const id = await put(await page.ask('runEntry', [bytes, file.name, started(opened.startedAt)]));
     refreshReprint();
     return { id, line: await page.core('openedWords', file.name) };
   }

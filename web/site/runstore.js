@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The browser's store of kept runs, as the page reads it (history.js) and the worker writes it
-// (historycalls.js): a row of what 「履歴」 shows and the limits weigh, and beside it the run's file, read
-// only when its sheets are wanted. The worker writes, so that keeping a run never waits for the page's
-// thread, busy laying out the pages it just printed.
+// The browser's store of kept runs (history.js): a row of what 「履歴」 shows and the limits weigh, and
+// beside it the run's file, read only when its sheets are wanted.
+//
+// Only the page's thread opens it, never the worker. WebKit (Safari on an iPad, the WebKitGTK of our
+// tests) can leave a database unable to run any transaction, for good, when a worker ends with a
+// transaction of it in flight; and the worker ends at every 中止 and whenever the page goes.
 'use strict';
 self.QuorvelRunStore = (() => {
   const NAME = 'quorvel-history';
@@ -41,35 +43,13 @@ self.QuorvelRunStore = (() => {
     return [sizes, settled];
   }
 
-  // The ids of the runs the limits no longer hold: drop(sizes, settled) gives their places.
-  function oldest(runs, drop) {
-    const kept = newestFirst(runs);
-    return drop(...weights(kept)).map((i) => kept[i].id);
-  }
-
-  // The entry kept in place of any run of the same id and, in the same write, the oldest dropped that the
-  // limits no longer hold. Gives the ids dropped and how long the weighing kept this thread (web/bench).
-  async function keep(db, entry, drop) {
-    const summary = summaryOf(entry);
+  // A run's row and file, in place of any run of the same id.
+  async function put(db, summary, bytes) {
     // A record lost to a power cut loses a row of 「履歴」, not a sheet: the write need not wait for the disk.
     const tx = db.transaction([RUNS, FILES], 'readwrite', { durability: 'relaxed' });
-    const runs = tx.objectStore(RUNS);
-    const files = tx.objectStore(FILES);
-    runs.put(summary);
-    files.put(entry.bytes, summary.id);
-    const dropped = [];
-    let weighed = 0;
-    runs.getAll().onsuccess = (event) => {
-      const at = performance.now();
-      for (const id of oldest(event.target.result, drop)) {
-        dropped.push(id);
-        runs.delete(id);
-        files.delete(id);
-      }
-      weighed = performance.now() - at;
-    };
+    tx.objectStore(RUNS).put(summary);
+    tx.objectStore(FILES).put(bytes, summary.id);
     await done(tx);
-    return { dropped, weighed };
   }
 
   async function list(db) {
@@ -92,5 +72,5 @@ self.QuorvelRunStore = (() => {
 
   const newestFirst = (runs) => runs.sort((a, b) => b.startedAt - a.startedAt || (a.id < b.id ? 1 : -1));
 
-  return { open, keep, list, file, drop, weights, oldest, summaryOf, newestFirst };
+  return { open, put, list, file, drop, weights, summaryOf, newestFirst };
 })();

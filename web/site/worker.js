@@ -10,7 +10,7 @@ function filesWriter() {
   if (!self.QuorvelSheetPdf) importScripts('fflate.js', 'pdfglyphs.js', 'sheetpdf.js');
   return self.QuorvelSheetPdf;
 }
-importScripts('runstore.js', 'historycalls.js'); // 「履歴」's calls, which use heldRun, filesWriter, zipWriter and reader below
+importScripts('historycalls.js'); // 「履歴」's calls, which use heldRun, filesWriter, zipWriter and reader below
 
 const ready = QuorvelCore();
 const CALLS = new Set(['typeTable', 'panelLabels', 'papers', 'pageSize', 'drawingOps', 'fieldDefaults', 'typedField',
@@ -102,9 +102,7 @@ self.onmessage = async (event) => {
       self.postMessage({ id, value: core[method](...args) });
     } else if (RUN_CALLS.has(method) || QUORVEL_HISTORY_CALLS.has(method)) {
       const calls = RUN_CALLS.has(method) ? RUN_CALLS : QUORVEL_HISTORY_CALLS;
-      // A call that writes into the browser's store answers once it is written; the calls after it go on
-      // meanwhile.
-      const { value, transfer } = await calls.get(method)(core, args, (progress) => self.postMessage({ id, progress }));
+      const { value, transfer } = calls.get(method)(core, args, (progress) => self.postMessage({ id, progress }));
       self.postMessage({ id, value }, transfer || []);
     } else {
       throw new Error(`no such call: ${method}`);

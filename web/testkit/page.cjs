@@ -12,9 +12,10 @@ function countPrints() {
   };
 }
 
+// A page whose store does not answer starts after 3 s of patience.
 async function open(page, query = '') {
   await page.goto(query);
-  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true');
+  await expect(page.locator('html')).toHaveAttribute('data-ready', 'true', { timeout: 10000 });
 }
 
 const prints = (page) => page.evaluate(() => window.__prints);
@@ -41,6 +42,8 @@ const keepCopies = (page, count, oldestSettled = true) => page.evaluate(([count,
         }
         write.oncomplete = () => {
           db.close();
+          // As another page of the site says it wrote into the store.
+          new BroadcastChannel('quorvel-history').postMessage('changed');
           resolve(String(run.startedAt - count * 60000));
         };
         write.onerror = () => reject(write.error);

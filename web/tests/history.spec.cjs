@@ -152,8 +152,8 @@ for (const [name, oldestSettled, left] of [['settled', true, 100], ['with a shee
   });
 }
 
-// IndexedDB refused (private browsing, switched off) or full: the page prints, says once that runs are not
-// kept, and 「履歴」 still holds this visit's run.
+// IndexedDB refused (private browsing, switched off), full or stuck: the page prints, says once that runs
+// are not kept, and 「履歴」 still holds this visit's run.
 // Full is the browser's own quota, as small as it goes: the store opens, and the worker's writes fail.
 for (const [name, refuse] of [
   ['refused', (page) => page.addInitScript(() => {
@@ -165,6 +165,10 @@ for (const [name, refuse] of [
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(baseURL).origin, quotaSize: 1 });
   }],
+  // Opens, then never answers a read: the page starts all the same, once its patience is out.
+  ['stuck', (page) => page.addInitScript(() => {
+    IDBObjectStore.prototype.getAll = () => ({});
+  })],
 ]) {
   test(`IndexedDB ${name}: the page prints and says once that runs cannot be kept`, async ({ page, baseURL }) => {
     await refuse(page, baseURL);
