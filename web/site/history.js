@@ -43,7 +43,7 @@ self.QuorvelHistory = (() => {
   // The store opened and its rows read as the page starts. A store that does not answer (a browser's
   // storage can hang) must not keep the page from printing: past STORE_PATIENCE_MS the page starts
   // without it, as when it is refused, and whatever it answers later is let go.
-  const STORE_PATIENCE_MS = 3000;
+  const STORE_PATIENCE_MS = 5000;
   async function openStore() {
     let late = false;
     const opening = (async () => {
@@ -114,6 +114,8 @@ self.QuorvelHistory = (() => {
     }
     if (!db) inMemory.set(summary.id, { summary, bytes: entry.bytes });
     await prune();
+    // 「履歴」 opened while the run was being kept shows it now.
+    if (dialog?.open) await show(undefined, true);
     return summary.id;
   }
 
@@ -315,8 +317,12 @@ self.QuorvelHistory = (() => {
 
   // The rows, newest first; the run chosen is id's, else the first. Its sheets not known printed fill the
   // field, else all of them.
-  async function show(id) {
+  // refreshing: the dialog is open and a run was just kept; the run chosen stays chosen, its list as the
+  // teacher left it, and the focus where it is.
+  async function show(id, refreshing = false) {
     if (!dialog) buildDialog();
+    const checked = dialog.querySelector('input[name="history-run"]:checked');
+    const before = refreshing && checked ? shown[Number(checked.value)]?.id : undefined;
     shown = await list();
     const body = dialog.querySelector('tbody');
     body.replaceChildren();
@@ -340,14 +346,16 @@ self.QuorvelHistory = (() => {
     }
     for (const control of dialog.querySelectorAll('.history-actions button, #history-sheets'))
       control.disabled = shown.length === 0 && !['history-read', 'history-close'].includes(control.id);
-    $('history-problem').textContent = shown.length === 0 ? words.empty : '';
+    const problem = $('history-problem');
+    if (shown.length === 0) problem.textContent = words.empty;
+    else if (!refreshing || problem.textContent === words.empty) problem.textContent = '';
     if (!dialog.open) dialog.showModal();
-    const at = Math.max(0, shown.findIndex((run) => run.id === id));
+    const at = Math.max(0, shown.findIndex((run) => run.id === (before ?? id)));
     const radio = $(`history-run-${at}`);
     if (radio) {
       radio.checked = true;
-      chose(shown[at]);
-      radio.focus();
+      if (before === undefined) chose(shown[at]);
+      if (!refreshing) radio.focus();
     }
   }
 

@@ -12,7 +12,7 @@ function countPrints() {
   };
 }
 
-// A page whose store does not answer starts after 3 s of patience.
+// A page whose store does not answer starts after 5 s of patience.
 async function open(page, query = '') {
   await page.goto(query);
   await expect(page.locator('html')).toHaveAttribute('data-ready', 'true', { timeout: 10000 });

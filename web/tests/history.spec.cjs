@@ -130,6 +130,32 @@ test('a damaged run file is refused in the desktop\'s words and nothing is kept'
   }
 });
 
+test('「履歴」 opened the moment a run ends shows the run once it is kept', async ({ page }) => {
+  // Opened as the page's controls come back after the print call, before the worker can have answered
+  // for the run's record.
+  await page.addInitScript(() => {
+    const print = window.print;
+    window.print = () => {
+      print();
+      window.__printed = true;
+    };
+    new MutationObserver(() => {
+      if (!window.__printed || document.getElementById('window').getAttribute('aria-busy') !== 'false') return;
+      window.__printed = false;
+      document.getElementById('history-open').click();
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-busy'] });
+  });
+  await open(page, '?seed=9');
+  await page.getByLabel('作成枚数').fill('3');
+  await page.getByRole('button', { name: '分数のかけ算・約分あり・分数×分数・10 問' }).click();
+  const dialog = history(page);
+  await expect(dialog.getByRole('radio')).toHaveCount(1);
+  await expect(dialog.getByRole('radio')).toBeChecked();
+  await expect(dialog.getByLabel('用紙の番号')).toHaveValue('1-3');
+  await expect(dialog.getByRole('button', { name: '再印刷' })).toBeEnabled();
+  await expect(dialog.getByRole('status')).toBeEmpty();
+});
+
 // The browser's store holds what the window's folder holds: a run kept into a store of 100 drops the
 // oldest run, row and file, in the same write; a run with a sheet not known printed stays beyond the 100.
 for (const [name, oldestSettled, left] of [['settled', true, 100], ['with a sheet not printed', false, 101]]) {
